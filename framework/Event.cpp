@@ -1,0 +1,89 @@
+#include "Event.h"
+
+#include <algorithm>
+
+namespace framework {
+
+Event::~Event() = default;
+
+void Event::Set() {
+  std::vector<Waiter*> wake;
+  {
+    std::lock_guard<std::mutex> lk(m_);
+    set_ = true;
+    wake = waiters_;
+  }
+  for (Waiter* w : wake) {
+    std::lock_guard<std::mutex> lk(w->m);
+    w->woken = true;
+    w->cv.notify_all();
+  }
+}
+
+void Event::Reset() {
+  std::lock_guard<std::mutex> lk(m_);
+  set_ = false;
+}
+
+bool Event::IsSet() const {
+  std::lock_guard<std::mutex> lk(m_);
+  return set_;
+}
+
+bool Event::TryConsume() {
+  if (!set_) return false;
+  if (!manual_) set_ = false;
+  return true;
+}
+
+void Event::AddWaiter(Waiter* w) {
+  std::lock_guard<std::mutex> lk(m_);
+  waiters_.push_back(w);
+}
+
+void Event::RemoveWaiter(Waiter* w) {
+  std::lock_guard<std::mutex> lk(m_);
+  waiters_.erase(std::remove(waiters_.begin(), waiters_.end(), w), waiters_.end());
+}
+
+bool Event::Wait(std::chrono::milliseconds timeout) {
+  Event* self = this;
+  return WaitAny(std::span<Event* const>(&self, 1), timeout) == 0;
+}
+
+void Event::Wait() {
+  while (!Wait(std::chrono::hours(24))) {
+  }
+}
+
+int Event::WaitAny(std::span<Event* const> events, std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  Waiter w;
+  for (Event* e : events) e->AddWaiter(&w);
+  int result = -1;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lk(w.m);
+      w.woken = false;
+    }
+    for (size_t i = 0; i < events.size() && result < 0; ++i) {
+      std::lock_guard<std::mutex> lk(events[i]->m_);
+      if (events[i]->TryConsume()) result = static_cast<int>(i);
+    }
+    if (result >= 0) break;
+    std::unique_lock<std::mutex> lk(w.m);
+    if (!w.woken && !w.cv.wait_until(lk, deadline, [&] { return w.woken; })) {
+      lk.unlock();
+      // One last look: a Set may have raced the time-out.
+      for (size_t i = 0; i < events.size() && result < 0; ++i) {
+        std::lock_guard<std::mutex> lk2(events[i]->m_);
+        if (events[i]->TryConsume()) result = static_cast<int>(i);
+      }
+      break;
+    }
+  }
+  for (Event* e : events) e->RemoveWaiter(&w);
+  return result;
+}
+
+}  // namespace framework

@@ -1,0 +1,212 @@
+#include "Files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace framework {
+
+namespace {
+std::error_code LastError() { return std::error_code(errno, std::generic_category()); }
+
+bool WriteAll(int fd, const uint8_t* p, size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+}  // namespace
+
+AtomicFileWriter::AtomicFileWriter(fs::path target) : target_(std::move(target)) {
+  fs::path dir = target_.parent_path();
+  if (dir.empty()) dir = ".";
+  std::string pattern = (dir / ("." + target_.filename().string() + ".XXXXXX")).string();
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  fd_ = ::mkostemp(buf.data(), O_CLOEXEC);
+  if (fd_ < 0) {
+    error_ = LastError();
+    return;
+  }
+  temp_ = buf.data();
+  // Keep the permissions of the file being replaced.
+  struct stat st;
+  if (::stat(target_.c_str(), &st) == 0) ::fchmod(fd_, st.st_mode & 07777);
+  else ::fchmod(fd_, 0644);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+}
+
+bool AtomicFileWriter::Write(std::span<const uint8_t> bytes) {
+  if (!ok()) return false;
+  if (!WriteAll(fd_, bytes.data(), bytes.size())) error_ = LastError();
+  return ok();
+}
+
+bool AtomicFileWriter::Write(std::string_view text) {
+  return Write(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+bool AtomicFileWriter::Commit() {
+  if (!ok() || committed_) return false;
+  if (::fsync(fd_) != 0) {
+    error_ = LastError();
+    return false;
+  }
+  if (::close(fd_) != 0) {
+    fd_ = -1;
+    error_ = LastError();
+    return false;
+  }
+  fd_ = -1;
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+    error_ = LastError();
+    return false;
+  }
+  committed_ = true;
+  fs::path dir = target_.parent_path();
+  if (dir.empty()) dir = ".";
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+std::error_code WriteFileAtomic(const fs::path& target, std::span<const uint8_t> bytes) {
+  AtomicFileWriter w(target);
+  if (!w.Write(bytes) || !w.Commit()) return w.error() ? w.error() : std::make_error_code(std::errc::io_error);
+  return {};
+}
+
+std::error_code CopyFileAtomic(const fs::path& source, const fs::path& target) {
+  int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return LastError();
+  AtomicFileWriter w(target);
+  std::vector<uint8_t> buf(1 << 20);
+  std::error_code ec;
+  for (;;) {
+    ssize_t r = ::read(in, buf.data(), buf.size());
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      ec = LastError();
+      break;
+    }
+    if (r == 0) break;
+    if (!w.Write(std::span<const uint8_t>(buf.data(), static_cast<size_t>(r)))) break;
+  }
+  ::close(in);
+  if (ec) return ec;
+  if (!w.Commit()) return w.error() ? w.error() : std::make_error_code(std::errc::io_error);
+  return {};
+}
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const fs::path& path, uint64_t maxBytes,
+                                                  std::error_code* error) {
+  auto setErr = [&](std::error_code e) {
+    if (error) *error = e;
+  };
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    setErr(LastError());
+    return std::nullopt;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    setErr(std::make_error_code(std::errc::invalid_argument));
+    ::close(fd);
+    return std::nullopt;
+  }
+  if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+    setErr(std::make_error_code(std::errc::file_too_large));
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::vector<uint8_t> data(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  while (got < data.size()) {
+    ssize_t r = ::read(fd, data.data() + got, data.size() - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += static_cast<size_t>(r);
+  }
+  ::close(fd);
+  data.resize(got);
+  return data;
+}
+
+ExclusiveFile::~ExclusiveFile() { Close(); }
+
+ExclusiveFile& ExclusiveFile::operator=(ExclusiveFile&& o) noexcept {
+  if (this != &o) {
+    Close();
+    fd_ = o.fd_;
+    o.fd_ = -1;
+  }
+  return *this;
+}
+
+std::error_code ExclusiveFile::Open(const fs::path& path, int flags, int mode) {
+  Close();
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+  if (fd < 0) return LastError();
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    auto ec = LastError();
+    ::close(fd);
+    return ec;
+  }
+  fd_ = fd;
+  return {};
+}
+
+void ExclusiveFile::Close() {
+  if (fd_ >= 0) {
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+fs::path PathFromStored(std::string_view stored) {
+  std::string s(stored);
+  std::replace(s.begin(), s.end(), '\\', '/');
+  return fs::path(s);
+}
+
+std::optional<fs::path> FindFileNoCase(const fs::path& dir, std::string_view name) {
+  std::error_code ec;
+  fs::path exact = dir / std::string(name);
+  if (fs::exists(exact, ec)) return exact;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    std::string n = entry.path().filename().string();
+    if (n.size() == name.size() &&
+        std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) { return Lower(a) == Lower(b); }))
+      return entry.path();
+  }
+  return std::nullopt;
+}
+
+bool IsRegularOrAbsent(const fs::path& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode);
+}
+
+}  // namespace framework
