@@ -1,0 +1,186 @@
+#include "recorddb/Lzw.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace recorddb {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Compressed(const Bytes& in) {
+  CLzw lzw;
+  Bytes out(CLzw::MaxCompressedSize(in.size()));
+  size_t n = 0;
+  EXPECT_TRUE(lzw.Compress(in, out, n));
+  out.resize(n);
+  return out;
+}
+
+// The 14-bit codes of a stream, read independently of the codec.
+std::vector<unsigned> Codes(const Bytes& s) {
+  std::vector<unsigned> codes;
+  for (size_t bit = 0; bit + 14 <= s.size() * 8; bit += 14) {
+    unsigned c = 0;
+    for (size_t k = 0; k < 14; ++k) c = (c << 1) | ((s[(bit + k) / 8] >> (7 - (bit + k) % 8)) & 1);
+    codes.push_back(c);
+  }
+  return codes;
+}
+
+Bytes Stream(const std::vector<unsigned>& codes) {
+  Bytes s((codes.size() * 14 + 7) / 8);
+  size_t bit = 0;
+  for (unsigned c : codes)
+    for (int k = 13; k >= 0; --k, ++bit)
+      if ((c >> k) & 1) s[bit / 8] |= static_cast<uint8_t>(0x80 >> (bit % 8));
+  return s;
+}
+
+Bytes Random(size_t n, unsigned seed, unsigned alphabet = 256) {
+  std::mt19937 rng(seed);
+  Bytes b(n);
+  for (auto& x : b) x = static_cast<uint8_t>(rng() % alphabet);
+  return b;
+}
+
+// A 1-bit bitmap file image the size of a logo: header, palette, white rows
+// with a few black strokes.
+Bytes MostlyWhiteBitmap(size_t size) {
+  Bytes b(size, 0xFF);
+  for (size_t i = 0; i < 62; ++i) b[i] = static_cast<uint8_t>(i * 7);
+  b[0] = 'B';
+  b[1] = 'M';
+  std::mt19937 rng(7);
+  for (size_t row = 62; row + 64 < size; row += 64)
+    if (rng() % 3 == 0) b[row + rng() % 64] = static_cast<uint8_t>(rng());
+  return b;
+}
+
+TEST(LzwTest, SingleByteIsThreeCodesInFiveBytes) {
+  EXPECT_EQ(Compressed({'A'}), (Bytes{0x01, 0x07, 0xFF, 0xF0, 0x00}));
+}
+
+TEST(LzwTest, CodeLayoutOfRepeatingPattern) {
+  Bytes in{'A', 'B', 'A', 'B', 'A', 'B', 'A'};
+  Bytes s = Compressed(in);
+  std::vector<unsigned> codes = Codes(s);
+  codes.resize(6);
+  EXPECT_EQ(codes, (std::vector<unsigned>{'A', 'B', 256, 258, 0x3FFF, 0}));
+  // 258 arrives before the expander has defined it.
+  CLzw lzw;
+  Bytes out(7);
+  size_t n = 0;
+  ASSERT_TRUE(lzw.Expand(s, out, n));
+  EXPECT_EQ(out, in);
+}
+
+TEST(LzwTest, RoundTrips) {
+  struct Case {
+    std::string name;
+    Bytes data;
+  };
+  const std::vector<Case> cases = {
+      {"one byte", {0x42}},
+      {"two bytes", {0x00, 0xFF}},
+      {"random 1000", Random(1000, 1)},
+      {"random 64K", Random(65536, 2)},
+      {"mostly white bitmap", MostlyWhiteBitmap(65536)},
+      {"run of one byte", Bytes(300000, 0x00)},
+      // Small alphabets fill the dictionary quickly and keep matching long
+      // after it is full.
+      {"fills dictionary", Random(400000, 3, 4)},
+      {"random 300K", Random(300000, 4)},
+  };
+  CLzw lzw;  // one object for all: nothing may carry over between calls
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes s(CLzw::MaxCompressedSize(c.data.size()));
+    size_t n = 0;
+    ASSERT_TRUE(lzw.Compress(c.data, s, n));
+    s.resize(n);
+    Bytes out(c.data.size());
+    size_t m = 0;
+    ASSERT_TRUE(lzw.Expand(s, out, m));
+    EXPECT_EQ(m, c.data.size());
+    EXPECT_TRUE(out == c.data);
+  }
+  EXPECT_LT(Compressed(MostlyWhiteBitmap(65536)).size(), 8000u);
+}
+
+TEST(LzwTest, OutputBoundsAreExact) {
+  const Bytes data = MostlyWhiteBitmap(20000);
+  const Bytes s = Compressed(data);
+  CLzw lzw;
+  size_t n = 0;
+
+  Bytes exact(s.size());
+  EXPECT_TRUE(lzw.Compress(data, exact, n));
+  EXPECT_EQ(exact, s);
+  Bytes small(s.size() - 1);
+  EXPECT_FALSE(lzw.Compress(data, small, n));
+
+  Bytes out(data.size());
+  EXPECT_TRUE(lzw.Expand(s, out, n));
+  EXPECT_EQ(n, data.size());
+  Bytes shortOut(data.size() - 1);
+  EXPECT_FALSE(lzw.Expand(s, shortOut, n));
+  // A larger buffer stops at the end code.
+  Bytes big(data.size() + 100, 0xEE);
+  EXPECT_TRUE(lzw.Expand(s, big, n));
+  EXPECT_EQ(n, data.size());
+  EXPECT_EQ(big[data.size()], 0xEE);
+}
+
+TEST(LzwTest, EmptyInputs) {
+  CLzw lzw;
+  Bytes out(16);
+  size_t n = 7;
+  EXPECT_FALSE(lzw.Compress({}, out, n));
+  EXPECT_EQ(n, 0u);
+  EXPECT_FALSE(lzw.Expand({}, out, n));
+  Bytes s = Compressed({1, 2, 3});
+  EXPECT_FALSE(lzw.Expand(s, std::span<uint8_t>(), n));
+}
+
+TEST(LzwTest, TruncatedStreamsFail) {
+  const Bytes data = Random(3000, 9, 16);
+  const Bytes s = Compressed(data);
+  CLzw lzw;
+  Bytes out(data.size());
+  for (size_t len = 0; len + 2 <= s.size(); ++len) {
+    size_t n = 0;
+    ASSERT_FALSE(lzw.Expand(std::span(s.data(), len), out, n)) << len;
+  }
+  // One byte short may still hold the whole end code (the padding reads as
+  // zeros); it must then give the same data.
+  size_t n = 0;
+  if (lzw.Expand(std::span(s.data(), s.size() - 1), out, n)) {
+    EXPECT_EQ(out, data);
+  }
+}
+
+TEST(LzwTest, InvalidStreamsFail) {
+  const std::vector<std::pair<std::string, std::vector<unsigned>>> cases = {
+      {"first code a dictionary entry", {256, 'A', 0x3FFF, 0}},
+      {"end code first", {0x3FFF, 0}},
+      {"code beyond next", {'A', 'B', 300, 0x3FFF, 0}},
+      {"no end code", {'A', 'B', 'C', 'D'}},
+  };
+  CLzw lzw;
+  for (const auto& [name, codes] : cases) {
+    Bytes out(100);
+    size_t n = 0;
+    EXPECT_FALSE(lzw.Expand(Stream(codes), out, n)) << name;
+  }
+  Bytes out(100);
+  size_t n = 0;
+  ASSERT_TRUE(lzw.Expand(Stream({'A', 'B', 256, 0x3FFF, 0}), out, n));
+  EXPECT_EQ(std::string(out.begin(), out.begin() + n), "ABAB");
+}
+
+}  // namespace
+}  // namespace recorddb
