@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include "datamanager/DmText.h"
+
+using namespace datamanager;
+using framework::CodePage;
+
+TEST(DmText, MultibyteSafeHelpers) {
+  CodePage west, gb(CodePage::Gb);
+  EXPECT_EQ(DoubleAmpersands("Fish & Chips &&", west), "Fish && Chips &&&&");
+  // '&' as a trail byte is not an ampersand.
+  EXPECT_EQ(DoubleAmpersands("\x81&&", gb), "\x81&&&");
+  EXPECT_EQ(MbcsLeftData("\xC4\xE3"
+                         "ab",
+                         1, gb),
+            "");
+  EXPECT_EQ(MbcsLeftData("\xC4\xE3"
+                         "ab",
+                         3, gb),
+            "\xC4\xE3"
+            "a");
+  EXPECT_EQ(MbcsLeftData("abc", 10, west), "abc");
+  EXPECT_EQ(FileNameOfPath("C:\\DATA\\SHOP.zdb", west), "SHOP.zdb");
+  EXPECT_EQ(FileNameOfPath("SHOP.zdb", west), "SHOP.zdb");
+  EXPECT_EQ(FileNameOfPath("", west), "");
+  EXPECT_EQ(FileNameOfPath("\\SHOP.zdb", west), "SHOP.zdb");
+  // 0x5C as the trail byte of a double-byte character is not a separator.
+  EXPECT_EQ(FileNameOfPath("C:\\\x81\\.zdb", gb), "\x81\\.zdb");
+  EXPECT_EQ(ToUpperAscii('q'), 'Q');
+  EXPECT_EQ(ToUpperAscii('\xE9'), '\xE9');
+}
