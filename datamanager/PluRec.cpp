@@ -1,0 +1,99 @@
+#include "datamanager/PluRec.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "datamanager/FieldBytes.h"
+
+namespace datamanager {
+
+uint32_t CPluRec::Get(size_t offset, size_t width) const {
+  return GetLe(data_, offset, width);
+}
+void CPluRec::Set(size_t offset, size_t width, uint32_t v) {
+  SetLe(data_, offset, width, v);
+}
+
+std::string CPluRec::GetName() const {
+  return GetFieldText(data_, kName, kNameSize);
+}
+void CPluRec::SetName(std::string_view name) {
+  SetFieldText(data_, kName, kNameSize, name);
+}
+
+std::string CPluRec::GetPosCode() const {
+  return GetFieldText(data_, kPosCode, kPosCodeSize);
+}
+void CPluRec::SetPosCode(std::string_view digits) {
+  // Fourteen bytes of digits; NUL-terminated only when shorter.
+  size_t n = std::min(digits.size(), kPosCodeSize);
+  std::memset(data_.data() + kPosCode, 0, kPosCodeSize);
+  std::memcpy(data_.data() + kPosCode, digits.data(), n);
+}
+
+std::string_view CPluRec::GetDesc() const {
+  size_t n = FieldTextLength(data_, kDesc, kMaxDescLength);
+  return std::string_view(reinterpret_cast<const char*>(data_.data() + kDesc), n);
+}
+
+void CPluRec::SetDesc(std::string_view text) {
+  SetFieldText(data_, kDesc, kDescSize, text);
+}
+
+size_t CPluRec::GetDataSize() const {
+  return (kDesc + GetDescLength() + 1 + 3) & ~size_t(3);
+}
+
+void CPluRec::MakeName(const framework::CodePage& cp) {
+  std::string_view desc = GetDesc();
+  std::string name;
+  if (desc.size() >= 2) {
+    const char* end = desc.data() + desc.size();
+    const char* p = desc.data() + 2;
+    while (p < end) {
+      if (uint8_t(*p) < 0x20) break;
+      size_t len = cp.CharLength(p, end);
+      // A double-byte character with a control trail byte is not a character.
+      if (len == 2 && uint8_t(p[1]) < 0x20) break;
+      if (name.size() + len > kNameSize - 1) break;
+      name.append(p, len);
+      p += len;
+    }
+  }
+  SetName(name);
+}
+
+size_t CPluRec::GetDescLine(size_t pos, std::string& out, size_t maxBytes,
+                            const framework::CodePage& cp) const {
+  out.clear();
+  std::string_view desc = GetDesc();
+  if (maxBytes == 0 || pos + 1 >= desc.size()) return 0;
+  const char* end = desc.data() + desc.size();
+  const char* p = desc.data() + pos + 2;
+  while (p < end && uint8_t(*p) >= 0x20) {
+    size_t len = cp.CharLength(p, end);
+    if (len == 2 && uint8_t(p[1]) < 0x20) len = 1;
+    if (out.size() + len > maxBytes) {
+      // Cut: pass over the rest of this line so the caller's next call
+      // reads the following one.
+      while (p < end && uint8_t(*p) >= 0x20) ++p;
+      break;
+    }
+    out.append(p, len);
+    p += len;
+  }
+  return p < end ? size_t(p - desc.data()) : 0;
+}
+
+int CPluRec::CountDescLines() const {
+  std::string_view desc = GetDesc();
+  int lines = 0;
+  for (size_t i = 0; i < desc.size(); ++i) {
+    if (desc[i] != 0x0D) continue;
+    ++lines;
+    if (i + 1 < desc.size()) ++i;  // the font byte; desc holds no NUL
+  }
+  return lines;
+}
+
+}  // namespace datamanager

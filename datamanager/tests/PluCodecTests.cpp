@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "datamanager/FieldBytes.h"
+#include "datamanager/PluLayout.h"
+#include "datamanager/PluNameSearch.h"
+#include "datamanager/PluRec.h"
+
+using namespace datamanager;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+const framework::CodePage kWestern;
+const framework::CodePage kGb(framework::CodePage::Gb);
+
+CPluRec MakePlu(uint32_t no, std::string_view desc) {
+  CPluRec r;
+  r.SetPluNo(no);
+  r.SetDesc(desc);
+  r.MakeName(kWestern);
+  return r;
+}
+
+Bytes Pack(const CPluRec& r, const PluCodecContext& ctx) {
+  Bytes out(2048);
+  size_t n = PackPlu(r, ctx, out);
+  out.resize(n);
+  return out;
+}
+
+}  // namespace
+
+TEST(Bcd, FieldsAreRightAlignedAndRefuseBadNibbles) {
+  Bytes b(4);
+  ASSERT_TRUE(PutBcd(b, 0, 123, 3));
+  EXPECT_EQ(b[0], 0x01);
+  EXPECT_EQ(b[1], 0x23);
+  ASSERT_TRUE(PutBcd(b, 0, 12345, 4));  // only the low digits travel
+  EXPECT_EQ(b[0], 0x23);
+  EXPECT_EQ(b[1], 0x45);
+  uint32_t v = 0;
+  EXPECT_TRUE(GetBcd(b, 0, 4, v));
+  EXPECT_EQ(v, 2345u);
+  b[1] = 0x4A;
+  EXPECT_FALSE(GetBcd(b, 0, 4, v));
+  EXPECT_FALSE(GetBcd(b, 3, 4, v));  // past the end
+  EXPECT_FALSE(PutBcd(b, 3, 1, 4));
+  ASSERT_TRUE(PutBcdText(b, 0, "1a3", 6));
+  EXPECT_EQ(Bytes(b.begin(), b.begin() + 3), (Bytes{0x00, 0x01, 0x03}));
+}
+
+TEST(PluCodec, DefaultLayoutGoldenBytes) {
+  CPluRec r = MakePlu(123,
+                      "\x0d\x03"
+                      "ABC");
+  r.Set(CPluRec::kSalesMode, 1, 1);
+  r.SetUnitPrice(1234);
+  r.Set(CPluRec::kTare, 2, 50);
+  r.Set(CPluRec::kItemCode, 4, 12345678);
+  r.Set(CPluRec::kExtraMessage, 2, 7);
+  PluCodecContext ctx;
+  ctx.layout = DataManagerPluLayout(0, false);
+  Bytes expect{0x00, 0x01, 0x23, 0x01, 0x00, 0x12, 0x34, 0x00, 0x00, 0x00, 0x00,
+               0x00, 0x50, 0x00, 0x00, 0x00, 0x12, 0x34, 0x56, 0x78, 0x07, 0x00,
+               0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x0D, 0x03, 'A',  'B',  'C'};
+  Bytes packed = Pack(r, ctx);
+  EXPECT_EQ(packed, expect);
+
+  CPluRec back;
+  ASSERT_TRUE(UnpackPlu(packed, ctx, kWestern, back));
+  r.SetLabelWidth(60);
+  EXPECT_EQ(Bytes(back.Data().begin(), back.Data().end()), Bytes(r.Data().begin(), r.Data().end()));
+  EXPECT_EQ(back.GetName(), "ABC");
+  EXPECT_EQ(back.GetDataSize(), 144u);
+}
+
+TEST(PluCodec, SwedenFixedWeightReadsBackFiveDigits) {
+  CPluRec r = MakePlu(5, "");
+  r.Set(CPluRec::kFixedWeight, 4, 123456);
+  PluCodecContext ctx;
+  ctx.layout = DataManagerPluLayout(7, false);
+  Bytes packed = Pack(r, ctx);
+  ASSERT_EQ(packed.size(), 32u);
+  EXPECT_EQ(Bytes(packed.begin() + 7, packed.begin() + 10), (Bytes{0x12, 0x34, 0x56}));
+  EXPECT_EQ(packed[30], 0);
+  EXPECT_EQ(packed[31], 0);
+  CPluRec back;
+  ASSERT_TRUE(UnpackPlu(packed, ctx, kWestern, back));
+  EXPECT_EQ(back.Get(CPluRec::kFixedWeight, 4), 23456u);
+}
+
+TEST(PluCodec, LayoutLengthsByScaleType) {
+  struct Case {
+    uint16_t scaleType;
+    bool nz;
+    size_t fixed;
+  } cases[] = {{0, false, 26},  {1, false, 26}, {2, false, 26},  {3, false, 32},  {4, false, 32},
+               {5, false, 28},  {6, false, 26}, {7, false, 30},  {8, false, 30},  {9, false, 30},
+               {10, false, 26}, {10, true, 36}, {11, false, 26}, {12, false, 26}, {99, false, 26}};
+  for (const auto& c : cases) {
+    PluCodecContext ctx;
+    ctx.layout = DataManagerPluLayout(c.scaleType, c.nz);
+    EXPECT_EQ(Pack(MakePlu(1, ""), ctx).size(), c.fixed + 2) << "scale type " << c.scaleType;
+  }
+  EXPECT_EQ(GetPluLayout(LabelEditorPluLayout(102)).fixedLength, 27);
+}
+
+TEST(PluCodec, NzReferencesFollowTheOtherTables) {
+  CPluRec r = MakePlu(4321, "");
+  r.Set(CPluRec::kNutrition, 2, 1);
+  PluCodecContext ctx;
+  ctx.layout = PluLayoutId::NzNutrition;
+  ctx.hasNzNutrition = [](uint32_t) { return false; };
+  ctx.hasIngredients = [](uint32_t n) { return n == 4321; };
+  Bytes packed = Pack(r, ctx);
+  EXPECT_EQ(Bytes(packed.begin() + 22, packed.begin() + 25), (Bytes{0, 0, 0}));  // no NZ record
+  EXPECT_EQ(Bytes(packed.begin() + 27, packed.begin() + 30),
+            (Bytes{0, 0x43, 0x21}));  // ingredients
+  ctx.hasNzNutrition = [](uint32_t) { return true; };
+  packed = Pack(r, ctx);
+  EXPECT_EQ(Bytes(packed.begin() + 22, packed.begin() + 25), (Bytes{0, 0x43, 0x21}));
+  CPluRec back;
+  ASSERT_TRUE(UnpackPlu(packed, ctx, kWestern, back));
+  EXPECT_EQ(back.Get(CPluRec::kNutrition, 2), 1u);
+}
+
+TEST(PluCodec, ReceivedRecordsAreCheckedAgainstTheirLength) {
+  PluCodecContext ctx;
+  ctx.maxPlu = 9999;
+  CPluRec r = MakePlu(42,
+                      "\x0d\x03"
+                      "HELLO");
+  Bytes full = Pack(r, ctx);
+  CPluRec back;
+
+  Bytes claimsMore = full;
+  claimsMore.resize(full.size() - 2);  // length field says 7, five arrived
+  ASSERT_TRUE(UnpackPlu(claimsMore, ctx, kWestern, back));
+  EXPECT_EQ(back.GetDesc(),
+            "\x0d\x03"
+            "HEL");
+
+  Bytes inLength(full.begin(), full.begin() + 27);
+  ASSERT_TRUE(UnpackPlu(inLength, ctx, kWestern, back));
+  EXPECT_EQ(back.GetDescLength(), 0u);
+  EXPECT_EQ(back.GetName(), "");
+
+  Bytes inFixed(full.begin(), full.begin() + 20);
+  EXPECT_FALSE(UnpackPlu(inFixed, ctx, kWestern, back));
+  EXPECT_FALSE(UnpackPlu(Bytes{0x00, 0x01}, ctx, kWestern, back));
+
+  Bytes badNumber = full;
+  badNumber[2] = 0x2A;
+  EXPECT_FALSE(UnpackPlu(badNumber, ctx, kWestern, back));
+  Bytes zero = full;
+  zero[1] = zero[2] = 0;
+  EXPECT_FALSE(UnpackPlu(zero, ctx, kWestern, back));
+  ctx.maxPlu = 41;
+  EXPECT_FALSE(UnpackPlu(full, ctx, kWestern, back));
+}
+
+TEST(PluCodec, LongDescriptionIsCutAndFitsTheRecord) {
+  Bytes in(26 + 2 + 1500, 'x');
+  std::fill(in.begin(), in.begin() + 26, 0);
+  in[2] = 0x01;
+  in[26] = 0x05;  // 1500
+  in[27] = 0xDC;
+  in[28] = 0x0D;
+  in[29] = 0x03;
+  PluCodecContext ctx;
+  CPluRec back;
+  ASSERT_TRUE(UnpackPlu(in, ctx, kWestern, back));
+  EXPECT_EQ(back.GetDescLength(), 1001u);
+  EXPECT_EQ(back.GetDataSize(), 1140u);
+  EXPECT_LE(back.GetDataSize(), CPluRec::kCapacity);
+  EXPECT_EQ(back.GetName().size(), 29u);
+}
+
+TEST(PluCodec, NationalSetConvertsTextButNotTheFontByte) {
+  CPluRec r = MakePlu(1, std::string("\x0d\xDF\xDF", 3));  // font byte equals a national character
+  PluCodecContext ctx;
+  ctx.charSet = 5;  // Germany: 0xDF travels as '~'
+  Bytes packed = Pack(r, ctx);
+  EXPECT_EQ(Bytes(packed.begin() + 28, packed.end()), (Bytes{0x0D, 0xDF, '~'}));
+}
+
+TEST(PluRec, DescriptionWalks) {
+  CPluRec r = MakePlu(1,
+                      "\x0d\x0d"
+                      "AB\x0d\x02"
+                      "CD");
+  EXPECT_EQ(r.CountDescLines(), 2);
+  EXPECT_EQ(r.GetName(), "AB");
+  std::string line;
+  EXPECT_EQ(r.GetDescLine(0, line, 64, kWestern), 4u);
+  EXPECT_EQ(line, "AB");
+  EXPECT_EQ(r.GetDescLine(4, line, 64, kWestern), 0u);
+  EXPECT_EQ(line, "CD");
+  EXPECT_EQ(r.GetDescLine(0, line, 1, kWestern), 4u);  // cut, still points at the next line
+  EXPECT_EQ(line, "A");
+  EXPECT_EQ(r.GetDescLine(0, line, 0, kWestern), 0u);
+
+  CPluRec lone = MakePlu(1, "\x0d");
+  EXPECT_EQ(lone.CountDescLines(), 1);
+  EXPECT_EQ(lone.GetName(), "");
+
+  // A text that fills the whole field without a terminator stays inside it.
+  CPluRec full;
+  std::fill(full.Data().begin() + CPluRec::kDesc, full.Data().end(), 'Z');
+  full.Data()[CPluRec::kDesc] = 0x0D;
+  EXPECT_EQ(full.GetDescLength(), 1001u);
+  EXPECT_EQ(full.CountDescLines(), 1);
+  EXPECT_EQ(full.GetDataSize(), 1140u);
+}
+
+TEST(PluRec, NameKeepsDoubleByteCharactersWhole) {
+  std::string desc = "\x0d\x03";
+  desc += std::string(28, 'A');
+  desc += "\xB0\xA1";  // would straddle byte 29
+  CPluRec r;
+  r.SetDesc(desc);
+  r.MakeName(kGb);
+  EXPECT_EQ(r.GetName(), std::string(28, 'A'));
+  r.SetDesc("\x0d\x03" + std::string(40, 'B'));
+  r.MakeName(kWestern);
+  EXPECT_EQ(r.GetName(), std::string(29, 'B'));
+}
+
+TEST(PluNameSearch, WildcardTable) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    bool match;
+  } cases[] = {
+      {"AAAB", "*AAB", true},
+      {"AAAB", "*AAB*", true},
+      {"ABC", "AB", true},
+      {"XABC", "AB", false},
+      {"A", "AB", false},
+      {"", "*", true},
+      {"", "**", true},
+      {"", "A", false},
+      {"BEEF", "*BE*F?", false},
+      {"BEEFS", "*BE*F?", true},
+      {"ROAST BEEF 1", "*BE*F?", true},
+      {"beef", "BEEF", true},
+      {"ABAB", "*AB*AB*", true},
+      {"ABXAB", "A?X*", true},
+      {"AB", "A?X*", false},
+      {"MISSISSIPPI", "*SIP*", true},
+      {"MISSISSIPPI", "M*S*S*Q*", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MatchPluName(c.name, PreparePluPattern(c.pattern), kWestern), c.match)
+        << c.name << " / " << c.pattern;
+  EXPECT_EQ(PreparePluPattern(""), "*");
+  EXPECT_EQ(PreparePluPattern("AB"), "AB*");
+  // Double-byte: '?' takes a whole character, and a trail byte that looks
+  // like a letter is not upper-cased.
+  EXPECT_TRUE(MatchPluName("\xB0\x61Z", "?Z*", kGb));
+  EXPECT_FALSE(MatchPluName("\xB0\x61", "\xB0\x41*", kGb));
+}
