@@ -1,82 +1,25 @@
 #include "datamanager/ScaleText.h"
 
-#include <array>
+#include "recorddb/CodecProfile.h"
+#include "recorddb/NationalCharset.h"
 
 namespace datamanager {
 namespace {
-
-constexpr char kIso646[] = "#$@[\\]^`{|}~";
-
-// The PC character shown at each of the twelve positions, per set; a row
-// that begins with 0 has no national translation.
-constexpr uint8_t kSets[16][12] = {
-    {0},
-    {0},
-    {0},
-    {0},
-    {0x23, 0x24, 0xE0, 0xB0, 0xE7, 0xA7, 0x5E, 0x60, 0xE9, 0xF9, 0xE8, 0xA8},
-    {0x23, 0x24, 0xA7, 0xC4, 0xD6, 0xDC, 0x5E, 0x60, 0xE4, 0xF6, 0xFC, 0xDF},
-    {0xA3, 0x24, 0x40, 0x5B, 0x5C, 0x5D, 0x5E, 0x60, 0x7B, 0x7C, 0x7D, 0x7E},
-    {0x23, 0x24, 0x40, 0xC6, 0xD8, 0xC5, 0x5E, 0x60, 0xE6, 0xF8, 0xE5, 0x7E},
-    {0x23, 0xA4, 0xC9, 0xC4, 0xD6, 0xC5, 0xDC, 0xE9, 0xE4, 0xF6, 0xE5, 0xFC},
-    {0x23, 0x80, 0x40, 0x5B, 0xC0, 0x5D, 0xE8, 0x60, 0x7B, 0xE0, 0x7D, 0xC8},
-    {0xA3, 0x24, 0x40, 0xB9, 0xD1, 0xBF, 0x5E, 0x60, 0xA8, 0xF1, 0x7D, 0x7E},
-    {0x23, 0xA4, 0xC9, 0xC6, 0xD8, 0xC5, 0xDC, 0xE9, 0xE6, 0xF8, 0xE5, 0xFC},
-    {0x23, 0x24, 0xC9, 0xC6, 0xD8, 0xC5, 0xDC, 0xE9, 0xE6, 0xF8, 0xE5, 0xFC},
-    {0x23, 0x24, 0xE1, 0xB9, 0xD1, 0xBF, 0xE9, 0x60, 0xED, 0xF1, 0xF3, 0xFA},
-    {0x23, 0x24, 0xE1, 0xB9, 0xD1, 0xBF, 0xE9, 0xFC, 0xED, 0xF1, 0xF3, 0xFA},
-    {0},
-};
-
-std::string Plain(std::string_view text, size_t max) {
-  size_t n = 0;
-  while (n < text.size() && n < max && text[n] != '\0') ++n;
-  return std::string(text.substr(0, n));
+const recorddb::CodecProfile& Profile() {
+  static const recorddb::CodecProfile profile = recorddb::CodecProfile::For(framework::Program::DataManager);
+  return profile;
 }
-
+int Limit(size_t max) { return max > 0x7FFFFFFF ? 0x7FFFFFFF : int(max); }
 }  // namespace
 
-bool IsNationalCharSet(uint16_t set) {
-  return set < 16 && kSets[set][0] != 0;
-}
+bool IsNationalCharSet(uint16_t set) { return recorddb::IsNationalCharSet(Profile(), set); }
 
 std::string ToScaleText(std::string_view pcText, uint16_t set, size_t max) {
-  if (!IsNationalCharSet(set)) return Plain(pcText, max);
-  const uint8_t* row = kSets[set];
-  std::string out;
-  for (size_t i = 0; i < pcText.size() && out.size() < max && pcText[i] != '\0'; ++i) {
-    uint8_t b = uint8_t(pcText[i]);
-    if (b == 0x0D) {
-      out.push_back(char(b));
-      if (i + 1 < pcText.size() && pcText[i + 1] != '\0' && out.size() < max)
-        out.push_back(pcText[++i]);
-      continue;
-    }
-    char c = char(b);
-    for (int p = 0; p < 12; ++p)
-      if (row[p] == b) {
-        c = kIso646[p];
-        break;
-      }
-    out.push_back(c);
-  }
-  return out;
+  return recorddb::ToScaleText(Profile(), pcText, set, Limit(max));
 }
 
 std::string FromScaleText(std::string_view scaleText, uint16_t set, size_t max) {
-  if (!IsNationalCharSet(set)) return Plain(scaleText, max);
-  const uint8_t* row = kSets[set];
-  std::string out;
-  for (size_t i = 0; i < scaleText.size() && out.size() < max && scaleText[i] != '\0'; ++i) {
-    char c = scaleText[i];
-    for (int p = 0; p < 12; ++p)
-      if (kIso646[p] == c) {
-        c = char(row[p]);
-        break;
-      }
-    out.push_back(c);
-  }
-  return out;
+  return recorddb::FromScaleText(Profile(), scaleText, set, Limit(max));
 }
 
 }  // namespace datamanager
