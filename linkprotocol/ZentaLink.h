@@ -1,0 +1,169 @@
+#pragma once
+// One transfer session with one scale over a byte transport: the operator's
+// questions, opening the link, a worker thread that speaks the frame protocol
+// and a modal progress that relays the worker's record requests to the
+// document. Derived classes supply the transport (serial port, TCP socket).
+//
+// Promises: the worker never touches the document (it asks through the
+// progress sink and waits for an event); every wait of the worker also wakes
+// on cancel; Close joins the worker before the transport goes away; the
+// worker always posts "done" and sets its end event.
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/Archive.h"
+#include "framework/Clock.h"
+#include "framework/Event.h"
+#include "linkprotocol/CommsLog.h"
+#include "linkprotocol/LinkDataProvider.h"
+#include "linkprotocol/LinkProfile.h"
+#include "linkprotocol/LinkSessionUi.h"
+
+namespace linkprotocol {
+
+inline constexpr uint8_t STX = 0x02;
+inline constexpr uint8_t ETX = 0x03;
+inline constexpr int kRecordBufferSize = 2048;
+inline constexpr int kMaxFrameData = 250;
+inline constexpr int kAssemblyLimit = 1792;
+
+// Session result codes (the worker's last word).
+enum LinkResult { kDone = 0, kCancelled = 1, kTimeout = 2, kFailed = 3, kIoFailed = 4, kNoJob = 5 };
+
+class CZentaLink {
+ public:
+  explicit CZentaLink(framework::Program program);
+  virtual ~CZentaLink();
+  CZentaLink(const CZentaLink&) = delete;
+  CZentaLink& operator=(const CZentaLink&) = delete;
+
+  // --- the transport --------------------------------------------------------
+  virtual bool EditSettings() { return false; }
+  virtual bool Open() = 0;
+  // Waits for the worker's end and closes the transport.
+  virtual bool Close() = 0;
+  virtual bool Write(const uint8_t* buffer, int length, int& written) = 0;
+  // Reads what arrives within the transport's short time-out (maybe nothing).
+  virtual bool Read(uint8_t* buffer, int maximum, int& read) = 0;
+  virtual bool IsOpen() const = 0;
+  virtual void Serialize(framework::Archive& ar);
+
+  // --- wiring (before a session) --------------------------------------------
+  void SetSessionUi(LinkSessionUi* ui) { m_pUi = ui; }
+  void SetRemapSettings(const LinkRemapSettings* s) { m_pRemap = s; }
+  void SetClock(framework::Clock* clock) { m_pClock = clock; }
+  void SetTimeouts(const LinkTimeouts& t) { m_Timeouts = t; }
+  const LinkTimeouts& Timeouts() const { return m_Timeouts; }
+  CommsLog& Log() { return m_Log; }
+  const LinkProfile& Profile() const { return m_Profile; }
+
+  // --- the session (user-interface thread) ----------------------------------
+  // 0 (after showing 62045) or the message id of the failure.
+  int Send(CLinkDataProvider* provider);
+  int Receive(CLinkDataProvider* provider);
+  // The message id of a session result.
+  int MessageForResult(int result) const;
+
+  // --- the progress dialog's side of the handshake --------------------------
+  void AttachProgress(LinkProgressSink* sink);
+  void DetachProgress();
+  void SignalStart() { m_StartEvent.Set(); }
+  void SignalCancel() { m_CancelEvent.Set(); }
+  void SignalRecordReady() { m_RecordReadyEvent.Set(); }
+  void SignalRecordStored() { m_RecordStoredEvent.Set(); }
+  void FetchRecordToSend();
+  void StoreReceivedRecord();
+
+  // --- the comms log --------------------------------------------------------
+  void WriteLog(int kind, const uint8_t* bytes, int count);
+  void LogError(const std::string& text);
+  void ClearLogFile();
+
+  // --- frame protocol (worker) ----------------------------------------------
+  static void SetChecksum(uint8_t* frame, int length);
+  static bool IsChecksumValid(const uint8_t* frame, int length);
+  bool IsOverwriteCommand(int index) const { return m_Profile.IsOverwriteCommand(index); }
+  int SendCommandFrame(int index);
+  int SendReply(int index);
+  int WaitForAck();
+  int SendCommand(int index);
+  int SendDataFrame(int index, int blockCounter, const uint8_t* data, int length, int& sent);
+  int SendData(int index, int blockCounter, const uint8_t* data, int length, int& sent);
+  int ReadFrame(uint8_t* buffer, int& length, int& command, int& blockCounter, bool timeout);
+  int ReceiveFrame(uint8_t* buffer, int& length, int& command, int& blockCounter, bool timeout);
+  int ParseCommandFrame(const uint8_t* frame, int& index);
+
+  // --- state for tests and derived classes -----------------------------------
+  int Result() const { return m_nResult; }
+  uint8_t NakReason() const { return m_nNakReason; }
+  bool WorkerRunning() const { return m_Worker.joinable(); }
+  void SetJobForTest(int job) { m_nJob = job; }
+  void StartThread();
+
+  // Members kept in the archive.
+  uint8_t m_nSpareByte = 0;
+  std::string m_strSpare;
+  bool m_bLogOn = false;
+  std::string m_strLogFile = "Comms.txt";
+  uint16_t m_nLinkId = 0;
+  uint16_t m_nScaleTypeIndex;
+  uint8_t m_bDeletionSupported = 1;
+  bool m_bAddMode = false;
+  bool m_bAsk = true;
+  int m_nScaleModelCode = 0;  // label editor: 6 selects the other templates
+
+  // Registers the two link classes of a program with an archive registry.
+  static void RegisterClasses(framework::ClassRegistry& registry, framework::Program program);
+
+ protected:
+  // Waits for the worker's end (logging when it is late), then makes sure it
+  // has ended: cancel, join. Derived Close and destructors call this first.
+  void StopWorker();
+  bool CancelRequested() const { return m_CancelEvent.IsSet(); }
+  framework::Event& CancelEvent() { return m_CancelEvent; }
+  // The time a derived Read may wait at most when nothing arrives.
+  framework::Clock& Clk() const { return *m_pClock; }
+
+ private:
+  int RunSession(int job);
+  void ThreadProc();
+  void RunJob();
+  void SendLoop();
+  void ReceiveLoop();
+  void PostProgress(int code);
+  // 0 ready, 1 cancelled, 4 timed out.
+  int RequestRecordToSend();
+  int HandOverReceivedRecord(int commandIndex);
+  bool WriteAll(const uint8_t* frame, int length);
+  bool TimedOut(framework::Clock::Steady start, int incompleteReads) const;
+  void DrainInput();
+
+  const LinkProfile& m_Profile;
+  LinkSessionUi* m_pUi = nullptr;
+  const LinkRemapSettings* m_pRemap = nullptr;
+  framework::Clock* m_pClock;
+  LinkTimeouts m_Timeouts;
+  CommsLog m_Log;
+
+  framework::Event m_CancelEvent{true};
+  framework::Event m_StartEvent{true};
+  framework::Event m_ThreadEndedEvent{true};
+  framework::Event m_RecordStoredEvent{true};
+  framework::Event m_RecordReadyEvent{true};
+  std::mutex m_Lock;
+  LinkProgressSink* m_pProgress = nullptr;
+  CLinkDataProvider* m_pProvider = nullptr;
+  std::thread m_Worker;
+
+  int m_nResult = kDone;
+  int m_nCurrentCommand;
+  uint8_t m_nNakReason = 0;
+  uint8_t m_RecordBuffer[kRecordBufferSize] = {};
+  int m_nRecordLength = 0;
+  int m_nJob = 0;
+};
+
+}  // namespace linkprotocol

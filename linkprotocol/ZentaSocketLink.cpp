@@ -1,0 +1,122 @@
+#include "ZentaSocketLink.h"
+
+#include <arpa/inet.h>
+
+#include <algorithm>
+
+#include "framework/StringTable.h"
+
+namespace linkprotocol {
+
+using std::chrono::milliseconds;
+
+CZentaSocketLink::CZentaSocketLink(framework::Program program) : CZentaLink(program) {}
+
+CZentaSocketLink::~CZentaSocketLink() {
+  StopWorker();
+}
+
+void CZentaSocketLink::Serialize(framework::Archive& ar) {
+  CZentaLink::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar.WriteWord(m_nPort);
+    for (uint16_t part : m_IpAddress) ar.WriteWord(part);
+    ar.WriteDWord(m_nSendTimeout);
+    ar.WriteDWord(m_nReceiveTimeout);
+  } else {
+    m_nPort = ar.ReadWord();
+    for (uint16_t& part : m_IpAddress) part = ar.ReadWord();
+    m_nSendTimeout = ar.ReadDWord();
+    m_nReceiveTimeout = ar.ReadDWord();
+  }
+}
+
+void CZentaSocketLink::ResetTimeouts() {
+  m_nSendTimeout = 5;
+  m_nReceiveTimeout = 1;
+}
+
+bool CZentaSocketLink::Open() {
+  bool ok = true;
+  if (!m_Socket.IsOpen()) {
+    try {
+      // Each part is one byte of the address; a stored part above 255 is not
+      // an address at all.
+      for (uint16_t part : m_IpAddress)
+        if (part > 255) throw netlink::CBlockingSocketException("Connect", EINVAL);
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_port = htons(m_nPort);
+      a.sin_addr.s_addr =
+          htonl((uint32_t{m_IpAddress[0]} << 24) | (uint32_t{m_IpAddress[1]} << 16) |
+                (uint32_t{m_IpAddress[2]} << 8) | uint32_t{m_IpAddress[3]});
+      m_Socket.Create(SOCK_STREAM);
+      m_Socket.ConnectWithTimeout(a, Timeouts().socketConnectTimeout, &CancelEvent());
+    } catch (const netlink::CBlockingSocketException& e) {
+      try {
+        m_Socket.Close();
+      } catch (const netlink::CBlockingSocketException&) {
+      }
+      std::string line = "Error opening link: " + e.GetErrorMessage();
+      if (line.size() > 200) line.resize(200);
+      LogError(line);
+      ok = false;
+    }
+  }
+  ResetTimeouts();
+  return ok;
+}
+
+bool CZentaSocketLink::Close() {
+  if (!m_Socket.IsOpen()) {
+    LogError("Error closing link: Already closed");
+    return false;
+  }
+  StopWorker();
+  try {
+    m_Socket.Close();
+  } catch (const netlink::CBlockingSocketException& e) {
+    LogError("Error closing link: " + e.GetErrorMessage());
+  }
+  return true;
+}
+
+bool CZentaSocketLink::Write(const uint8_t* buffer, int length, int& written) {
+  written = 0;
+  try {
+    written = m_Socket.Write(buffer, static_cast<size_t>(std::max(length, 0)),
+                             milliseconds(m_nSendTimeout * 1000LL));
+    return true;
+  } catch (const netlink::CBlockingSocketException& e) {
+    LogError("TCP/IP socket send error: " + e.GetErrorMessage());
+    return false;
+  }
+}
+
+bool CZentaSocketLink::Read(uint8_t* buffer, int maximum, int& read) {
+  read = 0;
+  if (maximum <= 0) return true;
+  // The receive time-out is waited in short slices so that a cancel is seen
+  // at once; a quiet line is normal between frames and is not logged.
+  const milliseconds slice = Timeouts().serialReadInterval;
+  const auto deadline = std::chrono::steady_clock::now() + milliseconds(m_nReceiveTimeout * 1000LL);
+  for (;;) {
+    try {
+      const int n = m_Socket.Receive(buffer, static_cast<size_t>(maximum), slice);
+      if (n == 0) {
+        LogError("TCP/IP socket receive error: Connection closed by the scale");
+        return false;
+      }
+      read = n;
+      return true;
+    } catch (const netlink::CBlockingSocketException& e) {
+      if (e.IsError()) {
+        LogError("TCP/IP socket receive error: " + e.GetErrorMessage());
+        return false;
+      }
+    }
+    if (CancelRequested() || std::chrono::steady_clock::now() >= deadline) return true;
+  }
+}
+
+}  // namespace linkprotocol
