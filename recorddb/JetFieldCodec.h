@@ -1,0 +1,27 @@
+#pragma once
+// Conversions between a field of a record's data and a column value, by the
+// field's type. Writing never changes the record. Reading never writes outside
+// the field, nor outside the record data: a value wider or longer than its
+// field is cut, and a field that reaches past the data is cut at its end.
+#include <cstdint>
+#include <span>
+
+#include "recorddb/JetTableDef.h"
+
+namespace recorddb {
+
+class SqliteStatement;
+
+// Binds the field's value from data as parameter param. Bytes of the field
+// that lie past the end of data count as zeros. A field of an unknown type
+// is bound as NULL.
+void BindFieldValue(SqliteStatement& stmt, int param, const JetColumn& field,
+                    std::span<const uint8_t> data);
+
+// Stores column col of the current row into the field inside data. False when
+// the column's value is of a kind the field type does not take (the field is
+// then left as it was), or the type is unknown.
+bool ReadFieldValue(const SqliteStatement& stmt, int col, const JetColumn& field,
+                    std::span<uint8_t> data);
+
+}  // namespace recorddb

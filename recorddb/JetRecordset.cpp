@@ -1,0 +1,282 @@
+#include "recorddb/JetRecordset.h"
+
+#include <new>
+
+#include "recorddb/JetError.h"
+#include "recorddb/JetFieldCodec.h"
+#include "recorddb/JetHooks.h"
+#include "recorddb/JetSchema.h"
+#include "recorddb/ObjDBRecord.h"
+#include "recorddb/ObjDBTable.h"
+#include "recorddb/SqliteConnection.h"
+
+namespace recorddb {
+
+namespace {
+
+// A key is stored as its unsigned value; a file that kept it as a signed
+// 32-bit long reads the same.
+bool KeyFromColumn(int64_t v, uint32_t& key) {
+  if (v < INT32_MIN || v > static_cast<int64_t>(UINT32_MAX)) return false;
+  key = static_cast<uint32_t>(v);
+  return true;
+}
+
+// A long binary whose length the table keeps in a field of its own holds a
+// binary block (a label format, a logo, a configuration block): the length,
+// not a terminator, says where its data ends, so every byte is kept. Other
+// long binaries hold text and always end in a NUL.
+bool HasLengthField(const CObjDBTable& table) {
+  for (const auto& f : table.Fields())
+    if (f->m_Name == "DataSize" || f->m_Name == "DataLength") return true;
+  return false;
+}
+
+JetColumn ColumnFromField(const CObjDBField& f) {
+  JetColumn c;
+  c.name = f.m_Name;
+  c.type = f.m_Type;
+  c.size = f.m_Size;
+  c.offset = f.m_Offset;
+  return c;
+}
+
+// The current parameters of an INSERT or UPDATE as a row the table writes
+// its fields into.
+class BindingRow : public JetRow {
+ public:
+  BindingRow(SqliteStatement& stmt, int firstParam, const JetRecordset& rs)
+      : stmt_(stmt), first_(firstParam), rs_(rs) {}
+  void SetValue(const CObjDBField& field, std::span<const uint8_t> bytes) override {
+    int slot = rs_.SlotOf(field);
+    const JetColumn* col = rs_.ColumnOf(field);
+    if (slot < 0 || !col) return;
+    JetColumn c = *col;
+    c.offset = 0;  // bytes holds the field alone
+    BindFieldValue(stmt_, first_ + slot, c, bytes);
+  }
+  std::vector<uint8_t> GetValue(const CObjDBField&) const override { return {}; }
+
+ private:
+  SqliteStatement& stmt_;
+  int first_;
+  const JetRecordset& rs_;
+};
+
+// The current row of a SELECT as a row the table reads its fields from.
+class ReadingRow : public JetRow {
+ public:
+  ReadingRow(const SqliteStatement& stmt, int firstCol, const JetRecordset& rs)
+      : stmt_(stmt), first_(firstCol), rs_(rs) {}
+  void SetValue(const CObjDBField&, std::span<const uint8_t>) override {}
+  // The field's bytes after the conversion of its type: exactly the field's
+  // size (a text with its NUL), or nothing when the value could not be taken.
+  std::vector<uint8_t> GetValue(const CObjDBField& field) const override {
+    int slot = rs_.SlotOf(field);
+    const JetColumn* col = rs_.ColumnOf(field);
+    if (slot < 0 || !col || col->size <= 0) return {};
+    JetColumn c = *col;
+    c.offset = 0;
+    std::vector<uint8_t> bytes(static_cast<size_t>(c.size), 0);
+    if (!ReadFieldValue(stmt_, first_ + slot, c, bytes)) return {};
+    return bytes;
+  }
+
+ private:
+  const SqliteStatement& stmt_;
+  int first_;
+  const JetRecordset& rs_;
+};
+
+}  // namespace
+
+JetRecordset::JetRecordset(SqliteConnection& db, CObjDBTable& table) : db_(db), table_(table) {}
+
+JetRecordset::~JetRecordset() = default;
+
+template <class F>
+bool JetRecordset::Guard(F&& f) {
+  try {
+    return f();
+  } catch (const JetError& e) {
+    error_ = e.what();
+  } catch (const std::bad_alloc&) {
+    error_ = "Out of memory";
+  }
+  return false;
+}
+
+JetTableDef JetRecordset::DefinitionOf(const CObjDBTable& table) {
+  JetTableDef def;
+  def.name = table.GetName();
+  def.keyColumn = table.m_KeyField;
+  bool blocks = HasLengthField(table);
+  for (const auto& f : table.Fields()) {
+    JetColumn c = ColumnFromField(*f);
+    c.binaryBlock = blocks && f->m_Type == CObjDBField::LongBinary;
+    def.columns.push_back(std::move(c));
+  }
+  if (def.keyColumn >= def.columns.size())
+    throw JetError("Table " + def.name + " has no key field");
+  return def;
+}
+
+int JetRecordset::SlotOf(const CObjDBField& field) const {
+  if (field.m_Ordinal < 0 || static_cast<size_t>(field.m_Ordinal) >= slotOfOrdinal_.size())
+    return -1;
+  return slotOfOrdinal_[static_cast<size_t>(field.m_Ordinal)];
+}
+
+const JetColumn* JetRecordset::ColumnOf(const CObjDBField& field) const {
+  int slot = SlotOf(field);
+  if (slot < 0) return nullptr;
+  const JetColumn* c = &def_.columns[mapped_[static_cast<size_t>(slot)]];
+  // The descriptor passed in is the table's own; guard against a stray one.
+  return c->name == field.m_Name ? c : nullptr;
+}
+
+bool JetRecordset::Open() {
+  return Guard([&] {
+    open_ = false;
+    def_ = DefinitionOf(table_);
+    std::string table = JetSchema::Quote(def_.name);
+    SqliteStatement all(db_, "SELECT * FROM " + table);
+    const auto& fields = table_.Fields();
+    for (const auto& f : fields) f->m_Ordinal = -1;
+    int columns = all.ColumnCount();
+    for (int c = 0; c < columns; ++c) {
+      std::string name = all.ColumnName(c);
+      for (const auto& f : fields)
+        if (f->m_Ordinal < 0 && f->m_Name == name) {
+          f->m_Ordinal = static_cast<int16_t>(c);
+          break;
+        }
+    }
+    const CObjDBField& keyField = *fields[def_.keyColumn];
+    if (keyField.m_Ordinal < 0)
+      throw JetError("Table " + def_.name + " lacks its key column " + keyField.m_Name);
+
+    slotOfOrdinal_.assign(static_cast<size_t>(columns), -1);
+    mapped_.clear();
+    for (size_t i = 0; i < fields.size(); ++i) {
+      if (i == def_.keyColumn || fields[i]->m_Ordinal < 0) continue;
+      slotOfOrdinal_[static_cast<size_t>(fields[i]->m_Ordinal)] = static_cast<int>(mapped_.size());
+      mapped_.push_back(i);
+    }
+
+    std::string key = JetSchema::Quote(keyField.m_Name);
+    std::string cols, params, sets;
+    for (size_t i : mapped_) {
+      std::string q = JetSchema::Quote(def_.columns[i].name);
+      cols += ", " + q;
+      params += ", ?";
+      sets += (sets.empty() ? "" : ", ") + q + " = ?";
+    }
+    insert_ = SqliteStatement(
+        db_, "INSERT INTO " + table + " (" + key + cols + ") VALUES (?" + params + ")");
+    // A table of the key alone has nothing to set: its edit only finds the row.
+    update_ = SqliteStatement(
+        db_, mapped_.empty()
+                 ? "UPDATE " + table + " SET " + key + " = " + key + " WHERE " + key + " = ?"
+                 : "UPDATE " + table + " SET " + sets + " WHERE " + key + " = ?");
+    select_ =
+        SqliteStatement(db_, "SELECT " + key + cols + " FROM " + table + " WHERE " + key + " = ?");
+    delete_ = SqliteStatement(db_, "DELETE FROM " + table + " WHERE " + key + " = ?");
+    open_ = true;
+    return true;
+  });
+}
+
+void JetRecordset::BindRecord(SqliteStatement& stmt, int firstParam, const CObjDBRecord& record) {
+  BindingRow row(stmt, firstParam, *this);
+  table_.WriteToRecordset(record, row);
+}
+
+void JetRecordset::ReadRecord(const SqliteStatement& stmt, int firstCol, uint32_t key,
+                              CObjDBRecord& record) {
+  ReadingRow row(stmt, firstCol, *this);
+  table_.ReadFromRecordset(record, row);
+  record.m_Key = key;  // the key comes from the key column, never the data
+}
+
+bool JetRecordset::AddRow(const CObjDBRecord& record) {
+  return Guard([&] {
+    if (!open_) throw JetError("Recordset is not open");
+    insert_.Reset();
+    insert_.BindInt(1, record.m_Key);
+    BindRecord(insert_, 2, record);
+    insert_.Step();
+    insert_.Reset();
+    return true;
+  });
+}
+
+bool JetRecordset::EditRow(const CObjDBRecord& record) {
+  return Guard([&] {
+    if (!open_) throw JetError("Recordset is not open");
+    update_.Reset();
+    BindRecord(update_, 1, record);
+    update_.BindInt(static_cast<int>(mapped_.size()) + 1, record.m_Key);
+    update_.Step();
+    update_.Reset();
+    if (db_.Changes() == 0) throw JetError("No row with key " + std::to_string(record.m_Key));
+    return true;
+  });
+}
+
+bool JetRecordset::ReadRow(CObjDBRecord& record) {
+  return Guard([&] {
+    if (!open_) throw JetError("Recordset is not open");
+    uint32_t key = record.m_Key;
+    select_.Reset();
+    select_.BindInt(1, key);
+    bool found = select_.Step();
+    if (found) ReadRecord(select_, 1, key, record);
+    select_.Reset();
+    if (!found) throw JetError("No row with key " + std::to_string(key));
+    return true;
+  });
+}
+
+bool JetRecordset::DeleteRow(uint32_t key) {
+  return Guard([&] {
+    if (!open_) throw JetError("Recordset is not open");
+    delete_.Reset();
+    delete_.BindInt(1, key);
+    delete_.Step();
+    delete_.Reset();
+    if (db_.Changes() == 0) throw JetError("No row with key " + std::to_string(key));
+    return true;
+  });
+}
+
+bool JetRecordset::LoadAll(const RowVisitor& visit) {
+  return Guard([&] {
+    if (!open_) throw JetError("Recordset is not open");
+    std::string table = JetSchema::Quote(def_.name);
+    std::string key = JetSchema::Quote(def_.columns[def_.keyColumn].name);
+    std::string cols;
+    for (size_t i : mapped_) cols += ", " + JetSchema::Quote(def_.columns[i].name);
+    SqliteStatement all(db_, "SELECT rowid, " + key + cols + " FROM " + table + " ORDER BY " + key);
+    std::vector<int64_t> doomed;
+    uint32_t k = 0;
+    ReadRowFn read = [&](CObjDBRecord& record) { ReadRecord(all, 2, k, record); };
+    while (all.Step()) {
+      if (all.Kind(1) != SqliteStatement::ColumnKind::Integer || !KeyFromColumn(all.Int(1), k))
+        continue;
+      if (visit(k, read) == RowVerdict::Delete) doomed.push_back(all.Int(0));
+    }
+    if (!doomed.empty()) {
+      // Deleting while the walk runs would disturb it, so it comes after.
+      SqliteStatement del(db_, "DELETE FROM " + table + " WHERE rowid = ?");
+      for (int64_t rowid : doomed) {
+        del.Reset();
+        del.BindInt(1, rowid);
+        del.Step();
+      }
+    }
+    return true;
+  });
+}
+
+}  // namespace recorddb

@@ -1,0 +1,85 @@
+#pragma once
+// The open recordset of one table in the Jet form: the table's columns mapped
+// by name onto its field descriptors (each descriptor's ordinal is set), and
+// the row operations the record table runs before it changes memory (add,
+// edit, re-read, delete), plus the walk over every row that a load makes.
+// Record and row meet through the table's WriteToRecordset/ReadFromRecordset,
+// so a table class that stores its fields its own way is respected. Every
+// operation reports failure by its result and keeps the engine's text in
+// lastError(); nothing throws out of it.
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "recorddb/JetTableDef.h"
+#include "recorddb/SqliteStatement.h"
+
+namespace recorddb {
+
+class SqliteConnection;
+class CObjDBTable;
+class CObjDBRecord;
+struct CObjDBField;
+
+class JetRecordset {
+ public:
+  // What the loader does with a row whose key it was given.
+  enum class RowVerdict { Keep, Drop, Delete };
+  // Copies the current row into a record of the table (key included).
+  using ReadRowFn = std::function<void(CObjDBRecord& record)>;
+  using RowVisitor = std::function<RowVerdict(uint32_t key, const ReadRowFn& read)>;
+
+  JetRecordset(SqliteConnection& db, CObjDBTable& table);
+  ~JetRecordset();
+  JetRecordset(const JetRecordset&) = delete;
+  JetRecordset& operator=(const JetRecordset&) = delete;
+
+  // The table's Jet definition from its descriptors; throws JetError when it
+  // has no usable key field.
+  static JetTableDef DefinitionOf(const CObjDBTable& table);
+
+  // Maps the columns and prepares the statements. False when the Jet table
+  // or its key column is missing.
+  bool Open();
+  bool isOpen() const { return open_; }
+  const JetTableDef& def() const { return def_; }
+
+  bool AddRow(const CObjDBRecord& record);
+  // Rewrites the row of the record's key; false when there is none.
+  bool EditRow(const CObjDBRecord& record);
+  // Reads the row of the record's key into it; false when there is none.
+  bool ReadRow(CObjDBRecord& record);
+  // Deletes the row of the key; false when there is none.
+  bool DeleteRow(uint32_t key);
+
+  // Visits every row in key order. Rows the visitor answers Delete are
+  // deleted after the walk. A row whose key is not a 32-bit value never
+  // reaches the visitor: it is dropped.
+  bool LoadAll(const RowVisitor& visit);
+
+  const std::string& lastError() const { return error_; }
+
+  // The place of a field among the mapped columns, -1 when not mapped (or
+  // the key). Used by the rows that bind and read values.
+  int SlotOf(const CObjDBField& field) const;
+  const JetColumn* ColumnOf(const CObjDBField& field) const;
+
+ private:
+  template <class F>
+  bool Guard(F&& f);
+  void BindRecord(SqliteStatement& stmt, int firstParam, const CObjDBRecord& record);
+  void ReadRecord(const SqliteStatement& stmt, int firstCol, uint32_t key, CObjDBRecord& record);
+
+  SqliteConnection& db_;
+  CObjDBTable& table_;
+  JetTableDef def_;
+  std::vector<int> slotOfOrdinal_;  // ordinal -> mapped slot (-1 none)
+  std::vector<size_t> mapped_;      // field indexes with a column, key excluded
+  bool open_ = false;
+  std::string error_;
+  SqliteStatement insert_, update_, select_, delete_;
+};
+
+}  // namespace recorddb
