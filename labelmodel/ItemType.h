@@ -57,7 +57,8 @@ class CItemType : public framework::ArchiveObject {
   framework::WordToObMap<CPropValue> m_Special;
 };
 
-// The toolbox prompt for inserting a field of a kind, and its string id.
+// The toolbox prompt for inserting a field of a kind, and its string id (0
+// for a kind outside 0..13, whose prompt has none).
 std::string GetInsertPrompt(int kind);
 uint32_t GetInsertPromptId(int kind);
 
