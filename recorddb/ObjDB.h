@@ -1,0 +1,153 @@
+#pragma once
+// One database: its file, every table by data-type id with all records in
+// memory, and the rules that keep the binary record file in step with memory.
+// While write-through is on every table change is written to the file at once
+// (one record, one header), free space is reused best-fit. Whole-file writes
+// (WriteAll, SaveAs, the label editor's upgrade) go through a temporary file
+// beside the target and an atomic rename: a failed write leaves the old file.
+//
+// Programs derive their scale database from it and override CreateTable with
+// their table factory. Per-program behaviour comes from the DbProfile.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "framework/Files.h"
+#include "recorddb/DbProfile.h"
+#include "recorddb/DbUi.h"
+#include "recorddb/JetHooks.h"
+#include "recorddb/ObjDBRecord.h"
+#include "recorddb/ObjDBTable.h"
+#include "recorddb/RecordFile.h"
+#include "recorddb/RetainedRecord.h"
+
+namespace recorddb {
+
+enum class DbMode : int32_t { Binary = 0, Jet = 1 };
+
+class CObjDB {
+ public:
+  // ui and jet are not owned and may be null (silent UI, no Jet form).
+  explicit CObjDB(const DbProfile& profile, DbUi* ui = nullptr, JetHooks* jet = nullptr);
+  virtual ~CObjDB();
+  CObjDB(const CObjDB&) = delete;
+  CObjDB& operator=(const CObjDB&) = delete;
+
+  // The table factory: a table object for a data-type id, or null. The base
+  // makes a plain CObjDBTable with an empty name.
+  virtual std::unique_ptr<CObjDBTable> CreateTable(uint16_t tableType);
+
+  // The table of an id, made (and its fields defined) on first use; null for
+  // ids above the highest table type or when the factory makes none.
+  CObjDBTable* GetTable(uint16_t tableType);
+  CObjDBTable* GetTableAt(uint16_t tableType) const;
+  CObjDBTable& FreeSpaceTable() { return *m_Tables[0]; }
+
+  // --- files ---
+  bool Open(const std::filesystem::path& path);
+  bool OpenBinary(const std::filesystem::path& path);
+  // A new, empty database file (not opened); false when it exists or cannot be made.
+  bool Create(const std::filesystem::path& path);
+  bool Close();
+  // Drops every record (tables stay) and opens the binary file at path.
+  bool Reload(const std::filesystem::path& path);
+  // The whole database as a fresh file of the program's version.
+  bool WriteAll(const std::filesystem::path& path);
+  // Writes the database under a new name and continues on that file.
+  bool SaveAs(const std::filesystem::path& path);
+  // Hands received records to their tables; taken ones are emptied in the
+  // array, the rest stay with the caller.
+  bool MergeRecords(std::vector<std::unique_ptr<CObjDBRecord>>& records, bool replace);
+  // Checks a file before it is opened; a read-only file is offered for a copy
+  // under a new name (path then names the copy).
+  bool EnsureWritableFile(std::filesystem::path& path, const std::string& defaultExt,
+                          const std::string& fileName, const std::string& filter);
+  void ShowSystemError(std::error_code code);
+
+  // --- write-through (called by the tables) ---
+  bool WriteNewRecord(CObjDBRecord& record);
+  bool RewriteRecord(CObjDBRecord& record, uint32_t newUsedSize);
+  bool FreeRecordSpace(CObjDBRecord& record);
+  // Rewrites only the record's header under a new key (ChangeKey).
+  bool RewriteKey(CObjDBRecord& record, uint32_t newKey);
+
+  // --- state ---
+  const DbProfile& Profile() const { return m_Profile; }
+  bool IsOpen() const { return m_bOpen; }
+  uint16_t GetVersion() const { return m_Version; }
+  const std::filesystem::path& GetPath() const { return m_Path; }
+  const std::string& GetErrorText() const { return m_ErrorText; }
+  DbMode GetMode() const { return m_Mode; }
+  void SetMode(DbMode mode) { m_Mode = mode; }
+  bool IsJet() const { return m_Mode == DbMode::Jet; }
+  uint16_t GetHighestTableType() const { return m_HighestTableType; }
+  bool IsWriteThrough() const { return m_bWriteThrough; }
+  void SetWriteThrough(bool on) { m_bWriteThrough = on; }
+  bool IsReadThrough() const { return m_bReadThrough; }
+  void SetReadThrough(bool on) { m_bReadThrough = on; }
+  void SetExtensionCheck(bool on) { m_bCheckExtension = on; }
+  JetHooks& Jet() { return *m_pJet; }
+  DbUi& Ui() { return *m_pUi; }
+  // Records kept aside on load; written back by every whole-file write.
+  const std::vector<RetainedRecord>& RetainedRecords() const { return m_Retained; }
+  // End of the record area where the next appended record goes.
+  uint64_t FileEnd() const { return m_FileEnd; }
+  const std::string& GetDaoErrorText() const { return m_DaoErrorText; }
+  void SetDaoErrorText(std::string text) { m_DaoErrorText = std::move(text); }
+
+ protected:
+  // Empties every table (records deleted, highest keys reset) and the free list.
+  void DeleteAllRecords();
+  HeaderForm WriteForm() const;
+
+ private:
+  bool LoadRecords(int fd, uint64_t fileLength);
+  bool FailOpen(std::string text);
+  bool UpgradeOlderFile();
+  bool ReopenDataFile();
+  // Writes every record (tables from id 1 up, then the retained records) to
+  // a temporary file beside path and renames it over path. The new file
+  // positions come back in write order; memory is not changed.
+  bool WriteWholeFile(const std::filesystem::path& path, std::vector<uint32_t>& positions);
+  // Makes memory match a file WriteWholeFile just wrote.
+  void AdoptWholeFile(const std::vector<uint32_t>& positions, uint64_t fileEnd);
+  // The write-through bodies: they throw DbFileError on a file error.
+  bool DoWriteNew(CObjDBRecord& record);
+  void DoRewrite(CObjDBRecord& record, uint32_t newUsedSize);
+  void DoFree(CObjDBRecord& record);
+  void DoRewriteKey(CObjDBRecord& record, uint32_t newKey);
+  void WriteAt(uint64_t pos, const std::vector<uint8_t>& bytes);
+  void RepairTruncatedTail();
+  template <typename F>
+  bool Guarded(F&& body);
+  bool WriteThroughActive() const;
+  void AddFreeArea(uint32_t filePos, uint32_t allocSize);
+
+  DbProfile m_Profile;
+  DbUi* m_pUi;
+  JetHooks* m_pJet;
+  std::filesystem::path m_Path;
+  framework::ExclusiveFile m_DataFile;
+  bool m_bOpen = false;
+  uint16_t m_Version = 0xFFFF;
+  std::vector<std::unique_ptr<CObjDBTable>> m_Tables;
+  uint16_t m_HighestTableType;
+  bool m_bCheckExtension = false;
+  DbMode m_Mode = DbMode::Binary;
+  std::string m_DaoErrorText;
+  bool m_bReadThrough = false;
+  bool m_bWriteThrough = true;
+  std::string m_ErrorText;
+  std::vector<RetainedRecord> m_Retained;
+  uint64_t m_FileEnd = 0;
+  // A last area that claims bytes past the end of the file: its header is
+  // cut to the file's end before the first record is appended behind it.
+  uint64_t m_TruncatedHeaderPos = 0;
+  bool m_bTruncatedTail = false;
+  uint64_t m_FileLength = 0;
+};
+
+}  // namespace recorddb

@@ -1,0 +1,349 @@
+// Write-through of single records and whole-file writes of CObjDB.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "framework/ByteReader.h"
+#include "framework/ByteWriter.h"
+#include "recorddb/DbFileError.h"
+#include "recorddb/ObjDB.h"
+
+namespace recorddb {
+
+namespace {
+
+std::error_code LastError() {
+  return {errno, std::generic_category()};
+}
+
+[[noreturn]] void ThrowFileError(std::error_code ec) {
+  throw DbFileError("Database file write failed: " + ec.message(), ec);
+}
+
+constexpr uint64_t kMaxFilePos = 0xFFFFFFFFu;
+
+}  // namespace
+
+HeaderForm CObjDB::WriteForm() const {
+  // Records written through must match the headers already in the open file.
+  const uint16_t v =
+      m_Version != 0xFFFF && m_Profile.ReadsVersion(m_Version) ? m_Version : m_Profile.writeVersion;
+  return m_Profile.FormOfVersion(v);
+}
+
+bool CObjDB::WriteThroughActive() const {
+  return m_Mode == DbMode::Binary && m_bWriteThrough && m_DataFile.isOpen();
+}
+
+template <typename F>
+bool CObjDB::Guarded(F&& body) {
+  try {
+    return body();
+  } catch (const DbFileError&) {
+    if (!m_Profile.reportWriteErrors) throw;
+    Ui().ShowMessage(kMsgWriteError, m_Profile.writeErrorText);
+    return false;
+  }
+}
+
+void CObjDB::WriteAt(uint64_t pos, const std::vector<uint8_t>& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pwrite(m_DataFile.fd(), bytes.data() + done, bytes.size() - done,
+                               static_cast<off_t>(pos + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowFileError(LastError());
+    }
+    if (n == 0) ThrowFileError(std::make_error_code(std::errc::no_space_on_device));
+    done += static_cast<size_t>(n);
+  }
+  if (pos + bytes.size() > m_FileLength) m_FileLength = pos + bytes.size();
+}
+
+void CObjDB::AddFreeArea(uint32_t filePos, uint32_t allocSize) {
+  CObjDBTable& free = FreeSpaceTable();
+  // A full free list forgets the area; the header in the file still says free.
+  if (free.Index().IsFull()) return;
+  auto rec = std::make_unique<CObjDBRecord>();
+  rec->m_FilePos = filePos;
+  rec->m_AllocSize = allocSize;
+  rec->m_Key = static_cast<uint32_t>(free.GetRecordCount());
+  const uint32_t key = rec->m_Key;
+  free.Index().SetAt(key, rec);
+}
+
+void CObjDB::RepairTruncatedTail() {
+  if (!m_bTruncatedTail) return;
+  const HeaderForm form = WriteForm();
+  const size_t hs = HeaderSize(form);
+  std::vector<uint8_t> raw(hs);
+  ssize_t n;
+  do {
+    n = ::pread(m_DataFile.fd(), raw.data(), hs, static_cast<off_t>(m_TruncatedHeaderPos));
+  } while (n < 0 && errno == EINTR);
+  if (n != static_cast<ssize_t>(hs))
+    ThrowFileError(n < 0 ? LastError() : std::make_error_code(std::errc::io_error));
+  framework::ByteReader in(raw);
+  RecordHeader h = ReadRecordHeader(in, form);
+  // The area now ends where the file ends, so a record appended behind it is
+  // reached by the next scan instead of being swallowed by the claimed size.
+  h.allocSize = static_cast<uint32_t>(m_FileEnd - (m_TruncatedHeaderPos + hs));
+  framework::ByteWriter w;
+  WriteRecordHeader(w, form, h);
+  WriteAt(m_TruncatedHeaderPos, w.data());
+  m_bTruncatedTail = false;
+}
+
+bool CObjDB::DoWriteNew(CObjDBRecord& rec) {
+  if (rec.m_UsedSize > rec.m_AllocSize) return false;
+  const HeaderForm form = WriteForm();
+  const size_t hs = HeaderSize(form);
+  if (rec.m_UsedSize > MaxSizeOfForm(form) || rec.m_UsedSize > rec.GetDataSize())
+    ThrowFileError(std::make_error_code(std::errc::file_too_large));
+
+  // Best fit: the smallest free area that holds the data; the lowest key on a tie.
+  CObjDBTable& free = FreeSpaceTable();
+  const CObjDBIndex& fi = free.Index();
+  size_t best = fi.GetCount();
+  uint32_t bestSize = 0;
+  for (size_t i = 0; i < fi.GetCount(); ++i) {
+    const CObjDBRecord* f = fi.RecordAt(i);
+    if (f->m_AllocSize >= rec.m_UsedSize && (best == fi.GetCount() || f->m_AllocSize < bestSize)) {
+      best = i;
+      bestSize = f->m_AllocSize;
+      if (bestSize == rec.m_UsedSize) break;
+    }
+  }
+
+  uint64_t pos;
+  uint32_t alloc;
+  if (best < fi.GetCount()) {
+    pos = fi.RecordAt(best)->m_FilePos;
+    alloc = bestSize;
+  } else {
+    RepairTruncatedTail();
+    pos = m_FileEnd;
+    alloc = rec.m_UsedSize;
+    if (pos + hs + alloc > kMaxFilePos)
+      ThrowFileError(std::make_error_code(std::errc::file_too_large));
+  }
+
+  RecordHeader h = rec.Header();
+  h.allocSize = alloc;
+  framework::ByteWriter w(hs + alloc);
+  WriteRecordHeader(w, form, h);
+  if (rec.m_UsedSize) w.bytes(std::span<const uint8_t>(rec.GetData(), rec.m_UsedSize));
+  w.fill(alloc - rec.m_UsedSize);
+  WriteAt(pos, w.data());
+
+  rec.m_FilePos = static_cast<uint32_t>(pos);
+  rec.m_AllocSize = alloc;
+  if (best < fi.GetCount()) {
+    free.Index().RemoveAtPosition(best);
+    free.Index().ShiftKeysDownFrom(best);
+  } else {
+    m_FileEnd = pos + hs + alloc;
+  }
+  return true;
+}
+
+bool CObjDB::WriteNewRecord(CObjDBRecord& record) {
+  if (!WriteThroughActive()) return true;
+  return Guarded([&] { return DoWriteNew(record); });
+}
+
+void CObjDB::DoRewrite(CObjDBRecord& rec, uint32_t newUsed) {
+  const HeaderForm form = WriteForm();
+  if (rec.m_FilePos == 0) {
+    // Added while write-through was off: it has no place in the file yet.
+    const uint32_t oldAlloc = rec.m_AllocSize;
+    const uint32_t oldUsed = rec.m_UsedSize;
+    rec.m_AllocSize = rec.m_UsedSize = newUsed;
+    try {
+      if (!DoWriteNew(rec)) ThrowFileError(std::make_error_code(std::errc::invalid_argument));
+    } catch (...) {
+      rec.m_AllocSize = oldAlloc;
+      rec.m_UsedSize = oldUsed;
+      throw;
+    }
+    return;
+  }
+  if (newUsed <= rec.m_AllocSize) {
+    RecordHeader h = rec.Header();
+    h.usedSize = newUsed;
+    framework::ByteWriter w(HeaderSize(form) + newUsed);
+    WriteRecordHeader(w, form, h);
+    if (newUsed) w.bytes(std::span<const uint8_t>(rec.GetData(), newUsed));
+    WriteAt(rec.m_FilePos, w.data());
+    rec.m_UsedSize = newUsed;
+    return;
+  }
+  // Larger: write the new copy first and free the old area after it, so an
+  // interruption between the two leaves the record in the file.
+  const uint32_t oldPos = rec.m_FilePos;
+  const uint32_t oldAlloc = rec.m_AllocSize;
+  rec.m_AllocSize = rec.m_UsedSize = newUsed;
+  try {
+    if (!DoWriteNew(rec)) ThrowFileError(std::make_error_code(std::errc::invalid_argument));
+  } catch (...) {
+    // The change stays in memory; the file still holds the old copy.
+    rec.m_FilePos = oldPos;
+    rec.m_AllocSize = oldAlloc;
+    throw;
+  }
+  CObjDBRecord old;
+  old.m_FilePos = oldPos;
+  old.m_AllocSize = oldAlloc;
+  DoFree(old);
+}
+
+bool CObjDB::RewriteRecord(CObjDBRecord& record, uint32_t newUsedSize) {
+  if (m_Mode == DbMode::Jet) {
+    record.m_AllocSize = record.m_UsedSize = newUsedSize;
+    return true;
+  }
+  if (!WriteThroughActive()) return true;
+  if (newUsedSize > record.GetDataSize()) return false;
+  return Guarded([&] {
+    DoRewrite(record, newUsedSize);
+    return true;
+  });
+}
+
+void CObjDB::DoFree(CObjDBRecord& rec) {
+  // Offset 0 is the version word, never a record: a record that was never
+  // written has no area to give back.
+  if (rec.m_FilePos == 0) return;
+  CObjDBTable& free = FreeSpaceTable();
+  if (WriteThroughActive()) {
+    RecordHeader h;
+    h.tableType = 0;
+    h.allocSize = rec.m_AllocSize;
+    h.usedSize = 0;
+    h.key = static_cast<uint32_t>(free.GetRecordCount());
+    framework::ByteWriter w;
+    WriteRecordHeader(w, WriteForm(), h);
+    WriteAt(rec.m_FilePos, w.data());
+  }
+  AddFreeArea(rec.m_FilePos, rec.m_AllocSize);
+}
+
+bool CObjDB::FreeRecordSpace(CObjDBRecord& record) {
+  return Guarded([&] {
+    DoFree(record);
+    return true;
+  });
+}
+
+void CObjDB::DoRewriteKey(CObjDBRecord& rec, uint32_t newKey) {
+  if (!WriteThroughActive()) return;
+  const uint32_t oldKey = rec.m_Key;
+  if (rec.m_FilePos == 0) {
+    rec.m_Key = newKey;
+    try {
+      if (!DoWriteNew(rec)) ThrowFileError(std::make_error_code(std::errc::invalid_argument));
+    } catch (...) {
+      rec.m_Key = oldKey;
+      throw;
+    }
+    rec.m_Key = oldKey;
+    return;
+  }
+  RecordHeader h = rec.Header();
+  h.key = newKey;
+  framework::ByteWriter w;
+  WriteRecordHeader(w, WriteForm(), h);
+  WriteAt(rec.m_FilePos, w.data());
+}
+
+bool CObjDB::RewriteKey(CObjDBRecord& record, uint32_t newKey) {
+  return Guarded([&] {
+    DoRewriteKey(record, newKey);
+    return true;
+  });
+}
+
+bool CObjDB::WriteWholeFile(const std::filesystem::path& path, std::vector<uint32_t>& positions) {
+  const HeaderForm form = m_Profile.FormOfVersion(m_Profile.writeVersion);
+  const size_t hs = HeaderSize(form);
+  const uint32_t maxSize = MaxSizeOfForm(form);
+  framework::AtomicFileWriter out(path);
+  if (!out.ok()) {
+    m_ErrorText = out.error().message();
+    return false;
+  }
+  positions.clear();
+  framework::ByteWriter buf(1 << 20);
+  buf.u16le(m_Profile.writeVersion);
+  uint64_t pos = 2;
+  bool ok = true;
+  auto flushIfFull = [&] {
+    if (buf.size() >= (1u << 20)) {
+      ok = ok && out.Write(buf.data());
+      buf.clear();
+    }
+  };
+  auto emit = [&](const RecordHeader& h, const uint8_t* data) {
+    if (h.usedSize > maxSize || pos + hs + h.usedSize > kMaxFilePos) {
+      ok = false;
+      return;
+    }
+    positions.push_back(static_cast<uint32_t>(pos));
+    WriteRecordHeader(buf, form, h);
+    if (h.usedSize) buf.bytes(std::span<const uint8_t>(data, h.usedSize));
+    pos += hs + h.usedSize;
+    flushIfFull();
+  };
+  for (size_t t = 1; t < m_Tables.size() && ok; ++t) {
+    if (!m_Tables[t]) continue;
+    const CObjDBIndex& idx = m_Tables[t]->Index();
+    for (size_t i = 0; i < idx.GetCount() && ok; ++i) {
+      const CObjDBRecord* r = idx.RecordAt(i);
+      RecordHeader h = r->Header();
+      // A record grown while write-through was off never holds more than its block.
+      if (h.usedSize > r->GetDataSize()) {
+        ok = false;
+        break;
+      }
+      h.allocSize = h.usedSize;
+      emit(h, r->GetData());
+    }
+  }
+  for (size_t i = 0; i < m_Retained.size() && ok; ++i) {
+    RecordHeader h = m_Retained[i].header;
+    h.usedSize = h.allocSize = static_cast<uint32_t>(m_Retained[i].data.size());
+    emit(h, m_Retained[i].data.data());
+  }
+  if (ok && buf.size()) ok = out.Write(buf.data());
+  if (!ok || !out.Commit()) {
+    m_ErrorText =
+        out.error() ? out.error().message() : std::string("The database could not be written.");
+    return false;
+  }
+  return true;
+}
+
+void CObjDB::AdoptWholeFile(const std::vector<uint32_t>& positions, uint64_t fileEnd) {
+  size_t n = 0;
+  for (size_t t = 1; t < m_Tables.size(); ++t) {
+    if (!m_Tables[t]) continue;
+    const CObjDBIndex& idx = m_Tables[t]->Index();
+    for (size_t i = 0; i < idx.GetCount(); ++i) {
+      CObjDBRecord* r = idx.RecordAt(i);
+      r->m_AllocSize = r->m_UsedSize;
+      r->m_FilePos = positions[n++];
+    }
+  }
+  for (auto& raw : m_Retained) {
+    raw.filePos = positions[n++];
+    raw.header.allocSize = raw.header.usedSize = static_cast<uint32_t>(raw.data.size());
+  }
+  FreeSpaceTable().DeleteAllRecords();
+  m_Version = m_Profile.writeVersion;
+  m_FileEnd = m_FileLength = fileEnd;
+  m_bTruncatedTail = false;
+}
+
+}  // namespace recorddb

@@ -1,0 +1,214 @@
+// Reading a binary record file into a CObjDB: the version check, the scan of
+// the record areas and the label editor's upgrade of older files.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "framework/ByteReader.h"
+#include "recorddb/ObjDB.h"
+
+namespace recorddb {
+
+namespace {
+
+// Sequential reads through one window, so that a scan of many small records
+// costs about one read() per window, not two per record. Large pieces go
+// straight to their destination.
+class ChunkReader {
+ public:
+  ChunkReader(int fd, uint64_t length) : fd_(fd), length_(length), buf_(kWindow) {}
+
+  // False on a read error (errno set) or when the bytes are not all there.
+  bool Read(uint64_t pos, uint8_t* out, size_t n) {
+    if (pos + n > length_) return false;
+    if (pos >= start_ && pos + n <= start_ + have_) {
+      std::memcpy(out, buf_.data() + (pos - start_), n);
+      return true;
+    }
+    if (n >= kWindow / 2) return ReadDirect(pos, out, n);
+    start_ = pos;
+    have_ = 0;
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(kWindow, length_ - pos));
+    if (!ReadDirect(pos, buf_.data(), want)) return false;
+    have_ = want;
+    std::memcpy(out, buf_.data(), n);
+    return true;
+  }
+
+ private:
+  static constexpr size_t kWindow = 256 * 1024;
+
+  bool ReadDirect(uint64_t pos, uint8_t* out, size_t n) {
+    size_t done = 0;
+    while (done < n) {
+      const ssize_t r = ::pread(fd_, out + done, n - done, static_cast<off_t>(pos + done));
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      if (r == 0) {
+        errno = EIO;
+        return false;
+      }
+      done += static_cast<size_t>(r);
+    }
+    return true;
+  }
+
+  int fd_;
+  uint64_t length_;
+  std::vector<uint8_t> buf_;
+  uint64_t start_ = 0;
+  size_t have_ = 0;
+};
+
+// What one taken record costs besides its data block (object, index entry).
+constexpr uint64_t kRecordOverhead = 64;
+
+}  // namespace
+
+bool CObjDB::FailOpen(std::string text) {
+  m_ErrorText = std::move(text);
+  if (m_ErrorText.size() > 255) m_ErrorText.resize(255);
+  DeleteAllRecords();
+  m_DataFile.Close();
+  m_bOpen = false;
+  m_bTruncatedTail = false;
+  return false;
+}
+
+bool CObjDB::OpenBinary(const std::filesystem::path& path) {
+  m_DataFile.Close();
+  DeleteAllRecords();
+  m_bOpen = false;
+  m_bTruncatedTail = false;
+  if (std::error_code ec = m_DataFile.Open(path, O_RDWR)) return FailOpen(ec.message());
+  struct stat st;
+  if (::fstat(m_DataFile.fd(), &st) != 0) return FailOpen(std::strerror(errno));
+  const uint64_t length = static_cast<uint64_t>(st.st_size);
+  // File positions are 32-bit: a larger file is no database of ours.
+  if (!S_ISREG(st.st_mode) || length < 2 || length > 0xFFFFFFFFu)
+    return FailOpen(m_Profile.notDatabaseText);
+  uint8_t word[2];
+  ssize_t n;
+  do {
+    n = ::pread(m_DataFile.fd(), word, 2, 0);
+  } while (n < 0 && errno == EINTR);
+  if (n != 2) return FailOpen(m_Profile.notDatabaseText);
+  const uint16_t version = static_cast<uint16_t>(word[0] | (word[1] << 8));
+  if (!m_Profile.ReadsVersion(version)) return FailOpen(m_Profile.notDatabaseText);
+  m_Version = version;
+  m_Path = path;
+  m_Mode = DbMode::Binary;
+  if (!LoadRecords(m_DataFile.fd(), length)) return false;
+  m_bOpen = true;
+  if (m_Profile.upgradeOlderOnOpen && version != m_Profile.writeVersion) return UpgradeOlderFile();
+  return true;
+}
+
+bool CObjDB::UpgradeOlderFile() {
+  m_DataFile.Close();
+  std::vector<uint32_t> positions;
+  // The rewrite replaces the file atomically: when it fails the older file is
+  // still there, unchanged, and the open fails.
+  if (!WriteWholeFile(m_Path, positions)) {
+    std::string why = m_ErrorText;
+    return FailOpen(why.empty() ? m_Profile.notDatabaseText : why);
+  }
+  struct stat st;
+  const uint64_t end = ::stat(m_Path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+  AdoptWholeFile(positions, end);
+  if (std::error_code ec = m_DataFile.Open(m_Path, O_RDWR)) return FailOpen(ec.message());
+  return true;
+}
+
+bool CObjDB::LoadRecords(int fd, uint64_t length) {
+  const HeaderForm form = m_Profile.FormOfVersion(m_Version);
+  const size_t hs = HeaderSize(form);
+  ChunkReader in(fd, length);
+  // Whatever the headers claim, loading never takes more than a small
+  // multiple of the file: every record read costs at least its header.
+  const uint64_t budget = 8 * length + (1u << 20);
+  uint64_t spent = 0;
+  uint8_t raw[16];
+  uint64_t pos = 2;
+  m_FileLength = length;
+  m_FileEnd = length;
+
+  while (pos < length) {
+    if (length - pos < hs) {
+      // A torn header at the end (an append cut short): nothing to read there;
+      // the next append overwrites it.
+      m_FileEnd = pos;
+      break;
+    }
+    if (!in.Read(pos, raw, hs)) return FailOpen(std::strerror(errno));
+    framework::ByteReader hr(std::span<const uint8_t>(raw, hs));
+    const RecordHeader h = ReadRecordHeader(hr, form);
+    const uint64_t dataStart = pos + hs;
+    const uint64_t available = length - dataStart;
+    const bool truncated = h.allocSize > available;
+    const uint32_t alloc = truncated ? static_cast<uint32_t>(available) : h.allocSize;
+
+    if (h.usedSize <= h.allocSize && h.usedSize <= available) {
+      if (h.tableType == 0) {
+        spent += kRecordOverhead;
+        AddFreeArea(static_cast<uint32_t>(pos), alloc);
+      } else {
+        CObjDBTable* table = h.tableType <= m_HighestTableType ? GetTable(h.tableType) : nullptr;
+        std::unique_ptr<CObjDBRecord> rec;
+        bool retain = true;
+        if (table && table->IsValidKey(h.key)) {
+          if (table->Index().Lookup(h.key) != nullptr) {
+            retain = false;  // a second record under a key: the first one wins
+          } else if (!table->Index().IsFull()) {
+            rec = table->CreateRecord(h.usedSize);
+            if (rec &&
+                (rec->GetDataSize() < h.usedSize || (h.usedSize && rec->GetData() == nullptr)))
+              rec.reset();
+            if (rec) {
+              spent += rec->GetDataSize() + kRecordOverhead;
+              if (spent > budget) return FailOpen(m_Profile.notDatabaseText);
+            }
+          }
+        }
+        if (rec) {
+          if (h.usedSize && !in.Read(dataStart, rec->GetData(), h.usedSize))
+            return FailOpen(std::strerror(errno));
+          rec->SetHeaderFromFile(h);
+          rec->m_AllocSize = alloc;
+          rec->m_FilePos = static_cast<uint32_t>(pos);
+          table->IndexRecord(h.key, rec);
+        } else if (retain) {
+          // Kept as read, so that a whole-file write does not lose it.
+          RetainedRecord kept;
+          kept.header = h;
+          kept.header.allocSize = alloc;
+          kept.filePos = static_cast<uint32_t>(pos);
+          kept.data.resize(h.usedSize);
+          spent += h.usedSize + kRecordOverhead;
+          if (spent > budget) return FailOpen(m_Profile.notDatabaseText);
+          if (h.usedSize && !in.Read(dataStart, kept.data.data(), h.usedSize))
+            return FailOpen(std::strerror(errno));
+          m_Retained.push_back(std::move(kept));
+        }
+      }
+    }
+    if (truncated) {
+      // The area claims bytes past the end: the scan ends here and the first
+      // append cuts the claim to the file's end (RepairTruncatedTail).
+      m_bTruncatedTail = true;
+      m_TruncatedHeaderPos = pos;
+      m_FileEnd = length;
+      break;
+    }
+    pos = dataStart + h.allocSize;
+  }
+  return true;
+}
+
+}  // namespace recorddb
