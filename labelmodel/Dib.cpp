@@ -112,6 +112,8 @@ std::optional<CDib::Layout> CDib::Parse(std::span<const uint8_t> file) {
 
   const uint64_t stride = StrideFor(static_cast<uint64_t>(l.width), l.bitCount);
   if (stride * static_cast<uint64_t>(l.height) > kMaxLength) return std::nullopt;
+  if (static_cast<uint64_t>(l.width) * static_cast<uint64_t>(l.height) > kMaxPixels)
+    return std::nullopt;
   l.stride = static_cast<uint32_t>(stride);
   if (l.compression == kBiRgb) {
     // Every row but the last with its padding; the last needs only its pixels

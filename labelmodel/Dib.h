@@ -37,6 +37,8 @@ class CDib {
   static constexpr const char* kNoMemory = "Unable to allocate DIB memory";
   // Largest image kept (a logo is a few KB; this only stops absurd sizes).
   static constexpr uint64_t kMaxLength = 64u * 1024 * 1024;
+  // Largest width x height kept (run-length images claim their size freely).
+  static constexpr uint64_t kMaxPixels = 16u * 1024 * 1024;
 
   // The checked geometry of a BMP file image.
   struct Layout {
