@@ -1,0 +1,126 @@
+// scalesim: a scale to talk to without hardware.
+//   scalesim serial [--baud N] [--send FILE]   on a pseudo-terminal (its path is printed)
+//   scalesim tcp [--port N] [--baud N] [--send FILE]   on 127.0.0.1
+// Without --send the scale receives and prints what it stored; with it, it
+// sends the kinds of FILE: lines "<letter> <hex bytes of one record>".
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "scalesim/SimScale.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+struct Options {
+  int baud = 0;
+  int port = 0;
+  std::string sendFile;
+  bool ok = true;
+};
+
+Options ParseOptions(const Args& args) {
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == "--baud" && hasValue) {
+      o.baud = std::atoi(args[++i].c_str());
+    } else if (a == "--port" && hasValue) {
+      o.port = std::atoi(args[++i].c_str());
+    } else if (a == "--send" && hasValue) {
+      o.sendFile = args[++i];
+    } else {
+      std::cerr << "unknown option: " << a << "\n";
+      o.ok = false;
+    }
+  }
+  if (o.port < 0 || o.port > 65535 || o.baud < 0) o.ok = false;
+  return o;
+}
+
+bool LoadScript(const std::string& path, std::vector<scalesim::SimKind>& script) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream ls(line);
+    std::string letter;
+    if (!(ls >> letter) || letter.size() != 1) continue;
+    std::vector<uint8_t> rec;
+    std::string hex;
+    while (ls >> hex) {
+      for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        rec.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    }
+    const uint8_t l = static_cast<uint8_t>(letter[0]);
+    if (script.empty() || script.back().letter != l) script.push_back({l, {}});
+    script.back().records.push_back(std::move(rec));
+  }
+  return true;
+}
+
+int RunScale(std::unique_ptr<scalesim::SimTransport> transport, const Options& o) {
+  scalesim::SimConfig cfg;
+  cfg.baud = o.baud;
+  if (!o.sendFile.empty()) {
+    cfg.role = scalesim::SimConfig::Sender;
+    if (!LoadScript(o.sendFile, cfg.script)) {
+      std::cerr << "cannot read " << o.sendFile << "\n";
+      return 2;
+    }
+  }
+  std::cout << "scale at " << transport->Address() << std::endl;
+  scalesim::SimScale scale(std::move(transport), cfg);
+  scale.Start();
+  while (!scale.Wait(std::chrono::milliseconds(500))) {
+  }
+  for (const auto& [letter, records] : scale.Stored())
+    std::cout << static_cast<char>(letter) << ": " << records.size() << " records\n";
+  return scale.GetOutcome() == scalesim::SimScale::Completed ? 0 : 1;
+}
+
+int SerialMode(const Args& args) {
+  Options o = ParseOptions(args);
+  if (!o.ok) return 2;
+  return RunScale(std::make_unique<scalesim::PtyTransport>(), o);
+}
+
+int TcpMode(const Args& args) {
+  Options o = ParseOptions(args);
+  if (!o.ok) return 2;
+  return RunScale(std::make_unique<scalesim::TcpServerTransport>(static_cast<uint16_t>(o.port)), o);
+}
+
+// Each mode is one entry; a new kind of scale adds its own.
+const std::map<std::string, std::function<int(const Args&)>>& Modes() {
+  static const std::map<std::string, std::function<int(const Args&)>> modes{
+      {"serial", SerialMode},
+      {"tcp", TcpMode},
+  };
+  return modes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || Modes().count(argv[1]) == 0) {
+    std::cerr << "usage: scalesim <mode> [options]; modes:";
+    for (const auto& [name, run] : Modes()) std::cerr << " " << name;
+    std::cerr << "\n";
+    return 2;
+  }
+  try {
+    return Modes().at(argv[1])(Args(argv + 2, argv + argc));
+  } catch (const std::exception& e) {
+    std::cerr << "scalesim: " << e.what() << "\n";
+    return 1;
+  }
+}
