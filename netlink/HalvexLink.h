@@ -1,0 +1,53 @@
+#pragma once
+// The link the site holds for every networked scale: the Halvex protocol
+// plus its data layer, which packs the records of a send item through the
+// job's document, encodes receive requests, knows the record type code the
+// scale expects and hands received records back to the document.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "netlink/HalvexSocketLink.h"
+
+namespace netlink {
+
+// The values the link settings dialog edits.
+struct HalvexLinkSettings {
+  uint16_t port = 50021;
+  uint16_t ip[4] = {0, 0, 0, 0};
+  bool enabled = true;
+  std::string name;
+  bool logOn = false;
+  std::string logPath;
+  uint32_t timeoutSetting = 5;
+  uint16_t modelCode = 6;
+};
+
+// Runs the settings dialog on a working copy; true on OK.
+class LinkSettingsPrompt {
+ public:
+  virtual ~LinkSettingsPrompt() = default;
+  virtual bool Run(HalvexLinkSettings& settings) = 0;
+};
+
+class CHalvexLink : public CHalvexSocketLink {
+ public:
+  CHalvexLink() = default;
+  ~CHalvexLink() override;
+
+  const char* ClassName() const override { return "CHalvexLink"; }
+  void Serialize(framework::Archive& ar) override;
+
+  bool GetNextItemData(uint32_t kind, uint16_t& command) override;
+  bool EncodeRequest(uint16_t code, const CLinkScale& scale, std::vector<uint8_t>& body) override;
+  uint16_t GetRecordTypeCode(uint16_t code) const override;
+  bool StoreReceivedData() override;
+
+  bool EditSettings(LinkSettingsPrompt& prompt);
+  HalvexLinkSettings GetSettings() const;
+  void TakeSettings(const HalvexLinkSettings& s);
+  // Gives a link without a scale its first one (id and name from the link id).
+  void EnsureScale();
+};
+
+}  // namespace netlink
