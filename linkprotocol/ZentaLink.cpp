@@ -169,7 +169,9 @@ void CZentaLink::StopWorker() {
 }
 
 void CZentaLink::ThreadProc() {
-  const int which = framework::Event::WaitAny({&m_StartEvent, &m_CancelEvent}, milliseconds::max());
+  int which = -1;
+  while (which < 0)
+    which = framework::Event::WaitAny({&m_StartEvent, &m_CancelEvent}, std::chrono::hours(1));
   if (which == 0) RunJob();
   m_ThreadEndedEvent.Set();
 }

@@ -96,26 +96,25 @@ bool CZentaSocketLink::Write(const uint8_t* buffer, int length, int& written) {
 bool CZentaSocketLink::Read(uint8_t* buffer, int maximum, int& read) {
   read = 0;
   if (maximum <= 0) return true;
-  // The receive time-out is waited in short slices so that a cancel is seen
-  // at once; a quiet line is normal between frames and is not logged.
-  const milliseconds slice = Timeouts().serialReadInterval;
-  const auto deadline = std::chrono::steady_clock::now() + milliseconds(m_nReceiveTimeout * 1000LL);
-  for (;;) {
-    try {
-      const int n = m_Socket.Receive(buffer, static_cast<size_t>(maximum), slice);
-      if (n == 0) {
-        LogError("TCP/IP socket receive error: Connection closed by the scale");
-        return false;
-      }
-      read = n;
-      return true;
-    } catch (const netlink::CBlockingSocketException& e) {
-      if (e.IsError()) {
-        LogError("TCP/IP socket receive error: " + e.GetErrorMessage());
-        return false;
-      }
+  // A quiet line returns after one short wait, as the serial link's read
+  // does, so that cancel is seen at once and both programs' time-outs keep
+  // their meaning; the receive time-out only bounds that wait. A quiet line
+  // is normal between frames and is not logged.
+  const auto wait =
+      std::min(Timeouts().serialReadInterval,
+               std::chrono::duration_cast<milliseconds>(std::chrono::seconds(m_nReceiveTimeout)));
+  try {
+    const int n = m_Socket.Receive(buffer, static_cast<size_t>(maximum), wait);
+    if (n == 0) {
+      LogError("TCP/IP socket receive error: Connection closed by the scale");
+      return false;
     }
-    if (CancelRequested() || std::chrono::steady_clock::now() >= deadline) return true;
+    read = n;
+    return true;
+  } catch (const netlink::CBlockingSocketException& e) {
+    if (!e.IsError()) return true;
+    LogError("TCP/IP socket receive error: " + e.GetErrorMessage());
+    return false;
   }
 }
 
