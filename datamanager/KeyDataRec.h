@@ -8,9 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "recorddb/ObjDBRecord.h"
+
 namespace datamanager {
 
-class CKeyDataRec {
+class CKeyDataRec : public recorddb::CObjDBRecord {
  public:
   enum Offset : size_t {
     kKeyboardNo = 0,
@@ -44,6 +46,10 @@ class CKeyDataRec {
 
   std::span<uint8_t> Data() { return data_; }
   std::span<const uint8_t> Data() const { return data_; }
+  uint8_t* GetData() override { return data_.data(); }
+  uint32_t GetDataSize() const override { return kDataSize; }
+  // Back to the contents of a new record; the header stays.
+  void ResetData() { data_ = CKeyDataRec().data_; }
   std::span<const uint8_t> Appearance() const {
     return std::span<const uint8_t>(data_).subspan(kAppearance, kAppearanceSize);
   }

@@ -45,7 +45,7 @@ std::string CLabFmtBlockRec::GetSubLabelName(int i) const {
 bool UnpackLabelFormat(std::span<const uint8_t> in, uint32_t& labelNo, CLabFmtBlockRec& rec) {
   if (in.empty() || in.size() > CLabFmtBlockRec::kBlockCapacity) return false;
   if (!GetBcd(in, 0, 2, labelNo) || labelNo < 1 || labelNo > 99) return false;
-  rec = CLabFmtBlockRec();
+  rec.ResetData();
   rec.SetBlock(in);
   rec.SetName("Zenta Label " + std::to_string(labelNo));
   return true;

@@ -8,9 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "recorddb/ObjDBRecord.h"
+
 namespace datamanager {
 
-class CLabFmtBlockRec {
+class CLabFmtBlockRec : public recorddb::CObjDBRecord {
  public:
   enum Offset : size_t {
     kBlockSize = 0,
@@ -30,6 +32,10 @@ class CLabFmtBlockRec {
 
   std::span<uint8_t> Data() { return data_; }
   std::span<const uint8_t> Data() const { return data_; }
+  uint8_t* GetData() override { return data_.data(); }
+  uint32_t GetDataSize() const override { return kDataSize; }
+  // Back to the contents of a new record; the header stays.
+  void ResetData() { data_ = CLabFmtBlockRec().data_; }
   // The stored block size, clamped to the block's capacity.
   size_t GetBlockSize() const;
   std::span<const uint8_t> GetBlock() const;

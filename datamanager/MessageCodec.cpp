@@ -58,7 +58,7 @@ bool UnpackMessage(std::span<const uint8_t> in, const MessageCodecContext& ctx, 
   size_t len = (size_t(in[h.lengthAt]) << 8) | in[h.lengthAt + 1];
   len = std::min({len, in.size() - h.size, CMessageRec::kMaxTextLength});
   std::string_view text(reinterpret_cast<const char*>(in.data() + h.size), len);
-  rec = CMessageRec();
+  rec.ResetData();
   if (IsNationalCharSet(ctx.charSet))
     rec.SetText(FromScaleText(text, ctx.charSet, CMessageRec::kMaxTextLength));
   else

@@ -11,9 +11,11 @@
 
 #include "framework/CodePage.h"
 
+#include "recorddb/ObjDBRecord.h"
+
 namespace datamanager {
 
-class CMessageRec {
+class CMessageRec : public recorddb::CObjDBRecord {
  public:
   enum Offset : size_t { kLabelWidth = 0, kName = 2, kDesc = 64 };
   static constexpr size_t kNameSize = 40;
@@ -23,6 +25,10 @@ class CMessageRec {
 
   std::span<uint8_t> Data() { return data_; }
   std::span<const uint8_t> Data() const { return data_; }
+  uint8_t* GetData() override { return data_.data(); }
+  uint32_t GetDataSize() const override { return kDataSize; }
+  // Back to the contents of a new record; the header stays.
+  void ResetData() { data_ = CMessageRec().data_; }
 
   uint16_t GetLabelWidth() const { return uint16_t(data_[0] | (data_[1] << 8)); }
   void SetLabelWidth(uint16_t mm);

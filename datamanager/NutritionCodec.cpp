@@ -90,7 +90,7 @@ bool UnpackNutrition(std::span<const uint8_t> received, uint16_t scaleType, uint
   std::copy_n(received.begin(), std::min(received.size(), l.size), buf.begin());
   std::span<const uint8_t> in(buf);
   if (!GetBcd(in, 0, 3, number) || number < 1 || number > 999) return false;
-  rec = CNutritionDataRec();
+  rec.ResetData();
   rec.SetU(N::kNumber, 4, number);
   rec.SetText(N::kName, N::kNameSize, "Nutrition No. " + std::to_string(number));
   if (l.serveSize2) {
@@ -193,7 +193,7 @@ bool UnpackNzPanel(std::span<const uint8_t> in, uint32_t& pluNo, CNzNutritionRec
     return t;
   };
   auto unit = [&](size_t at) -> uint8_t { return (in[at] == 'm' && in[at + 1] == 'g') ? 0 : 1; };
-  rec = CNzNutritionRec();
+  rec.ResetData();
   rec.SetNumber(pluNo);
   rec.SetText(CNzNutritionRec::kServeCont, 8, take(50, 3));
   rec.SetText(CNzNutritionRec::kServeSize, 16, take(67, 4));

@@ -10,9 +10,11 @@
 
 #include "framework/CodePage.h"
 
+#include "recorddb/ObjDBRecord.h"
+
 namespace datamanager {
 
-class CNutritionDataRec {
+class CNutritionDataRec : public recorddb::CObjDBRecord {
  public:
   enum Offset : size_t {
     kNumber = 0,
@@ -42,6 +44,10 @@ class CNutritionDataRec {
 
   std::span<uint8_t> Data() { return data_; }
   std::span<const uint8_t> Data() const { return data_; }
+  uint8_t* GetData() override { return data_.data(); }
+  uint32_t GetDataSize() const override { return kDataSize; }
+  // Back to the contents of a new record; the header stays.
+  void ResetData() { data_ = CNutritionDataRec().data_; }
 
   uint32_t GetU(size_t offset, size_t width) const;
   void SetU(size_t offset, size_t width, uint32_t v);

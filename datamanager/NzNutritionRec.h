@@ -8,9 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "recorddb/ObjDBRecord.h"
+
 namespace datamanager {
 
-class CNzNutritionRec {
+class CNzNutritionRec : public recorddb::CObjDBRecord {
  public:
   enum Offset : size_t {
     kNumber = 0,
@@ -31,6 +33,10 @@ class CNzNutritionRec {
 
   std::span<uint8_t> Data() { return data_; }
   std::span<const uint8_t> Data() const { return data_; }
+  uint8_t* GetData() override { return data_.data(); }
+  uint32_t GetDataSize() const override { return kDataSize; }
+  // Back to the contents of a new record; the header stays.
+  void ResetData() { data_ = CNzNutritionRec().data_; }
 
   uint32_t GetNumber() const;
   void SetNumber(uint32_t n);

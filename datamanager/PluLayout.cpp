@@ -177,7 +177,7 @@ size_t PackPlu(const CPluRec& rec, const PluCodecContext& ctx, std::span<uint8_t
 
 bool UnpackPlu(std::span<const uint8_t> in, const PluCodecContext& ctx,
                const framework::CodePage& cp, CPluRec& rec) {
-  rec = CPluRec();
+  rec.ResetData();
   uint32_t pluNo = 0;
   if (!GetBcd(in, 0, 6, pluNo) || pluNo < 1 || pluNo > ctx.maxPlu) return false;
   const PluLayout& layout = GetPluLayout(ctx.layout);

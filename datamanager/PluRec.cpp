@@ -40,8 +40,8 @@ void CPluRec::SetDesc(std::string_view text) {
   SetFieldText(data_, kDesc, kDescSize, text);
 }
 
-size_t CPluRec::GetDataSize() const {
-  return (kDesc + GetDescLength() + 1 + 3) & ~size_t(3);
+uint32_t CPluRec::GetDataSize() const {
+  return uint32_t((kDesc + GetDescLength() + 1 + 3) & ~size_t(3));
 }
 
 void CPluRec::MakeName(const framework::CodePage& cp) {

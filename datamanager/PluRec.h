@@ -12,9 +12,11 @@
 
 #include "framework/CodePage.h"
 
+#include "recorddb/ObjDBRecord.h"
+
 namespace datamanager {
 
-class CPluRec {
+class CPluRec : public recorddb::CObjDBRecord {
  public:
   // Data offsets of the stored record.
   enum Offset : size_t {
@@ -55,6 +57,9 @@ class CPluRec {
 
   std::span<uint8_t> Data() { return data_; }
   std::span<const uint8_t> Data() const { return data_; }
+  uint8_t* GetData() override { return data_.data(); }
+  // Back to the contents of a new record; the header stays.
+  void ResetData() { data_ = CPluRec().data_; }
   std::span<uint8_t> Fixed() { return std::span<uint8_t>(data_).subspan(kFixedOffset, kFixedSize); }
   std::span<const uint8_t> Fixed() const {
     return std::span<const uint8_t>(data_).subspan(kFixedOffset, kFixedSize);
@@ -81,7 +86,7 @@ class CPluRec {
   void SetDesc(std::string_view text);
 
   // 136 + description length + 1, rounded up to a multiple of 4.
-  size_t GetDataSize() const;
+  uint32_t GetDataSize() const override;
 
   // Name from the first description line: whole characters from offset 2
   // while each is 0x20 or above and the name stays within 29 bytes.

@@ -74,7 +74,7 @@ bool UnpackStore(std::span<const uint8_t> in, const StoreCodecOptions& opt, uint
   const size_t rx = std::min(in.size(), kStoreRecordSize);
   std::copy_n(in.begin(), rx, buf.begin());
   storeNo = uint16_t(buf[0] << 8 | buf[1]);
-  rec = CStoreRec();
+  rec.ResetData();
   size_t nameLen = size_t(buf[2] << 8 | buf[3]);
   if (nameLen + 4 > rx) nameLen = rx > 4 ? rx - 4 : 0;
   size_t nameBytes = std::min(nameLen, rx > 6 ? rx - 6 : 0);

@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "recorddb/ObjDBRecord.h"
+
 namespace datamanager {
 
-class CStoreRec {
+class CStoreRec : public recorddb::CObjDBRecord {
  public:
   enum Offset : size_t { kNameFont = 0, kAddrFont = 1, kName = 2, kAddress = 102 };
   static constexpr size_t kTextSize = 100;
@@ -22,6 +24,10 @@ class CStoreRec {
 
   std::span<uint8_t> Data() { return data_; }
   std::span<const uint8_t> Data() const { return data_; }
+  uint8_t* GetData() override { return data_.data(); }
+  uint32_t GetDataSize() const override { return kDataSize; }
+  // Back to the contents of a new record; the header stays.
+  void ResetData() { data_ = CStoreRec().data_; }
 
   uint8_t GetNameFont() const { return data_[kNameFont]; }
   uint8_t GetAddrFont() const { return data_[kAddrFont]; }
