@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -102,6 +103,9 @@ class CObjDB {
   // Empties every table (records deleted, highest keys reset) and the free list.
   void DeleteAllRecords();
   HeaderForm WriteForm() const;
+  // Writes bytes at pos of the data file. Tests override it to make the
+  // file fail at a chosen write.
+  virtual std::error_code WriteFileBytes(uint64_t pos, std::span<const uint8_t> bytes);
 
  private:
   bool LoadRecords(int fd, uint64_t fileLength);

@@ -21,6 +21,8 @@ class CObjDBIndex {
   ~CObjDBIndex();
   CObjDBIndex(const CObjDBIndex&) = delete;
   CObjDBIndex& operator=(const CObjDBIndex&) = delete;
+  CObjDBIndex(CObjDBIndex&&) noexcept = default;
+  CObjDBIndex& operator=(CObjDBIndex&&) noexcept = default;
 
   size_t GetCount() const { return keys_.size(); }
   bool IsFull() const { return keys_.size() >= kMaxEntries; }

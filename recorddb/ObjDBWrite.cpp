@@ -47,18 +47,23 @@ bool CObjDB::Guarded(F&& body) {
   }
 }
 
-void CObjDB::WriteAt(uint64_t pos, const std::vector<uint8_t>& bytes) {
+std::error_code CObjDB::WriteFileBytes(uint64_t pos, std::span<const uint8_t> bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::pwrite(m_DataFile.fd(), bytes.data() + done, bytes.size() - done,
                                static_cast<off_t>(pos + done));
     if (n < 0) {
       if (errno == EINTR) continue;
-      ThrowFileError(LastError());
+      return LastError();
     }
-    if (n == 0) ThrowFileError(std::make_error_code(std::errc::no_space_on_device));
+    if (n == 0) return std::make_error_code(std::errc::no_space_on_device);
     done += static_cast<size_t>(n);
   }
+  return {};
+}
+
+void CObjDB::WriteAt(uint64_t pos, const std::vector<uint8_t>& bytes) {
+  if (std::error_code ec = WriteFileBytes(pos, bytes)) ThrowFileError(ec);
   if (pos + bytes.size() > m_FileLength) m_FileLength = pos + bytes.size();
 }
 
