@@ -188,6 +188,12 @@ int CZentaLink::ReadFrame(uint8_t* buffer, int& length, int& command, int& block
           return 0;
         }
         have = 0;  // answered with NAK; start again, no try spent
+      } else if (f[3] > kMaxFrameData) {
+        // A length the frame buffer cannot hold is a broken frame, never a read past it.
+        WriteLog(CommsLog::Received, f, 5);
+        DrainInput();
+        SendReply(m_Profile.noneIndex);
+        return kFailed;
       } else {
         expected = f[3] + 6;
       }

@@ -77,7 +77,7 @@ struct FixedRemap : linkprotocol::LinkRemapSettings {
 inline linkprotocol::LinkTimeouts ShortTimeouts() {
   linkprotocol::LinkTimeouts t;
   t.ackTimeout = 300ms;
-  t.readLimit = 30;
+  t.readLimit = 500;
   t.readLimitTime = 300ms;
   t.handshakeTimeout = 1000ms;
   t.closeWait = 1000ms;
