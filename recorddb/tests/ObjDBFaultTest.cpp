@@ -1,0 +1,293 @@
+// Damaged and lying files, failing writes, and records the program cannot
+// place: what must hold for each.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include "ObjDBTestFixture.h"
+#include "recorddb/DbFileError.h"
+
+namespace recorddb {
+namespace {
+
+using framework::Program;
+using testing::FileBuilder;
+using testing::ReadFile;
+using testing::ScriptedUi;
+using testing::Seq;
+using testing::TempDir;
+using testing::TestDb;
+using testing::WriteFile;
+
+// A database whose file writes fail from the n-th write on.
+class FailingDb : public TestDb {
+ public:
+  using TestDb::TestDb;
+  int failFrom = 1 << 30;
+  int writes = 0;
+
+ protected:
+  std::error_code WriteFileBytes(uint64_t pos, std::span<const uint8_t> bytes) override {
+    if (++writes >= failFrom) return std::make_error_code(std::errc::no_space_on_device);
+    return TestDb::WriteFileBytes(pos, bytes);
+  }
+};
+
+struct Lying {
+  const char* name;
+  Program program;
+  std::vector<uint8_t> file;
+  size_t recordsAfterOpen;
+};
+
+// Areas that claim bytes past the end of the file (up to a 32-bit size that
+// would wrap the scan position) end the scan; a record appended later must
+// still be found by the next open, and the truncated bytes stay untouched.
+TEST(ObjDBFault, AreasPastTheEndNeitherWrapNorSwallowAppends) {
+  const Lying cases[] = {
+      {"wide-complete", Program::LabelEditor,
+       FileBuilder(211, HeaderForm::Wide16)
+           .Rec(3, 1, 4, 4, 1)
+           .Header(3, 0xFFFFFFF0u, 2, 2)
+           .Raw({8, 9})
+           .bytes(),
+       2},
+      {"wide-incomplete", Program::LabelEditor,
+       FileBuilder(211, HeaderForm::Wide16)
+           .Rec(3, 1, 4, 4, 1)
+           .Header(3, 0xFFFFFFFFu, 100, 2)
+           .Raw({8, 9})
+           .bytes(),
+       1},
+      {"wide-free", Program::LabelEditor,
+       FileBuilder(211, HeaderForm::Wide16)
+           .Rec(3, 1, 4, 4, 1)
+           .Header(0, 0xFFFFFFF8u, 0, 0)
+           .Raw({8, 9})
+           .bytes(),
+       1},
+      {"classic", Program::DataManager,
+       FileBuilder(111, HeaderForm::Classic12)
+           .Rec(3, 1, 4, 4, 1)
+           .Header(3, 0xFFFF, 0xFFFF, 2)
+           .Raw({8})
+           .bytes(),
+       1},
+      {"torn-header", Program::DataManager,
+       FileBuilder(111, HeaderForm::Classic12).Rec(3, 1, 4, 4, 1).Raw({3, 0, 7, 0, 1}).bytes(), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    auto path = dir / "a.zdb";
+    WriteFile(path, c.file);
+    {
+      TestDb db(c.program);
+      ASSERT_TRUE(db.Open(path)) << db.GetErrorText();
+      EXPECT_EQ(db.GetTable(3)->GetRecordCount(), c.recordsAfterOpen);
+      ASSERT_TRUE(db.Put(3, 50, 6, 50));
+      ASSERT_TRUE(db.Put(3, 51, 3, 51));
+    }
+    auto after = ReadFile(path);
+    TestDb db(c.program);
+    ASSERT_TRUE(db.Open(path)) << db.GetErrorText();
+    ASSERT_NE(db.Rec(3, 50), nullptr);
+    EXPECT_EQ(db.Rec(3, 50)->Bytes(), Seq(50, 6));
+    ASSERT_NE(db.Rec(3, 51), nullptr);
+    EXPECT_EQ(db.GetTable(3)->GetRecordCount(), c.recordsAfterOpen + 2);
+    EXPECT_EQ(db.Rec(3, 1)->Bytes(), Seq(1, 4));
+    if (std::string(c.name) != "torn-header") {
+      // Only the claimed size of the last area changed; its bytes are kept.
+      const size_t tail = c.file.size();
+      ASSERT_GE(after.size(), tail);
+      EXPECT_TRUE(
+          std::equal(c.file.end() - 2, c.file.end(), after.begin() + static_cast<long>(tail) - 2));
+    }
+  }
+}
+
+// Whatever the headers claim, the load allocates in proportion to the file.
+TEST(ObjDBFault, LoadMemoryFollowsTheFileNotTheHeaders) {
+  TempDir dir;
+  auto path = dir / "a.zdb";
+  // Used sizes far beyond the bytes present: nothing is allocated for them.
+  FileBuilder lying(211, HeaderForm::Wide16);
+  lying.Header(3, 0x7FFFFFFF, 0x7FFFFFF0, 1).Raw(Seq(0, 20));
+  WriteFile(path, lying.bytes());
+  {
+    TestDb db(Program::LabelEditor);
+    ASSERT_TRUE(db.Open(path));
+    EXPECT_EQ(db.GetTable(3)->GetRecordCount(), 0u);
+    EXPECT_TRUE(db.RetainedRecords().empty());
+  }
+  // Many tiny records of a class with a large block: the open stops with the
+  // usual message before the blocks outgrow the file many times over.
+  FileBuilder many(211, HeaderForm::Wide16);
+  for (uint32_t k = 0; k < 200; ++k) many.Rec(3, k, 0, 0);
+  WriteFile(path, many.bytes());
+  TestDb big(Program::LabelEditor, nullptr, 1 << 20);
+  EXPECT_FALSE(big.Open(path));
+  EXPECT_EQ(big.GetErrorText(), DbProfile::For(Program::LabelEditor).notDatabaseText);
+  EXPECT_FALSE(big.IsOpen());
+  EXPECT_EQ(big.GetTable(3)->GetRecordCount(), 0u);
+}
+
+// Records the program cannot place (no class for the type, a type above the
+// highest, a key outside the range, more data than the class holds) are kept
+// aside and written back unchanged by every whole-file write.
+TEST(ObjDBFault, SkippedRecordsSurviveWholeFileWrites) {
+  for (Program p : {Program::DataManager, Program::LabelEditor}) {
+    TempDir dir;
+    auto path = dir / "a.zdb";
+    auto file = FileBuilder(111, HeaderForm::Classic12)
+                    .Rec(testing::kNoClassType, 4, 3, 5, 10)
+                    .Rec(60, 5, 2, 2, 20)  // above 52, below 62: no table in either
+                    .Rec(testing::kRangedType, 500, 4, 4, 30)  // key outside 1..99
+                    .Rec(testing::kRangedType, 5, 4, 4, 40)
+                    .Rec(3, 6, 30, 30, 50)  // more than the 20-byte block
+                    .bytes();
+    WriteFile(path, file);
+    auto out = dir / "out.zdb";
+    std::vector<RetainedRecord> kept;
+    {
+      TestDb db(p, nullptr, 20);
+      ASSERT_TRUE(db.Open(path)) << db.GetErrorText();
+      EXPECT_EQ(db.GetTable(testing::kRangedType)->GetRecordCount(), 1u);
+      ASSERT_EQ(db.RetainedRecords().size(), 4u);
+      kept = db.RetainedRecords();
+      ASSERT_TRUE(db.SaveAs(out));
+      ASSERT_TRUE(db.Put(3, 7, 1, 1));
+      ASSERT_TRUE(db.WriteAll(out));
+    }
+    TestDb db(p, nullptr, 20);
+    ASSERT_TRUE(db.Open(out));
+    ASSERT_EQ(db.RetainedRecords().size(), 4u);
+    for (size_t i = 0; i < kept.size(); ++i) {
+      EXPECT_EQ(db.RetainedRecords()[i].header.tableType, kept[i].header.tableType);
+      EXPECT_EQ(db.RetainedRecords()[i].header.key, kept[i].header.key);
+      EXPECT_EQ(db.RetainedRecords()[i].data, kept[i].data);
+    }
+    EXPECT_NE(db.Rec(3, 7), nullptr);
+  }
+}
+
+// A record added while write-through was off has no place in the file; it
+// must never become free space over the version word.
+TEST(ObjDBFault, UnwrittenRecordNeverFreesOffsetZero) {
+  TempDir dir;
+  auto path = dir / "a.zdb";
+  TestDb db(Program::LabelEditor);
+  ASSERT_TRUE(db.Create(path));
+  ASSERT_TRUE(db.Open(path));
+  db.SetWriteThrough(false);
+  ASSERT_TRUE(db.Put(3, 1, 4, 1));
+  ASSERT_TRUE(db.Put(3, 2, 4, 2));
+  db.SetWriteThrough(true);
+  ASSERT_TRUE(db.GetTable(3)->DeleteKey(1));
+  EXPECT_EQ(db.FreeSpaceTable().GetRecordCount(), 0u);
+  auto* r2 = db.Rec(3, 2);
+  r2->Fill(9, 4);
+  ASSERT_TRUE(db.GetTable(3)->UpdateRecord(r2, 4));  // goes to the end, not to offset 0
+  ASSERT_TRUE(db.Put(3, 3, 2, 3));
+  EXPECT_EQ(ReadFile(path),
+            FileBuilder(211, HeaderForm::Wide16).Rec(3, 2, 4, 4, 9).Rec(3, 3, 2, 2, 3).bytes());
+}
+
+// Data manager: a failed write-through shows 62063 and reports failure, and
+// the table is left as it was. Label editor: the error reaches the caller,
+// with the table likewise unchanged.
+TEST(ObjDBFault, WriteThroughFailureIsNeverSuccess) {
+  TempDir dir;
+  auto path = dir / "a.zdb";
+  ScriptedUi ui;
+  FailingDb dm(Program::DataManager, &ui);
+  ASSERT_TRUE(dm.Create(path));
+  ASSERT_TRUE(dm.Open(path));
+  ASSERT_TRUE(dm.Put(3, 1, 4, 1));
+  ASSERT_TRUE(dm.Put(3, 2, 4, 2));
+  const auto before = ReadFile(path);
+  dm.failFrom = dm.writes + 1;
+  CObjDBTable* t = dm.GetTable(3);
+
+  EXPECT_FALSE(dm.Put(3, 3, 4, 3));
+  EXPECT_EQ(t->GetRecord(3), nullptr);
+  EXPECT_FALSE(t->DeleteKey(1));
+  EXPECT_NE(t->GetRecord(1), nullptr);
+  EXPECT_FALSE(t->ChangeKey(t->GetRecord(1), 9));
+  EXPECT_NE(t->GetRecord(1), nullptr);
+  EXPECT_EQ(t->GetRecord(9), nullptr);
+  EXPECT_FALSE(t->UpdateRecord(t->GetRecord(2), 4));
+  EXPECT_EQ(dm.FreeSpaceTable().GetRecordCount(), 0u);
+  ASSERT_EQ(ui.messages.size(), 4u);
+  for (const auto& m : ui.messages) {
+    EXPECT_EQ(m.first, kMsgWriteError);
+    EXPECT_EQ(m.second, DbProfile::For(Program::DataManager).writeErrorText);
+  }
+  EXPECT_EQ(ReadFile(path), before);
+
+  // A grown record whose new copy cannot be written keeps its old place.
+  auto* r2 = dm.Rec(3, 2);
+  const uint32_t pos = r2->m_FilePos;
+  EXPECT_FALSE(t->UpdateRecord(r2, 10));
+  EXPECT_EQ(r2->m_FilePos, pos);
+  EXPECT_EQ(dm.FreeSpaceTable().GetRecordCount(), 0u);
+
+  auto lePath = dir / "b.zdb";
+  FailingDb le(Program::LabelEditor, &ui);
+  ASSERT_TRUE(le.Create(lePath));
+  ASSERT_TRUE(le.Open(lePath));
+  ASSERT_TRUE(le.Put(3, 1, 4, 1));
+  le.failFrom = le.writes + 1;
+  EXPECT_THROW(le.Put(3, 2, 4, 2), DbFileError);
+  EXPECT_EQ(le.GetTable(3)->GetRecord(2), nullptr);
+  EXPECT_THROW(le.GetTable(3)->DeleteKey(1), DbFileError);
+  EXPECT_NE(le.GetTable(3)->GetRecord(1), nullptr);
+  EXPECT_EQ(ui.messages.size(), 5u);
+}
+
+// Whole-file writes go through a temporary file: a failure leaves the old
+// file as it was, and a failed upgrade fails the open.
+TEST(ObjDBFault, FailedWholeFileWritesLeaveTheOldFile) {
+  TempDir dir;
+  auto path = dir / "a.zdb";
+  auto target = dir / "b.zdb";
+  TestDb db(Program::LabelEditor, nullptr, 8);
+  ASSERT_TRUE(db.Create(path));
+  ASSERT_TRUE(db.Open(path));
+  ASSERT_TRUE(db.Put(3, 1, 4, 1));
+  WriteFile(target, Seq(1, 9));
+  const auto before = ReadFile(path);
+  db.SetWriteThrough(false);
+  db.Rec(3, 1)->m_UsedSize = 50;  // larger than its block: cannot be written
+  EXPECT_FALSE(db.WriteAll(path));
+  EXPECT_FALSE(db.SaveAs(target));
+  EXPECT_EQ(ReadFile(path), before);
+  EXPECT_EQ(ReadFile(target), Seq(1, 9));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+  db.Close();
+
+  // The upgrade of an older file cannot be written (file size limit).
+  auto old = dir / "old.zdb";
+  FileBuilder big(111, HeaderForm::Classic12);
+  for (uint32_t k = 0; k < 40; ++k) big.Rec(3, k, 200, 200, static_cast<uint8_t>(k));
+  WriteFile(old, big.bytes());
+  const auto oldBytes = ReadFile(old);
+  struct rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto prevHandler = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  TestDb le(Program::LabelEditor, nullptr, 400);
+  const bool opened = le.Open(old);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, prevHandler);
+  EXPECT_FALSE(opened);
+  EXPECT_FALSE(le.IsOpen());
+  EXPECT_FALSE(le.GetErrorText().empty());
+  EXPECT_EQ(ReadFile(old), oldBytes);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
+}
+
+}  // namespace
+}  // namespace recorddb
