@@ -15,18 +15,20 @@ JetDatabase::~JetDatabase() {
   Close();
 }
 
-void JetDatabase::Create(const std::filesystem::path& path, uint16_t version,
-                         const std::vector<JetTableDef>& tables) {
+void JetDatabase::OpenNew(const std::filesystem::path& path) {
+  Close();
   std::error_code ec;
-  if (std::filesystem::file_size(path, ec) > 0 && !ec)
-    throw JetError("Cannot create " + path.string() + ": the file is not empty");
-  JetDatabase jet;
-  jet.db_.Open(path, SqliteConnection::Mode::CreateOrOpen);
-  jet.path_ = path;
-  SqliteTransaction tx(jet.db_);
-  jet.db_.Exec(JetSchema::CreateVersionTable());
-  for (const JetTableDef& def : tables) jet.db_.Exec(JetSchema::CreateTable(def));
-  SqliteStatement insert(jet.db_, JetSchema::InsertVersion());
+  auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size > 0) throw JetError("Cannot create " + path.string() + ": the file is not empty");
+  db_.Open(path, SqliteConnection::Mode::CreateOrOpen);
+  path_ = path;
+}
+
+void JetDatabase::CreateSchema(uint16_t version, const std::vector<JetTableDef>& tables) {
+  SqliteTransaction tx(db_);
+  db_.Exec(JetSchema::CreateVersionTable());
+  for (const JetTableDef& def : tables) db_.Exec(JetSchema::CreateTable(def));
+  SqliteStatement insert(db_, JetSchema::InsertVersion());
   insert.BindInt(1, static_cast<int16_t>(version));
   insert.Step();
   tx.Commit();

@@ -21,10 +21,12 @@ class JetDatabase {
   JetDatabase(const JetDatabase&) = delete;
   JetDatabase& operator=(const JetDatabase&) = delete;
 
-  // Writes the schema into the file at path, which must be absent or empty,
-  // and the version row; the file is closed again afterwards.
-  static void Create(const std::filesystem::path& path, uint16_t version,
-                     const std::vector<JetTableDef>& tables);
+  // Opens a new database at path, which must be absent or empty. Not
+  // locked: nobody else knows the file yet.
+  void OpenNew(const std::filesystem::path& path);
+  // Writes the "Version" table with its row and one table per definition,
+  // in one transaction.
+  void CreateSchema(uint16_t version, const std::vector<JetTableDef>& tables);
 
   void Open(const std::filesystem::path& path, bool exclusive);
   void Close();

@@ -20,7 +20,7 @@ size_t FieldSize(const JetColumn& f) {
 // The part of data that the field covers (empty when it lies outside).
 template <class Byte>
 std::span<Byte> FieldWindow(std::span<Byte> data, const JetColumn& f) {
-  if (f.offset < 0 || f.size <= 0) return {};
+  if (f.offset < 0 || f.size == 0) return {};
   size_t off = static_cast<size_t>(f.offset);
   if (off >= data.size()) return {};
   return data.subspan(off, std::min(FieldSize(f), data.size() - off));

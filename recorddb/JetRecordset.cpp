@@ -36,7 +36,7 @@ JetColumn ColumnFromField(const CObjDBField& f) {
   JetColumn c;
   c.name = f.m_Name;
   c.type = f.m_Type;
-  c.size = f.m_Size;
+  c.size = static_cast<uint16_t>(f.m_Size);
   c.offset = f.m_Offset;
   return c;
 }
@@ -74,10 +74,10 @@ class ReadingRow : public JetRow {
   std::vector<uint8_t> GetValue(const CObjDBField& field) const override {
     int slot = rs_.SlotOf(field);
     const JetColumn* col = rs_.ColumnOf(field);
-    if (slot < 0 || !col || col->size <= 0) return {};
+    if (slot < 0 || !col || col->size == 0) return {};
     JetColumn c = *col;
     c.offset = 0;
-    std::vector<uint8_t> bytes(static_cast<size_t>(c.size), 0);
+    std::vector<uint8_t> bytes(c.size, 0);
     if (!ReadFieldValue(stmt_, first_ + slot, c, bytes)) return {};
     return bytes;
   }
@@ -90,7 +90,8 @@ class ReadingRow : public JetRow {
 
 }  // namespace
 
-JetRecordset::JetRecordset(SqliteConnection& db, CObjDBTable& table) : db_(db), table_(table) {}
+JetRecordset::JetRecordset(SqliteConnection& db, CObjDBTable& table, bool setOrdinals)
+    : db_(db), table_(table), setOrdinals_(setOrdinals) {}
 
 JetRecordset::~JetRecordset() = default;
 
@@ -122,17 +123,14 @@ JetTableDef JetRecordset::DefinitionOf(const CObjDBTable& table) {
 }
 
 int JetRecordset::SlotOf(const CObjDBField& field) const {
-  if (field.m_Ordinal < 0 || static_cast<size_t>(field.m_Ordinal) >= slotOfOrdinal_.size())
-    return -1;
-  return slotOfOrdinal_[static_cast<size_t>(field.m_Ordinal)];
+  auto it = slotOfField_.find(&field);
+  return it == slotOfField_.end() ? -1 : it->second;
 }
 
 const JetColumn* JetRecordset::ColumnOf(const CObjDBField& field) const {
   int slot = SlotOf(field);
   if (slot < 0) return nullptr;
-  const JetColumn* c = &def_.columns[mapped_[static_cast<size_t>(slot)]];
-  // The descriptor passed in is the table's own; guard against a stray one.
-  return c->name == field.m_Name ? c : nullptr;
+  return &def_.columns[mapped_[static_cast<size_t>(slot)]];
 }
 
 bool JetRecordset::Open() {
@@ -142,25 +140,28 @@ bool JetRecordset::Open() {
     std::string table = JetSchema::Quote(def_.name);
     SqliteStatement all(db_, "SELECT * FROM " + table);
     const auto& fields = table_.Fields();
-    for (const auto& f : fields) f->m_Ordinal = -1;
+    std::vector<int> ordinal(fields.size(), -1);
     int columns = all.ColumnCount();
     for (int c = 0; c < columns; ++c) {
       std::string name = all.ColumnName(c);
-      for (const auto& f : fields)
-        if (f->m_Ordinal < 0 && f->m_Name == name) {
-          f->m_Ordinal = static_cast<int16_t>(c);
+      for (size_t i = 0; i < fields.size(); ++i)
+        if (ordinal[i] < 0 && fields[i]->m_Name == name) {
+          ordinal[i] = c;
           break;
         }
     }
+    if (setOrdinals_)
+      for (size_t i = 0; i < fields.size(); ++i)
+        fields[i]->m_Ordinal = static_cast<int16_t>(ordinal[i]);
     const CObjDBField& keyField = *fields[def_.keyColumn];
-    if (keyField.m_Ordinal < 0)
+    if (ordinal[def_.keyColumn] < 0)
       throw JetError("Table " + def_.name + " lacks its key column " + keyField.m_Name);
 
-    slotOfOrdinal_.assign(static_cast<size_t>(columns), -1);
+    slotOfField_.clear();
     mapped_.clear();
     for (size_t i = 0; i < fields.size(); ++i) {
-      if (i == def_.keyColumn || fields[i]->m_Ordinal < 0) continue;
-      slotOfOrdinal_[static_cast<size_t>(fields[i]->m_Ordinal)] = static_cast<int>(mapped_.size());
+      if (i == def_.keyColumn || ordinal[i] < 0) continue;
+      slotOfField_[fields[i].get()] = static_cast<int>(mapped_.size());
       mapped_.push_back(i);
     }
 

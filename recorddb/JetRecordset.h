@@ -11,6 +11,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "recorddb/JetTableDef.h"
@@ -31,7 +32,9 @@ class JetRecordset {
   using ReadRowFn = std::function<void(CObjDBRecord& record)>;
   using RowVisitor = std::function<RowVerdict(uint32_t key, const ReadRowFn& read)>;
 
-  JetRecordset(SqliteConnection& db, CObjDBTable& table);
+  // A recordset on a copy of the database (a save) leaves the descriptors'
+  // ordinals alone: they belong to the table's own recordset.
+  JetRecordset(SqliteConnection& db, CObjDBTable& table, bool setOrdinals = true);
   ~JetRecordset();
   JetRecordset(const JetRecordset&) = delete;
   JetRecordset& operator=(const JetRecordset&) = delete;
@@ -75,8 +78,9 @@ class JetRecordset {
   SqliteConnection& db_;
   CObjDBTable& table_;
   JetTableDef def_;
-  std::vector<int> slotOfOrdinal_;  // ordinal -> mapped slot (-1 none)
-  std::vector<size_t> mapped_;      // field indexes with a column, key excluded
+  bool setOrdinals_;
+  std::unordered_map<const CObjDBField*, int> slotOfField_;  // mapped slot per field
+  std::vector<size_t> mapped_;  // field indexes with a column, key excluded
   bool open_ = false;
   std::string error_;
   SqliteStatement insert_, update_, select_, delete_;

@@ -22,8 +22,10 @@ enum DaoType : int16_t {
 struct JetColumn {
   std::string name;
   int16_t type = 0;
-  int16_t size = 0;    // bytes in the record data (text: with its NUL)
-  int16_t offset = 0;  // byte offset in the record data
+  // Bytes in the record data (text: with its NUL). Unsigned: a logo's
+  // bitmap field is longer than a signed 16-bit size can say.
+  uint16_t size = 0;
+  int16_t offset = 0;  // byte offset in the record data; negative: none
   // A long binary that holds a binary block (not text): read back with every
   // byte, without the terminating NUL that a text block gets.
   bool binaryBlock = false;

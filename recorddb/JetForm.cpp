@@ -1,0 +1,327 @@
+#include "recorddb/JetForm.h"
+
+#include <new>
+#include <system_error>
+
+#include "framework/Files.h"
+#include "recorddb/JetError.h"
+#include "recorddb/JetRecordset.h"
+#include "recorddb/ObjDB.h"
+#include "recorddb/ObjDBRecord.h"
+#include "recorddb/ObjDBTable.h"
+#include "recorddb/SqliteConnection.h"
+
+namespace recorddb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The memory message of a failed open, per program.
+std::string MemoryText(const CObjDB& db) {
+  return db.Profile().program == framework::Program::LabelEditor
+             ? "A memory error occurrred when attempting to open database file."
+             : "Memory error occured in database operation.";
+}
+
+bool SamePath(const fs::path& a, const fs::path& b) {
+  if (a.empty() || b.empty()) return false;
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec)) return true;
+  return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec) && !ec;
+}
+
+}  // namespace
+
+JetForm::JetForm() = default;
+
+JetForm::~JetForm() {
+  CloseAll(false);
+}
+
+bool JetForm::Fail(CObjDB* db, const std::string& text) {
+  error_ = text;
+  if (db) db->SetDaoErrorText(text);
+  return false;
+}
+
+std::vector<CObjDBTable*> JetForm::JetTables(CObjDB& db) {
+  std::vector<CObjDBTable*> tables;
+  for (uint32_t id = 1; id <= db.GetHighestTableType(); ++id) {
+    CObjDBTable* t = db.GetTable(static_cast<uint16_t>(id));
+    if (!t || t->GetName().empty()) continue;
+    // A table is meant to get its fields when the factory makes it; one
+    // that has none yet gets them here, once.
+    if (t->Fields().empty()) t->DefineFields();
+    if (!t->Fields().empty()) tables.push_back(t);
+  }
+  return tables;
+}
+
+void JetForm::CloseAll(bool forgetTables) {
+  if (forgetTables)
+    for (CObjDBTable* t : mapped_) t->m_pRecordset = nullptr;
+  mapped_.clear();
+  recordsets_.clear();  // statements go before their connection
+  jet_.Close();
+  owner_ = nullptr;
+}
+
+// --- tables ---
+
+bool JetForm::OpenRecordset(CObjDBTable& table) {
+  if (table.GetName().empty()) return true;  // a table of no Jet form
+  if (!jet_.isOpen()) return Fail(owner_, "The Jet database is not open");
+  CloseRecordset(table);
+  auto rs = std::make_unique<JetRecordset>(jet_.connection(), table);
+  if (!rs->Open()) return Fail(owner_, rs->lastError());
+  table.m_pRecordset = rs.get();
+  mapped_.push_back(&table);
+  recordsets_.push_back(std::move(rs));
+  return true;
+}
+
+void JetForm::CloseRecordset(CObjDBTable& table) {
+  if (!table.m_pRecordset) return;
+  for (size_t i = 0; i < recordsets_.size(); ++i)
+    if (recordsets_[i].get() == table.m_pRecordset) {
+      recordsets_.erase(recordsets_.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+  std::erase(mapped_, &table);
+  table.m_pRecordset = nullptr;
+}
+
+bool JetForm::LoadFromRecordset(CObjDBTable& table) {
+  JetRecordset* rs = table.m_pRecordset;
+  if (!rs) return true;
+  using Verdict = JetRecordset::RowVerdict;
+  bool ok = rs->LoadAll([&](uint32_t key, const JetRecordset::ReadRowFn& read) {
+    if (!table.IsValidKey(key)) return Verdict::Drop;
+    if (table.Index().Lookup(key)) return Verdict::Delete;
+    // Rows carry no size: a record takes its class's whole capacity.
+    std::unique_ptr<CObjDBRecord> probe = table.CreateRecord(0);
+    if (!probe) return Verdict::Drop;
+    uint32_t capacity = probe->GetDataSize();
+    std::unique_ptr<CObjDBRecord> rec = table.NewRecord(key, capacity);
+    if (!rec) {
+      rec = std::move(probe);
+      capacity = 0;
+    }
+    rec->m_TableType = table.GetTableType();
+    rec->m_AllocSize = rec->m_UsedSize = capacity;
+    rec->m_Key = key;
+    read(*rec);
+    table.IndexRecord(key, rec);  // a full table drops the rest
+    return Verdict::Keep;
+  });
+  return ok || Fail(owner_, rs->lastError());
+}
+
+bool JetForm::WriteAllToRecordset(CObjDBTable& table) {
+  JetRecordset* rs = table.m_pRecordset;
+  if (!rs) return true;
+  bool all = true;
+  const CObjDBIndex& index = table.Index();
+  for (size_t i = 0; i < index.GetCount(); ++i)
+    if (!rs->AddRow(*index.RecordAt(i))) {
+      all = false;
+      error_ = rs->lastError();
+    }
+  return all;
+}
+
+bool JetForm::SeekRecordset(CObjDBTable& table, const CObjDBRecord& record) {
+  JetRecordset* rs = table.m_pRecordset;
+  if (!rs) return false;
+  std::unique_ptr<CObjDBRecord> scratch = table.CreateRecord(0);
+  if (!scratch) return false;
+  scratch->m_Key = record.m_Key;
+  return rs->ReadRow(*scratch);
+}
+
+// --- the database ---
+
+bool JetForm::OpenDao(CObjDB& db, const fs::path& path, bool load) {
+  CloseAll();
+  error_.clear();
+  owner_ = &db;
+  try {
+    jet_.Open(path, !db.IsReadThrough());
+    version_ = jet_.ReadVersion().value_or(db.Profile().writeVersion);
+    std::vector<CObjDBTable*> tables = JetTables(db);
+    for (CObjDBTable* t : tables)
+      if (!OpenRecordset(*t)) throw JetError(error_);
+    if (load)
+      for (CObjDBTable* t : tables)
+        if (!LoadFromRecordset(*t)) throw JetError(error_);
+  } catch (const JetError& e) {
+    CloseAll();
+    return Fail(&db, e.what());
+  } catch (const std::bad_alloc&) {
+    CloseAll();
+    return Fail(&db, MemoryText(db));
+  }
+  owner_ = &db;
+  return true;
+}
+
+bool JetForm::CloseDao(CObjDB&) {
+  if (!jet_.isOpen()) return false;
+  CloseAll();
+  return true;
+}
+
+bool JetForm::DefineTable(CObjDBTable& table) {
+  if (!pendingDefs_) return false;
+  try {
+    pendingDefs_->push_back(JetRecordset::DefinitionOf(table));
+  } catch (const JetError& e) {
+    error_ = e.what();
+    return false;
+  }
+  return true;
+}
+
+bool JetForm::CreateInto(CObjDB& db, const fs::path& path, bool scratch) {
+  std::vector<JetTableDef> defs;
+  pendingDefs_ = &defs;
+  bool defined = true;
+  for (CObjDBTable* t : JetTables(db))
+    if (!t->CreateTableDef(*this)) defined = false;
+  pendingDefs_ = nullptr;
+  if (!defined) return Fail(nullptr, error_.empty() ? "Cannot define a table" : error_);
+  JetDatabase fresh;
+  fresh.OpenNew(path);
+  if (scratch) fresh.UseScratchMode();
+  fresh.CreateSchema(db.Profile().writeVersion, defs);
+  return true;
+}
+
+bool JetForm::CreateDao(CObjDB& db, const fs::path& path) {
+  try {
+    std::error_code ec;
+    fs::remove(path, ec);
+    if (ec) return Fail(nullptr, "Cannot replace " + path.string() + ": " + ec.message());
+    if (CreateInto(db, path, false)) return true;
+  } catch (const JetError& e) {
+    Fail(nullptr, e.what());
+  } catch (const std::bad_alloc&) {
+    Fail(nullptr, MemoryText(db));
+  }
+  std::error_code ec;
+  fs::remove(path, ec);  // no half-made file is left behind
+  return false;
+}
+
+bool JetForm::CopyInto(CObjDB& db, const fs::path& path) {
+  if (!CreateInto(db, path, true)) return false;
+  JetDatabase copy;
+  copy.Open(path, false);
+  copy.UseScratchMode();
+  bool all = true;
+  {
+    SqliteTransaction tx(copy.connection());
+    std::vector<std::unique_ptr<JetRecordset>> sets;
+    for (CObjDBTable* t : JetTables(db)) {
+      auto rs = std::make_unique<JetRecordset>(copy.connection(), *t, false);
+      if (!rs->Open()) throw JetError(rs->lastError());
+      const CObjDBIndex& index = t->Index();
+      for (size_t i = 0; i < index.GetCount(); ++i)
+        if (!rs->AddRow(*index.RecordAt(i))) {
+          all = false;  // the next row is still tried
+          error_ = rs->lastError();
+        }
+      sets.push_back(std::move(rs));
+    }
+    sets.clear();
+    tx.Commit();
+  }
+  copy.Close();
+  return all;
+}
+
+bool JetForm::CopyToDao(CObjDB& db, const fs::path& path) {
+  if (!db.IsOpen()) return Fail(nullptr, "The database is not open");
+  if (SamePath(path, db.GetPath())) return Fail(nullptr, "Cannot copy a database onto itself");
+  try {
+    framework::AtomicFileWriter work(path);
+    if (!work.ok()) return Fail(nullptr, "Cannot create a work file beside " + path.string());
+    if (!CopyInto(db, work.tempPath())) return false;
+    if (!work.Commit()) return Fail(nullptr, "Cannot replace " + path.string());
+    return true;
+  } catch (const JetError& e) {
+    return Fail(nullptr, e.what());
+  } catch (const std::bad_alloc&) {
+    return Fail(nullptr, MemoryText(db));
+  }
+}
+
+bool JetForm::SaveAsDao(CObjDB& db, const fs::path& path) {
+  try {
+    // The work file is written whole before anything else changes: a failed
+    // copy leaves both the database and the file at path as they were.
+    framework::AtomicFileWriter work(path);
+    if (!work.ok()) return Fail(nullptr, "Cannot create a work file beside " + path.string());
+    if (!CopyInto(db, work.tempPath())) return false;
+    if (!work.Commit()) return Fail(nullptr, "Cannot replace " + path.string());
+  } catch (const JetError& e) {
+    return Fail(nullptr, e.what());
+  } catch (const std::bad_alloc&) {
+    return Fail(nullptr, MemoryText(db));
+  }
+  CloseAll();
+  db.SetMode(DbMode::Jet);
+  // The records in memory are what was just written: no load.
+  return OpenDao(db, path, false);
+}
+
+// --- hooks ---
+
+bool JetForm::OpenDatabase(CObjDB& db, const fs::path& path) {
+  return OpenDao(db, path, true);
+}
+
+bool JetForm::CreateDatabase(CObjDB& db, const fs::path& path) {
+  return CreateDao(db, path);
+}
+
+void JetForm::CloseDatabase(CObjDB& db) {
+  CloseDao(db);
+}
+
+bool JetForm::SaveAs(CObjDB& db, const fs::path& path) {
+  return SaveAsDao(db, path);
+}
+
+JetRecordset* JetForm::LiveRecordset(CObjDBTable& table) {
+  CObjDB* db = table.GetOwner();
+  if (!table.m_pRecordset || (db && !db->IsWriteThrough())) return nullptr;
+  return table.m_pRecordset;
+}
+
+bool JetForm::AddRow(CObjDBTable& table, const CObjDBRecord& record) {
+  JetRecordset* rs = LiveRecordset(table);
+  if (!rs) return true;
+  return rs->AddRow(record) || Fail(table.GetOwner(), rs->lastError());
+}
+
+bool JetForm::DeleteRow(CObjDBTable& table, const CObjDBRecord& record) {
+  JetRecordset* rs = LiveRecordset(table);
+  if (!rs) return true;
+  return rs->DeleteRow(record.m_Key) || Fail(table.GetOwner(), rs->lastError());
+}
+
+bool JetForm::EditRow(CObjDBTable& table, const CObjDBRecord& record) {
+  JetRecordset* rs = LiveRecordset(table);
+  if (!rs) return true;
+  return rs->EditRow(record) || Fail(table.GetOwner(), rs->lastError());
+}
+
+bool JetForm::ReadRow(CObjDBTable& table, CObjDBRecord& record) {
+  JetRecordset* rs = LiveRecordset(table);
+  if (!rs) return true;
+  return rs->ReadRow(record) || Fail(table.GetOwner(), rs->lastError());
+}
+
+}  // namespace recorddb

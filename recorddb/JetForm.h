@@ -1,0 +1,107 @@
+#pragma once
+// The Jet form of a record database, kept in an SQLite file: every named
+// table of the database has a table of the same name there, one column per
+// field descriptor and its "PrimaryKey" on the key field, and the "Version"
+// table holds the format version. Records stay in memory in each table's
+// index; in this form a change goes to the table's row first and memory
+// follows only when the row took it.
+//
+// One JetForm serves one CObjDB and is handed to it as its JetHooks, so that
+// nothing outside the record database knows which engine is below. It owns
+// the open database and the recordsets that the tables point at.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "recorddb/JetDatabase.h"
+#include "recorddb/JetHooks.h"
+#include "recorddb/JetTableDef.h"
+
+namespace recorddb {
+
+class JetForm : public JetHooks {
+ public:
+  JetForm();
+  ~JetForm() override;
+  JetForm(const JetForm&) = delete;
+  JetForm& operator=(const JetForm&) = delete;
+
+  // Opens the file (exclusive unless the database reads through), reads the
+  // version (the program's own when "Version" has no row), opens every named
+  // table's recordset and, when load is set, loads every row into memory.
+  // Any failure closes everything again and leaves the reason in
+  // LastError() and in the database's DAO error text.
+  bool OpenDao(CObjDB& db, const std::filesystem::path& path, bool load);
+  // Closes every recordset and the file; false when none was open.
+  bool CloseDao(CObjDB& db);
+  // A new file at path (an existing one is replaced) with the "Version"
+  // table, its row and every table's definition; not left open.
+  bool CreateDao(CObjDB& db, const std::filesystem::path& path);
+  // Writes the whole open database as a new file at path (not its own path).
+  bool CopyToDao(CObjDB& db, const std::filesystem::path& path);
+  // The Jet side of saving under a new name: the copy is written to a
+  // unique work file beside the target, which then replaces the target in
+  // one rename; the database continues on the new file (records in memory
+  // stay as they are) in the Jet form.
+  bool SaveAsDao(CObjDB& db, const std::filesystem::path& path);
+
+  // Table operations of this form.
+  bool OpenRecordset(CObjDBTable& table);
+  void CloseRecordset(CObjDBTable& table);
+  // Reads every row into new records of the table's record class; a row of
+  // a key the table refuses is dropped, one of a key already in memory is
+  // deleted from the file.
+  bool LoadFromRecordset(CObjDBTable& table);
+  // Appends every record of the table in key order; a failing row makes the
+  // result false and the next one is still tried.
+  bool WriteAllToRecordset(CObjDBTable& table);
+  // True when the record's row is there.
+  bool SeekRecordset(CObjDBTable& table, const CObjDBRecord& record);
+
+  bool IsOpen() const { return jet_.isOpen(); }
+  // The version of the open file.
+  uint16_t Version() const { return version_; }
+  const std::filesystem::path& Path() const { return jet_.path(); }
+  // The open file's connection (for tests that need to break it).
+  SqliteConnection& Connection() { return jet_.connection(); }
+
+  // --- JetHooks ---
+  bool OpenDatabase(CObjDB& db, const std::filesystem::path& path) override;
+  bool CreateDatabase(CObjDB& db, const std::filesystem::path& path) override;
+  void CloseDatabase(CObjDB& db) override;
+  bool SaveAs(CObjDB& db, const std::filesystem::path& path) override;
+  bool DefineTable(CObjDBTable& table) override;
+  bool AddRow(CObjDBTable& table, const CObjDBRecord& record) override;
+  bool DeleteRow(CObjDBTable& table, const CObjDBRecord& record) override;
+  bool EditRow(CObjDBTable& table, const CObjDBRecord& record) override;
+  bool ReadRow(CObjDBTable& table, CObjDBRecord& record) override;
+  std::string LastError() const override { return error_; }
+
+ private:
+  // The tables that live in the Jet form: every table the factory makes
+  // for an id from 1 up, that has a name and fields.
+  static std::vector<CObjDBTable*> JetTables(CObjDB& db);
+  // Writes the file (which must be absent or empty) without removing first.
+  bool CreateInto(CObjDB& db, const std::filesystem::path& path, bool scratch);
+  bool CopyInto(CObjDB& db, const std::filesystem::path& path);
+  // Closes the file and the recordsets; with forgetTables also clears the
+  // tables' pointers to them (not on destruction, when the tables may be
+  // gone already).
+  void CloseAll(bool forgetTables = true);
+  bool Fail(CObjDB* db, const std::string& text);
+  // A row operation applies only while the table has a recordset and the
+  // database writes through.
+  JetRecordset* LiveRecordset(CObjDBTable& table);
+
+  JetDatabase jet_;
+  std::vector<std::unique_ptr<JetRecordset>> recordsets_;
+  std::vector<CObjDBTable*> mapped_;  // tables whose m_pRecordset is ours
+  std::vector<JetTableDef>* pendingDefs_ = nullptr;
+  CObjDB* owner_ = nullptr;
+  uint16_t version_ = 0xFFFF;
+  std::string error_;
+};
+
+}  // namespace recorddb

@@ -1,0 +1,512 @@
+// The Jet form end to end: tables of every field kind saved into an SQLite
+// file and read back, the load rules, row-first changes and the saves.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/ByteWriter.h"
+#include "recorddb/JetForm.h"
+#include "recorddb/ObjDB.h"
+#include "recorddb/SqliteConnection.h"
+#include "recorddb/SqliteStatement.h"
+
+namespace recorddb {
+namespace {
+
+namespace fs = std::filesystem;
+using framework::Program;
+
+class BlockRecord : public CObjDBRecord {
+ public:
+  explicit BlockRecord(uint32_t capacity) : data_(capacity, 0) {}
+  uint8_t* GetData() override { return data_.data(); }
+  uint32_t GetDataSize() const override { return static_cast<uint32_t>(data_.size()); }
+
+ private:
+  std::vector<uint8_t> data_;
+};
+
+struct FieldSpec {
+  const char* name;
+  int16_t type;
+  int16_t size;
+  int16_t offset;
+};
+
+// A table like the scale tables: fixed capacity, a key range, its fields.
+class KindTable : public CObjDBTable {
+ public:
+  KindTable(uint16_t type, CObjDB* owner, std::string name, uint32_t capacity,
+            std::vector<FieldSpec> fields, uint32_t lo = 1, uint32_t hi = 0xFFFFFFFF)
+      : CObjDBTable(type, owner, std::move(name)),
+        capacity_(capacity),
+        fields_(std::move(fields)),
+        lo_(lo),
+        hi_(hi) {}
+  bool IsValidKey(uint32_t key) const override { return key >= lo_ && key <= hi_; }
+  std::unique_ptr<CObjDBRecord> CreateRecord(uint32_t size) override {
+    if (size > capacity_) return nullptr;
+    return std::make_unique<BlockRecord>(capacity_);
+  }
+  void DefineFields() override {
+    for (const FieldSpec& f : fields_) AddField(f.name, f.type, f.size, f.offset);
+  }
+
+ private:
+  uint32_t capacity_;
+  std::vector<FieldSpec> fields_;
+  uint32_t lo_, hi_;
+};
+
+using F = CObjDBField;
+
+// The field lists of the tables of both programs.
+std::unique_ptr<CObjDBTable> MakeKindTable(uint16_t type, CObjDB* db) {
+  switch (type) {
+    case 21:  // PLUs
+      return std::make_unique<KindTable>(type, db, "ZentaPlus", 100,
+                                         std::vector<FieldSpec>{{"Plu_No", F::Long, 4, -1},
+                                                                {"Plu_No1", F::Long, 4, 0},
+                                                                {"SalesMode", F::Byte, 1, 36},
+                                                                {"UnitPrice", F::Long, 4, 40},
+                                                                {"PackQuant", F::Integer, 2, 48},
+                                                                {"Tare", F::Integer, 2, 50},
+                                                                {"PosCode", F::Text, 14, 66},
+                                                                {"UnitQuantity", F::Byte, 1, 81},
+                                                                {"ExMsg3", F::Integer, 2, 98}});
+    case 22:  // extra messages: a text kept as a long binary
+      return std::make_unique<KindTable>(type, db, "ExtraMsg", 1068,
+                                         std::vector<FieldSpec>{{"Message_No", F::Long, 4, -1},
+                                                                {"Name", F::Text, 40, 2},
+                                                                {"LabelWidth", F::Integer, 2, 0},
+                                                                {"Desc", F::LongBinary, 1002, 64}},
+                                         1, 99);
+    case 26:  // configuration: a binary block with its size
+      return std::make_unique<KindTable>(type, db, "ZentaConfig", 162,
+                                         std::vector<FieldSpec>{{"Config_No", F::Long, 4, -1},
+                                                                {"DataSize", F::Integer, 2, 0},
+                                                                {"Data", F::LongBinary, 160, 2}});
+    case 28:  // production: dates
+      return std::make_unique<KindTable>(type, db, "ZentaProduction", 20,
+                                         std::vector<FieldSpec>{{"Prod_No", F::Long, 4, -1},
+                                                                {"Received", F::Date, 12, 0},
+                                                                {"Count", F::Long, 4, 12},
+                                                                {"Flag", F::Byte, 1, 16}});
+    case 32:  // logos
+      return std::make_unique<KindTable>(
+          type, db, "Logo", 65531,
+          std::vector<FieldSpec>{{"Logo_No", F::Long, 4, -1},
+                                 {"DataLength", F::Long, 4, 0},
+                                 {"BmpData", F::LongBinary, 32000, 44}});
+    case 36:  // field titles
+      return std::make_unique<KindTable>(
+          type, db, "FieldTitle", 130,
+          std::vector<FieldSpec>{{"Title_No", F::Long, 4, -1}, {"Title", F::Text, 128, 2}}, 1, 200);
+    case 40:  // a table of no Jet form
+      return std::make_unique<KindTable>(type, db, "", 8, std::vector<FieldSpec>{});
+    default:
+      return nullptr;
+  }
+}
+
+class KindDb : public CObjDB {
+ public:
+  KindDb(Program p, JetHooks* jet) : CObjDB(DbProfile::For(p), nullptr, jet) {}
+  std::unique_ptr<CObjDBTable> CreateTable(uint16_t type) override {
+    return MakeKindTable(type, this);
+  }
+};
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string t = (fs::temp_directory_path() / "jetform-XXXXXX").string();
+    path_ = ::mkdtemp(t.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  fs::path operator/(const char* name) const { return path_ / name; }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+void Put(CObjDBRecord& r, size_t off, std::initializer_list<uint8_t> bytes) {
+  std::copy(bytes.begin(), bytes.end(), r.GetData() + off);
+}
+void PutText(CObjDBRecord& r, size_t off, const std::string& s) {
+  std::memcpy(r.GetData() + off, s.data(), s.size());
+}
+void PutDate(CObjDBRecord& r, size_t off, double date, int32_t status) {
+  framework::ByteWriter w;
+  w.f64le(date);
+  w.i32le(status);
+  std::memcpy(r.GetData() + off, w.data().data(), w.size());
+}
+
+std::vector<uint8_t> DataOf(const CObjDBRecord& r) {
+  return {r.GetData(), r.GetData() + r.GetDataSize()};
+}
+
+// Adds a record of the table's capacity, filled by fill.
+template <class Fill>
+CObjDBRecord* Add(CObjDB& db, uint16_t type, uint32_t key, Fill fill) {
+  CObjDBTable* t = db.GetTable(type);
+  auto probe = t->CreateRecord(0);
+  uint32_t cap = probe->GetDataSize();
+  auto rec = t->NewRecord(key, cap);
+  fill(*rec);
+  CObjDBRecord* raw = rec.get();
+  return t->AddRecord(key, cap, rec) ? raw : nullptr;
+}
+
+// Everything the tables of both programs hold, with the awkward values.
+void FillEveryKind(CObjDB& db) {
+  ASSERT_TRUE(Add(db, 21, 7, [](CObjDBRecord& r) {
+    Put(r, 0, {7, 0, 0, 0});
+    Put(r, 36, {0xFF});                    // byte at its top
+    Put(r, 40, {0x10, 0x27, 0x00, 0x80});  // negative long
+    Put(r, 48, {0xFE, 0xFF});              // negative integer
+    Put(r, 50, {0x34, 0x12});
+    PutText(r, 66, "4006381333931");  // 13 of 14 bytes
+    Put(r, 81, {3});
+    Put(r, 98, {0xFF, 0x7F});
+  }));
+  ASSERT_TRUE(Add(db, 21, 0xFFFFFFF0u, [](CObjDBRecord&) {}));  // empty text, high key
+  ASSERT_TRUE(Add(db, 22, 5, [](CObjDBRecord& r) {
+    Put(r, 0, {60, 0});
+    PutText(r, 2, "Best before");
+    PutText(r, 64, "Keep refrigerated\r\x01line two");
+  }));
+  ASSERT_TRUE(Add(db, 26, 1, [](CObjDBRecord& r) {
+    Put(r, 0, {160, 0});
+    for (int i = 0; i < 160; ++i) r.GetData()[2 + i] = static_cast<uint8_t>(0x80 + i);
+  }));
+  ASSERT_TRUE(Add(db, 28, 1, [](CObjDBRecord& r) { PutDate(r, 0, 45278.75, 0); }));
+  ASSERT_TRUE(Add(db, 28, 2, [](CObjDBRecord& r) { PutDate(r, 0, 0.0, 2); }));
+  ASSERT_TRUE(Add(db, 28, 3, [](CObjDBRecord& r) {
+    PutDate(r, 0, 1.5, 1);
+    Put(r, 12, {1, 2, 3, 4});
+    Put(r, 16, {9});
+  }));
+  ASSERT_TRUE(Add(db, 28, 4, [](CObjDBRecord& r) { PutDate(r, 0, 45000.0, 0); }));  // whole day
+  ASSERT_TRUE(Add(db, 32, 3, [](CObjDBRecord& r) {
+    Put(r, 0, {0x00, 0x7D, 0, 0});
+    for (int i = 0; i < 32000; ++i) r.GetData()[44 + i] = static_cast<uint8_t>(i * 7 + 1);
+  }));
+  ASSERT_TRUE(Add(db, 36, 200, [](CObjDBRecord& r) { PutText(r, 2, std::string(127, 'T')); }));
+  ASSERT_TRUE(Add(db, 40, 1, [](CObjDBRecord& r) { Put(r, 0, {1}); }));
+}
+
+struct Snapshot {
+  std::vector<std::tuple<uint16_t, uint32_t, std::vector<uint8_t>>> records;
+};
+
+Snapshot Take(CObjDB& db, std::initializer_list<uint16_t> types) {
+  Snapshot s;
+  for (uint16_t t : types) {
+    CObjDBTable* table = db.GetTable(t);
+    for (size_t i = 0; i < table->GetRecordCount(); ++i) {
+      uint32_t key = 0;
+      CObjDBRecord* r = table->GetRecordAt(i, key);
+      s.records.emplace_back(t, key, DataOf(*r));
+    }
+  }
+  return s;
+}
+
+const std::initializer_list<uint16_t> kJetTypes = {21, 22, 26, 28, 32, 36};
+
+int64_t QueryInt(const fs::path& file, const std::string& sql) {
+  SqliteConnection c;
+  c.Open(file, SqliteConnection::Mode::OpenExisting);
+  SqliteStatement s(c, sql);
+  return s.Step() ? s.Int(0) : -1;
+}
+
+void ExecOn(const fs::path& file, const std::string& sql) {
+  SqliteConnection c;
+  c.Open(file, SqliteConnection::Mode::OpenExisting);
+  c.Exec(sql);
+}
+
+class JetFormTest : public ::testing::TestWithParam<Program> {
+ protected:
+  // A binary database holding every kind, saved as path in the Jet form.
+  void SaveEveryKind(const fs::path& path) {
+    KindDb db(GetParam(), &jet_);
+    fs::path bin = dir_ / "every.zdb";
+    ASSERT_TRUE(db.Create(bin));
+    ASSERT_TRUE(db.Open(bin));
+    FillEveryKind(db);
+    saved_ = Take(db, kJetTypes);
+    ASSERT_TRUE(db.SaveAs(path)) << jet_.LastError();
+    EXPECT_TRUE(db.IsJet());
+    EXPECT_EQ(jet_.Path(), path);
+    // Saved whole: the records in memory are still all there.
+    EXPECT_EQ(Take(db, kJetTypes).records, saved_.records);
+  }
+  uint16_t Version() const { return GetParam() == Program::LabelEditor ? 211 : 111; }
+
+  TempDir dir_;
+  JetForm jet_;
+  Snapshot saved_;
+};
+
+TEST_P(JetFormTest, EveryKindReadsBackEqual) {
+  fs::path mdb = dir_ / "store.MDB";
+  SaveEveryKind(mdb);
+  ASSERT_FALSE(jet_.IsOpen());  // closed with its database
+  EXPECT_EQ(QueryInt(mdb, "SELECT count(*) FROM ZentaPlus"), 2);
+
+  JetForm jet;
+  KindDb db(GetParam(), &jet);
+  db.SetExtensionCheck(true);
+  ASSERT_TRUE(db.Open(mdb)) << jet.LastError();
+  EXPECT_EQ(jet.Version(), Version());
+
+  Snapshot back = Take(db, kJetTypes);
+  // Only the text block loses a byte: the extra message's long binary ends
+  // in a NUL, which it already had. Every other byte comes back.
+  EXPECT_EQ(back.records, saved_.records);
+  // The binary block keeps its last byte; the record of no Jet form is not there.
+  EXPECT_EQ(db.GetTable(26)->GetRecord(1)->GetData()[161], static_cast<uint8_t>(0x80 + 159));
+  EXPECT_EQ(db.GetTable(40)->GetRecordCount(), 0u);
+  EXPECT_EQ(db.GetTable(21)->GetRecord(7)->m_UsedSize, 100u);
+  // An empty text is stored as one blank.
+  EXPECT_EQ(QueryInt(mdb, "SELECT count(*) FROM ZentaPlus WHERE PosCode = ' '"), 1);
+  EXPECT_EQ(QueryInt(mdb, "SELECT Version FROM Version"), Version());
+
+  // The binary form's reader refuses the file.
+  KindDb plain(GetParam(), nullptr);
+  EXPECT_FALSE(plain.Open(mdb));
+}
+
+TEST_P(JetFormTest, TextBlockEndsInNulButBinaryBlockKeepsEveryByte) {
+  fs::path mdb = dir_ / "blocks.mdb";
+  KindDb db(GetParam(), &jet_);
+  fs::path bin = dir_ / "b.zdb";
+  ASSERT_TRUE(db.Create(bin));
+  ASSERT_TRUE(db.Open(bin));
+  Add(db, 22, 9, [](CObjDBRecord& r) { std::memset(r.GetData() + 64, 'x', 1002); });
+  Add(db, 26, 1, [](CObjDBRecord& r) { std::memset(r.GetData() + 2, 0xAB, 160); });
+  ASSERT_TRUE(db.SaveAs(mdb));
+  db.Close();
+
+  JetForm jet;
+  KindDb back(GetParam(), &jet);
+  ASSERT_TRUE(jet.OpenDao(back, mdb, true)) << jet.LastError();
+  const uint8_t* desc = back.GetTable(22)->GetRecord(9)->GetData() + 64;
+  EXPECT_EQ(desc[1000], 'x');
+  EXPECT_EQ(desc[1001], 0);
+  const uint8_t* block = back.GetTable(26)->GetRecord(1)->GetData() + 2;
+  EXPECT_EQ(block[159], 0xAB);
+}
+
+TEST_P(JetFormTest, VersionTableWithoutRowGivesTheProgramsVersion) {
+  fs::path mdb = dir_ / "norow.mdb";
+  KindDb db(GetParam(), &jet_);
+  ASSERT_TRUE(jet_.CreateDao(db, mdb)) << jet_.LastError();
+  EXPECT_EQ(QueryInt(mdb, "SELECT Version FROM Version"), Version());
+  ExecOn(mdb, "UPDATE Version SET Version = 5");
+  ASSERT_TRUE(jet_.OpenDao(db, mdb, true));
+  EXPECT_EQ(jet_.Version(), 5);
+  ASSERT_TRUE(jet_.CloseDao(db));
+  ExecOn(mdb, "DELETE FROM Version");
+  ASSERT_TRUE(jet_.OpenDao(db, mdb, true));
+  EXPECT_EQ(jet_.Version(), Version());
+}
+
+TEST_P(JetFormTest, LoadDeletesRowsOfIndexedKeysAndDropsRefusedKeys) {
+  fs::path mdb = dir_ / "load.mdb";
+  KindDb db(GetParam(), &jet_);
+  ASSERT_TRUE(jet_.CreateDao(db, mdb));
+  ExecOn(
+      mdb,
+      "INSERT INTO ExtraMsg (Message_No, Name, LabelWidth, Desc) VALUES (4, 'file', 1, x'41');"
+      "INSERT INTO ExtraMsg (Message_No, Name, LabelWidth, Desc) VALUES (5, 'file', 2, x'42');"
+      "INSERT INTO ExtraMsg (Message_No, Name, LabelWidth, Desc) VALUES (500, 'out', 3, x'43');");
+  // Key 5 is in memory before the load.
+  Add(db, 22, 5, [](CObjDBRecord& r) { PutText(r, 2, "memory"); });
+  ASSERT_TRUE(jet_.OpenDao(db, mdb, true)) << jet_.LastError();
+  CObjDBTable* t = db.GetTable(22);
+  EXPECT_EQ(t->GetRecordCount(), 2u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(t->GetRecord(5)->GetData() + 2), "memory");
+  EXPECT_STREQ(reinterpret_cast<const char*>(t->GetRecord(4)->GetData() + 2), "file");
+  EXPECT_EQ(t->GetRecord(4)->GetData()[0], 1);
+  jet_.CloseDao(db);
+  // The row of the indexed key is gone from the file; the refused one stays.
+  EXPECT_EQ(QueryInt(mdb, "SELECT count(*) FROM ExtraMsg WHERE Message_No = 5"), 0);
+  EXPECT_EQ(QueryInt(mdb, "SELECT count(*) FROM ExtraMsg WHERE Message_No = 500"), 1);
+}
+
+TEST_P(JetFormTest, RowFirstChangesLeaveMemoryAloneWhenTheRowFails) {
+  fs::path mdb = dir_ / "rows.mdb";
+  SaveEveryKind(mdb);
+  // saved in Jet mode; the same database continues on the file
+  JetForm jet;
+  KindDb db(GetParam(), &jet);
+  db.SetExtensionCheck(true);
+  ASSERT_TRUE(db.Open(mdb)) << jet.LastError();
+  CObjDBTable* t = db.GetTable(36);
+  CObjDBRecord* title = t->GetRecord(200);
+  ASSERT_NE(title, nullptr);
+
+  // Row first: add, update and delete go to the file and then to memory.
+  ASSERT_TRUE(Add(db, 36, 12, [](CObjDBRecord& r) { PutText(r, 2, "Packed on"); }));
+  PutText(*title, 2, "Sell by");
+  title->GetData()[9] = 0;
+  ASSERT_TRUE(t->UpdateRecord(title, 130));
+  ASSERT_TRUE(db.GetTable(28)->DeleteKey(2));
+  EXPECT_EQ(QueryInt(mdb, "SELECT count(*) FROM FieldTitle"), 2);
+  EXPECT_EQ(QueryInt(mdb, "SELECT count(*) FROM ZentaProduction WHERE Prod_No = 2"), 0);
+  EXPECT_EQ(QueryInt(mdb, "SELECT length(Title) FROM FieldTitle WHERE Title_No = 200"), 7);
+
+  // The file refuses every change: nothing reaches memory.
+  jet.Connection().Exec("PRAGMA query_only = 1");
+  size_t before = t->GetRecordCount();
+  EXPECT_FALSE(Add(db, 36, 13, [](CObjDBRecord&) {}));
+  EXPECT_EQ(t->GetRecordCount(), before);
+  EXPECT_EQ(t->KeyExists(13), 0u);
+  title->m_UsedSize = 130;
+  EXPECT_FALSE(t->UpdateRecord(title, 60));
+  EXPECT_EQ(title->m_UsedSize, 130u);
+  EXPECT_FALSE(t->DeleteKey(12));
+  EXPECT_NE(t->GetRecord(12), nullptr);
+  EXPECT_FALSE(t->ChangeKey(title, 150));
+  EXPECT_EQ(t->GetRecord(200), title);
+  EXPECT_FALSE(jet.LastError().empty());
+  jet.Connection().Exec("PRAGMA query_only = 0");
+
+  // A record whose row is missing cannot be updated either.
+  ExecOn(mdb, "DELETE FROM FieldTitle WHERE Title_No = 12");
+  EXPECT_FALSE(t->UpdateRecord(t->GetRecord(12), 130));
+  EXPECT_NE(t->GetRecord(12), nullptr);
+
+  // Read-through re-reads a record from its row.
+  ExecOn(mdb, "UPDATE FieldTitle SET Title = 'From file' WHERE Title_No = 200");
+  db.SetReadThrough(true);
+  EXPECT_STREQ(reinterpret_cast<const char*>(t->GetRecord(200)->GetData() + 2), "From file");
+}
+
+TEST_P(JetFormTest, SaveAsBackToTheBinaryFormReloadsTheSameRecords) {
+  fs::path mdb = dir_ / "round.mdb";
+  SaveEveryKind(mdb);
+  JetForm jet;
+  KindDb db(GetParam(), &jet);
+  db.SetExtensionCheck(true);
+  ASSERT_TRUE(db.Open(mdb));
+  // In the Jet form only the extension "PLD" leads back to the binary form.
+  fs::path bin = dir_ / "round.pld";
+  ASSERT_TRUE(db.SaveAs(bin));
+  EXPECT_FALSE(db.IsJet());
+  EXPECT_FALSE(jet.IsOpen());
+  EXPECT_EQ(Take(db, kJetTypes).records, saved_.records);
+  db.Close();
+
+  KindDb again(GetParam(), nullptr);
+  ASSERT_TRUE(again.Open(bin));
+  EXPECT_EQ(Take(again, kJetTypes).records, saved_.records);
+}
+
+TEST_P(JetFormTest, SaveAsReplacesAtomicallyAndAFailedSaveLeavesTheTarget) {
+  fs::path mdb = dir_ / "target.mdb";
+  { std::ofstream(mdb) << "old contents"; }
+  SaveEveryKind(mdb);
+  EXPECT_EQ(QueryInt(mdb, "SELECT count(*) FROM ZentaPlus"), 2);
+
+  // A table whose name the program could never have made stops the save
+  // before anything is replaced, and no work file stays behind.
+  struct BadNameDb : KindDb {
+    using KindDb::KindDb;
+    std::unique_ptr<CObjDBTable> CreateTable(uint16_t type) override {
+      if (type == 50)
+        return std::make_unique<KindTable>(type, this, "Bad\"Name", 8,
+                                           std::vector<FieldSpec>{{"K", F::Long, 4, -1}});
+      return KindDb::CreateTable(type);
+    }
+  };
+  JetForm jet;
+  BadNameDb db(GetParam(), &jet);
+  fs::path bin = dir_ / "bad.zdb";
+  ASSERT_TRUE(db.Create(bin));
+  ASSERT_TRUE(db.Open(bin));
+  EXPECT_FALSE(db.SaveAs(mdb));
+  EXPECT_NE(jet.LastError().find("Bad"), std::string::npos);
+  EXPECT_EQ(QueryInt(mdb, "SELECT count(*) FROM ZentaPlus"), 2);
+  size_t files = 0;
+  for (const auto& e : fs::directory_iterator(dir_.path())) (void)e, ++files;
+  EXPECT_EQ(files, 3u);  // every.zdb, bad.zdb, target.mdb
+}
+
+TEST_P(JetFormTest, OpenIsExclusiveAndRefusesWhatIsNotAJetFile) {
+  fs::path mdb = dir_ / "excl.mdb";
+  KindDb db(GetParam(), &jet_);
+  ASSERT_TRUE(jet_.CreateDao(db, mdb));
+  ASSERT_TRUE(jet_.OpenDao(db, mdb, true));
+  JetForm other;
+  KindDb second(GetParam(), &other);
+  EXPECT_FALSE(other.OpenDao(second, mdb, true));
+  EXPECT_NE(second.GetDaoErrorText().find("in use"), std::string::npos);
+
+  fs::path junk = dir_ / "junk.mdb";
+  { std::ofstream(junk) << std::string(4096, 'j'); }
+  EXPECT_FALSE(other.OpenDao(second, junk, true));
+  EXPECT_FALSE(other.IsOpen());
+  EXPECT_FALSE(other.OpenDao(second, dir_ / "absent.mdb", true));
+
+  // A file that lacks one of the tables fails the whole open.
+  ExecOn(mdb, "DROP TABLE Logo");
+  ASSERT_TRUE(jet_.CloseDao(db));
+  EXPECT_FALSE(other.OpenDao(second, mdb, true));
+  EXPECT_EQ(second.GetTable(21)->m_pRecordset, nullptr);
+}
+
+std::string RunSqlite(const fs::path& file, const char* command) {
+  std::string cmd = "sqlite3 '" + file.string() + "' '" + command + "' 2>&1";
+  std::string out;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return out;
+  char buf[512];
+  while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  ::pclose(p);
+  return out;
+}
+
+TEST_P(JetFormTest, CommandLineToolShowsTheSchema) {
+  fs::path mdb = dir_ / "schema.mdb";
+  KindDb db(GetParam(), &jet_);
+  ASSERT_TRUE(jet_.CreateDao(db, mdb));
+  std::string schema = RunSqlite(mdb, ".schema");
+  EXPECT_NE(schema.find("\"Version\" (\"Version\" SMALLINT);"), std::string::npos) << schema;
+  EXPECT_NE(schema.find("\"ExtraMsg\" (\"Message_No\" INTEGER NOT NULL, \"Name\" "
+                        "VARCHAR(80), \"LabelWidth\" SMALLINT, \"Desc\" LONGBINARY, CONSTRAINT "
+                        "\"PrimaryKey\" PRIMARY KEY (\"Message_No\" ASC));"),
+            std::string::npos)
+      << schema;
+  EXPECT_NE(schema.find("\"Received\" DATETIME"), std::string::npos);
+  EXPECT_NE(schema.find("\"SalesMode\" TINYINT"), std::string::npos);
+  EXPECT_EQ(schema.find("\"\" ("), std::string::npos);  // no table for no name
+  EXPECT_EQ(RunSqlite(mdb, "SELECT Version FROM Version;"), std::to_string(Version()) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, JetFormTest,
+                         ::testing::Values(Program::DataManager, Program::LabelEditor),
+                         [](const auto& info) {
+                           return info.param == Program::DataManager ? "DataManager"
+                                                                     : "LabelEditor";
+                         });
+
+}  // namespace
+}  // namespace recorddb
