@@ -1,0 +1,94 @@
+#include "labelmodel/DateObj.h"
+
+#include "labelmodel/FontTypeValue.h"
+#include "labelmodel/FontValue.h"
+#include "labelmodel/ItemType.h"
+#include "labelmodel/LabelContext.h"
+#include "labelmodel/OrientValue.h"
+
+namespace labelmodel {
+namespace {
+constexpr uint16_t kNumDigits = 6, kSeparator = 24, kDateFormat = 39, kDateSymbol = 42;
+constexpr char kJulianSeps[] = {',', '.', ':', '/', ' ', '+', '-'};
+constexpr char kDateSeps[] = {',', '.', ':', '/', ' ', '-', '-'};
+
+bool IsNarrow(char c) {
+  return c == ',' || c == '.' || c == ':' || c == '/' || c == ' ';
+}
+}  // namespace
+
+// Shared by dates and times: L = pitch + per character (narrow ones a third).
+int64_t SampleLengthDots(std::string_view s, int charW, int pitch) {
+  int64_t L = pitch;
+  for (char c : s) L += (IsNarrow(c) ? charW / 3 : charW) + pitch;
+  return L;
+}
+
+std::string CDateObj::SampleText(char* separator) const {
+  const CItemType* unit = GetItemType();
+  const bool julian = unit && unit->m_Kind == kKindDateJulian;
+  const uint16_t si = GetPropValue(kSeparator);
+  const char sep = si < 7 ? (julian ? kJulianSeps[si] : kDateSeps[si]) : '/';
+  if (separator) *separator = sep;
+  const uint16_t fmt = GetPropValue(kDateFormat);
+  if (julian) {
+    std::string s = "999";
+    if (fmt == 1 || fmt == 2) {
+      if (sep != '+') s += sep;
+      s += fmt == 1 ? "YY" : "YYYY";
+    }
+    return s;
+  }
+  std::string letters = "MDY";
+  if (unit)
+    if (const CPropValue* f = FindValueObject(*unit, kDateFormat))
+      if (f->m_Meaning.size() >= 3) letters = f->m_Meaning.substr(0, 3);
+  const bool monthText = GetPropValue(kDateSymbol) == 1;
+  const uint16_t dv = GetPropValue(kNumDigits);
+  const int digits = dv == 0xFFFF ? 0 : dv;
+  auto element = [&](char c, bool doubleYear) {
+    if (c == 'Y') return std::string(digits >= 8 ? "YYYY" : (doubleYear ? "YY" : "Y"));
+    std::string e(2, c);
+    if (c == 'M' && monthText) e += 'M';
+    return e;
+  };
+  if (digits <= 5)
+    return element(letters[0], false) + sep + element(letters[1], false) +
+           element(letters[2], false);
+  return element(letters[0], true) + sep + element(letters[1], true) + sep +
+         element(letters[2], true);
+}
+
+void CDateObj::Draw(DrawSink& dc, const Rect& dev, double fx, double fy) {
+  const CItemType* unit = GetItemType();
+  DrawingValues dv;
+  if (unit && GetDrawingValues(*unit, dv)) {
+    char sep = '/';
+    const std::string s = SampleText(&sep);
+    CFontValue narrow;
+    const CFontValue* font = dv.font;
+    if (font) {
+      narrow.Copy(*font);
+      narrow.m_Width = static_cast<uint16_t>(font->m_Width * 9 / 10);
+      font = &narrow;
+    }
+    DrawText(dc, dev, fx, fy, font, dv.fontType, dv.just, dv.orient, dv.pitch, sep, s);
+  }
+  DrawOutline(dc, dev);
+}
+
+std::pair<int32_t, int32_t> CDateObj::CalcDefaultSize(const CItemType& unit) {
+  DrawingValues dv;
+  if (!GetDrawingValues(unit, dv) || !dv.font) {
+    m_NatWidth = m_NatHeight = 5;
+    return {0, 0};
+  }
+  if (dv.orient) m_Orient = dv.orient->m_Orientation;
+  const int charW = dv.font->m_Width + (dv.fontType && dv.fontType->m_Bold ? 1 : 0);
+  const int64_t L = SampleLengthDots(SampleText(), charW, PitchDots(dv.pitch));
+  m_NatWidth = NaturalTenths(TextScale(), L);
+  m_NatHeight = NaturalTenths(OtherScale(), dv.font->m_Height);
+  return {m_NatWidth, m_NatHeight};
+}
+
+}  // namespace labelmodel

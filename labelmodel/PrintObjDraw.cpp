@@ -1,0 +1,253 @@
+// Text drawing, natural-size helpers and the capacity overlay of CPrintObj.
+#include <algorithm>
+#include <cstdio>
+
+#include "framework/CodePage.h"
+#include "labelmodel/FontTypeValue.h"
+#include "labelmodel/FontValue.h"
+#include "labelmodel/LabelContext.h"
+#include "labelmodel/ModelTests.h"
+#include "labelmodel/OrientValue.h"
+#include "labelmodel/PrintObj.h"
+#include "labelmodel/PrinterFonts.h"
+
+namespace labelmodel {
+namespace {
+
+framework::CodePage PageOf(const CGenSetup& gen) {
+  switch (gen.m_CharSetIndex) {
+    case 1:
+      return framework::CodePage(framework::CodePage::Gb);
+    case 2:
+      return framework::CodePage(framework::CodePage::Big5);
+    case 3:
+      return framework::CodePage(framework::CodePage::Thai);
+    default:
+      return framework::CodePage(framework::CodePage::Western);
+  }
+}
+
+}  // namespace
+
+float CPrintObj::TextScale() const {
+  const auto& s = m_Ctx->Setup();
+  return (m_Orient == 2 || m_Orient == 4) ? s.GetMmPerDotY() : s.GetMmPerDotX();
+}
+
+float CPrintObj::OtherScale() const {
+  const auto& s = m_Ctx->Setup();
+  return (m_Orient == 2 || m_Orient == 4) ? s.GetMmPerDotX() : s.GetMmPerDotY();
+}
+
+int32_t CPrintObj::NaturalTenths(float scale, int64_t dots) {
+  return 1 + DotsToTenthsMm(dots, scale);
+}
+
+int CPrintObj::PitchDots(int pitch) const {
+  const double d = static_cast<double>(TextScale()) * 10.0;
+  return d > 0 ? static_cast<int>(pitch / d) : 0;
+}
+
+void CPrintObj::DrawOutline(DrawSink& dc, const Rect& dev) const {
+  if (!m_Selected && !IsBarGraph() && !IsBox()) dc.Frame(dev);
+}
+
+Rect CPrintObj::DrawText(DrawSink& dc, const Rect& dev, double fx, double fy,
+                         const CFontValue* font, const CFontTypeValue* fontType,
+                         const CPropValue* /*just*/, const COrientValue* orient, int pitch,
+                         char special, std::string_view text) {
+  const auto& gen = m_Ctx->Gen();
+  const bool bold = fontType && fontType->m_Bold;
+  const int weight = bold ? 700 : 400;
+  const int o = orient ? orient->m_Orientation : 1;
+  const int esc = o == 2 ? 900 : o == 3 ? 1800 : o == 4 ? 2700 : 0;
+  if (esc == 900 || esc == 2700) std::swap(fx, fy);
+
+  if (fontType && fontType->m_Reverse) {
+    dc.FillRect(dev, bold ? Brush::Black : Brush::DarkGray);
+    dc.SetTextStyle(true, true);
+  } else {
+    dc.FillRect(dev, Brush::White);
+    dc.SetTextStyle(false, true);
+  }
+
+  const int cellW = font ? font->GetLabelWidth(m_Ctx->Setup()) : 7;
+  const int cellH = font ? font->GetLabelHeight(m_Ctx->Setup()) : 14;
+  DrawFont f;
+  f.width = static_cast<int>(cellW * fx);
+  // A cell too small to read keeps one device unit rather than a negative size.
+  f.height = std::max(1, static_cast<int>(cellH * fy) - 1);
+  f.escapement = esc;
+  f.weight = weight;
+  f.charSet = gen.GetGdiCharSet();
+  if (gen.m_DisplayFont.Height() != 0) {
+    f.face = gen.m_DisplayFont.FaceName();
+    f.fixedPitch = false;
+  } else {
+    f.face = "Courier New";
+  }
+  if (!dc.SelectFont(f)) return dev;
+
+  Point pos;
+  switch (esc) {
+    case 900:
+      pos = {dev.left + 1, dev.bottom - 1};
+      break;
+    case 1800:
+      pos = {dev.right - 1, dev.bottom - 1};
+      break;
+    case 2700:
+      pos = {dev.right - 1, dev.top + 1};
+      break;
+    default:
+      pos = {dev.left + 1, dev.top + 1};
+      break;
+  }
+  const int adv = static_cast<int>((cellW + pitch) * fx);
+  const int pitchDev = static_cast<int>(pitch * fx);
+  const int specialAdv = static_cast<int>((pitch + 4) * fx);
+  auto step = [&](Point p, int d) {
+    switch (esc) {
+      case 900:
+        p.y -= d;
+        break;
+      case 1800:
+        p.x -= d;
+        break;
+      case 2700:
+        p.y += d;
+        break;
+      default:
+        p.x += d;
+        break;
+    }
+    return p;
+  };
+  auto passes = [&](Point p) {
+    switch (esc) {
+      case 900:
+        return p.y < dev.top;
+      case 1800:
+        return p.x < dev.left;
+      case 2700:
+        return p.y > dev.bottom;
+      default:
+        return p.x > dev.right;
+    }
+  };
+  const framework::CodePage page = PageOf(gen);
+  const bool titleMarks = IsModel9_11_13(gen.m_ModelCode) && gen.m_ModelCode == 13 &&
+                          gen.m_CharSetIndex == 0 && font && font->m_Value == 15;
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t len = std::max<size_t>(1, page.CharLength(text, i));
+    std::string_view ch = text.substr(i, len);
+    if (len == 1 && ch[0] == special && special != 0) {
+      dc.Glyph(step(pos, -pitchDev), ch);
+      pos = step(pos, specialAdv);
+      i += len;
+      continue;
+    }
+    const bool mark = titleMarks && i + 1 < text.size() && static_cast<uint8_t>(text[i]) == 0x81 &&
+                      static_cast<uint8_t>(text[i + 1]) == 0xC0;
+    const size_t bytes = mark ? 2 : len;
+    const Point next = step(pos, mark ? adv : adv * static_cast<int>(len));
+    if (passes(next)) break;
+    if (mark) {
+      const int eHigh = dc.TextExtent("e").cy;
+      DrawFont it = f;
+      it.height = f.height * 3 / 2;
+      it.weight = f.weight * 3 / 4;
+      it.width = 0;
+      it.italic = true;
+      if (dc.SelectFont(it)) {
+        const int eItalic = dc.TextExtent("e").cy;
+        dc.Glyph({pos.x, pos.y + eHigh - eItalic}, "e");
+        dc.SelectFont(f);
+      }
+    } else {
+      dc.Glyph(pos, ch);
+    }
+    pos = next;
+    i += bytes;
+  }
+  switch (esc) {
+    case 900:
+      return {dev.left, pos.y, dev.right, dev.bottom};
+    case 1800:
+      return {pos.x, dev.top, dev.right, dev.bottom};
+    case 2700:
+      return {dev.left, dev.top, dev.right, pos.y};
+    default:
+      return {dev.left, dev.top, pos.x, dev.bottom};
+  }
+}
+
+void CPrintObj::Draw(DrawSink& dc, const Rect& dev, double fx, double fy) {
+  const CPrintID* pid = GetPrintID();
+  const CItemType* unit = GetItemType();
+  DrawingValues dv;
+  if (unit && GetDrawingValues(*unit, dv)) {
+    const std::string text = pid ? pid->m_ShortName : std::string("Unknown");
+    const Rect covered =
+        DrawText(dc, dev, fx, fy, dv.font, dv.fontType, dv.just, dv.orient, dv.pitch, 0, text);
+    if (pid && (pid->m_Special == kSpecialProductName || pid->m_Special == kSpecialMessageCoupon))
+      DrawCapacityOverlay(dc, dev, covered, dv);
+  }
+  DrawOutline(dc, dev);
+}
+
+void CPrintObj::DrawCapacityOverlay(DrawSink& dc, const Rect& dev, const Rect& textRect,
+                                    const DrawingValues& dv) const {
+  if (dv.orient && dv.orient->m_Orientation != 1) return;
+  if (m_Values.size() < 11) return;
+  const auto& gen = m_Ctx->Gen();
+  const int table =
+      PrinterFonts::SelectCapacityTable(gen.m_CharSetIndex, gen.m_ModelCode, gen.m_ScaleType);
+  const auto rows = PrinterFonts::CapacityTable(table);
+  const auto counts = PrinterFonts::CapacityCounts(table, m_Values[10], m_Values[7]);
+
+  const Rect free{textRect.right, dev.top, dev.right, dev.bottom};
+  if (gen.m_DisplayFont.Height() == 0) {
+    const int cellH = dv.font ? dv.font->GetLabelHeight(m_Ctx->Setup()) : 14;
+    DrawFont f;
+    f.face = "Courier New";
+    f.height = std::max(1, cellH * 3 / 4);
+    f.charSet = gen.GetGdiCharSet();
+    if (!dc.SelectFont(f)) return;
+  }
+  const Size ext = dc.TextExtent("Max Lines");
+  const int t = ext.cx + ext.cx / 6;
+  const int o = ext.cy + 2;
+  const int freeW = free.Width() - 10;
+  if (free.Height() < 2 * ext.cy + 8 || freeW - 2 < 2 * t || o <= 0) return;
+  const int pairs = 4 * t < freeW - 2 ? 2 : 1;
+  int perPair = (static_cast<int>(rows.size()) + 1) / 2 + 1;
+  perPair = std::min(perPair, (free.Height() - 5) / o);
+  if (perPair < 2) return;
+  const int x0 = free.left + 10 + (freeW - pairs * 2 * t) / 2;
+  const int y0 = free.top + 3;
+  size_t next = 0;
+  auto centred = [&](int left, int top, const std::string& s) {
+    const Size e = dc.TextExtent(s);
+    dc.Glyph({left + (t - e.cx) / 2, top + 1}, s);
+  };
+  for (int pair = 0; pair < pairs && next < rows.size(); ++pair) {
+    const int left = x0 + pair * 2 * t;
+    centred(left, y0, "Font");
+    centred(left + t, y0, "Max. Lines");
+    int rowsShown = 0;
+    for (int r = 1; r < perPair && next < rows.size(); ++r, ++next, ++rowsShown) {
+      char num[16];
+      std::snprintf(num, sizeof num, "%d", counts[next]);
+      centred(left, y0 + r * o, rows[next].name);
+      centred(left + t, y0 + r * o, num);
+    }
+    const int bottom = y0 + (rowsShown + 1) * o;
+    dc.Frame({left, y0, left + t, bottom});
+    dc.Frame({left + t, y0, left + 2 * t, bottom});
+    dc.Line({left, y0 + o}, {left + 2 * t, y0 + o}, PenStyle::Solid, 1);
+  }
+}
+
+}  // namespace labelmodel
