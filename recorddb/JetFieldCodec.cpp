@@ -1,6 +1,7 @@
 #include "recorddb/JetFieldCodec.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "framework/ByteReader.h"
@@ -57,7 +58,10 @@ const uint8_t kBlank[] = {' '};
 void BindFieldValue(SqliteStatement& stmt, int param, const JetColumn& f,
                     std::span<const uint8_t> data) {
   auto w = FieldWindow(data, f);
-  framework::ByteReader r(w);  // bytes past a short window read as zeros
+  // The numbers read from a copy in which bytes past a short window are zeros.
+  std::array<uint8_t, 12> fixed{};
+  std::copy_n(w.begin(), std::min(w.size(), fixed.size()), fixed.begin());
+  framework::ByteReader r(fixed);
   switch (f.type) {
     case kDaoByte:
       stmt.BindInt(param, r.u8());
