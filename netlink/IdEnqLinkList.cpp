@@ -187,7 +187,10 @@ uint32_t CIdEnqLinkList::RunJobs(CommsProgressDialog& dialog) {
   for (auto& l : m_Links) {
     uint32_t err = l->GetFirstError();
     if (err == 0 && answer != kCancelledByUser) {
-      if (!l->StoreReceivedData() && !l->ReceivedBlocks().empty()) err = kReceivedDataError;
+      // A link that received nothing has nothing to refuse (the older link
+      // kinds answer false here whatever they hold).
+      const bool any = !l->ReceivedBlocks().empty();
+      if (!l->StoreReceivedData() && any) err = kReceivedDataError;
     } else {
       l->FreeReceivedData();
     }
