@@ -9,6 +9,7 @@
 #include "netlink/IdEnqComLink.h"
 #include "netlink/IdEnqSocketLink.h"
 #include "netlink/NetLinkTexts.h"
+#include "netlink/QX35ComLink.h"
 #include "netlink/SendDataLog.h"
 
 namespace netlink {
@@ -26,6 +27,7 @@ void RegisterSiteClasses(framework::ClassRegistry& r) {
   r.Add<CHalvexSocketLink>();
   r.Add<CHalvexLink>();
   r.Add<CIdEnqLinkList>();
+  r.Add<CQX35ComLink>();
 }
 
 CIdEnqLinkList::CIdEnqLinkList()
