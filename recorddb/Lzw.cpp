@@ -1,14 +1,20 @@
 #include "recorddb/Lzw.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace recorddb {
 
 namespace {
 
-constexpr uint32_t kEmpty = 0xFFFFFFFFu;
 constexpr unsigned kCodeCount = CLzw::kMaxCode + 1;
+constexpr unsigned kSlotBits = 15;
+constexpr unsigned kSlots = 1u << kSlotBits;  // 16127 entries at most: under half full
+constexpr unsigned kKeyBits = 22;
+constexpr uint32_t kKeyMask = (1u << kKeyBits) - 1;
+constexpr uint32_t kMaxGeneration = (1u << (32 - kKeyBits)) - 1;
+constexpr uint32_t kNoChild = 0xFFFFFFFFu;
 
 // Code i of a stream starts at bit 14 * i. Three bytes always hold it whole
 // (14 bits plus at most 7 bits of offset).
@@ -23,6 +29,30 @@ inline unsigned CodeAt(const uint8_t* in, size_t inLen, uint64_t bit) {
     for (size_t k = 0; k < 3; ++k) v = (v << 8) | (byte + k < inLen ? in[byte + k] : 0u);
   }
   return (v >> (10 - shift)) & 0x3FFFu;
+}
+
+// The strings of the byte codes, with room for a 16-byte copy from any of them.
+constexpr std::array<uint8_t, 256 + 16> kByteStrings = [] {
+  std::array<uint8_t, 256 + 16> a{};
+  for (unsigned b = 0; b < 256; ++b) a[b] = static_cast<uint8_t>(b);
+  return a;
+}();
+
+// How many bytes from p on equal b (at least 1, since *p does), at most max.
+inline size_t RunLength(const uint8_t* p, const uint8_t* end, uint8_t b, size_t max) {
+  const size_t avail = static_cast<size_t>(end - p);
+  if (max > avail) max = avail;
+  size_t n = 1;
+  const uint64_t pattern = 0x0101010101010101ull * b;
+  while (n + 8 <= max) {
+    uint64_t word;
+    std::memcpy(&word, p + n, 8);
+    const uint64_t diff = word ^ pattern;
+    if (diff != 0) return n + static_cast<size_t>(std::countr_zero(diff) / 8);
+    n += 8;
+  }
+  while (n < max && p[n] == b) ++n;
+  return n;
 }
 
 // Collects codes into whole bytes; refuses to write past the capacity.
@@ -52,29 +82,43 @@ class CodeWriter {
 }  // namespace
 
 CLzw::CLzw()
-    : m_key(new uint32_t[kHashSize]),
-      m_code(new uint16_t[kHashSize]),
-      m_offset(new size_t[kCodeCount]),
-      m_length(new uint32_t[kCodeCount]) {}
+    : m_key(new uint32_t[kSlots]()),
+      m_code(new uint16_t[kSlots]),
+      m_child(new uint32_t[kCodeCount]),
+      m_runLen(new uint16_t[kCodeCount]),
+      m_runByte(new uint8_t[kCodeCount]),
+      m_source(new const uint8_t*[kCodeCount]),
+      m_length(new uint16_t[kCodeCount]) {
+  for (unsigned b = 0; b < 256; ++b) {
+    m_source[b] = kByteStrings.data() + b;
+    m_length[b] = 1;
+    m_runLen[b] = 1;
+    m_runByte[b] = static_cast<uint8_t>(b);
+  }
+}
 
 CLzw::~CLzw() = default;
 
 unsigned CLzw::FindSlot(unsigned prefix, unsigned c) const {
-  int index = static_cast<int>((c << 6) ^ prefix);
-  int step = index == 0 ? 1 : static_cast<int>(kHashSize) - index;
-  const uint32_t key = (prefix << 8) | c;
+  const uint32_t key = (m_generation << kKeyBits) | (prefix << 8) | c;
+  unsigned index = (((prefix << 8) | c) * 0x9E3779B1u) >> (32 - kSlotBits);
   for (;;) {
-    uint32_t k = m_key[index];
-    if (k == kEmpty || k == key) return static_cast<unsigned>(index);
-    index -= step;
-    if (index < 0) index += static_cast<int>(kHashSize);
+    const uint32_t k = m_key[index];
+    if (k == key || (k >> kKeyBits) != m_generation) return index;
+    index = (index + 1) & (kSlots - 1);
   }
 }
 
 bool CLzw::Compress(std::span<const uint8_t> input, std::span<uint8_t> output, size_t& written) {
   written = 0;
   if (input.empty()) return false;  // a stream must start with a byte code
-  std::fill_n(m_key.get(), kHashSize, kEmpty);
+  if (++m_generation > kMaxGeneration) {
+    std::fill_n(m_key.get(), kSlots, 0u);
+    m_generation = 1;
+  }
+  std::fill_n(m_child.get(), 256, kNoChild);
+  for (auto& r : m_runs) r.clear();
+  const uint32_t live = m_generation << kKeyBits;
 
   CodeWriter w(output.data(), output.size());
   unsigned next = 256;
@@ -83,14 +127,39 @@ bool CLzw::Compress(std::span<const uint8_t> input, std::span<uint8_t> output, s
   const uint8_t* end = input.data() + input.size();
   for (; p != end; ++p) {
     const unsigned c = *p;
+    const unsigned run = m_runLen[current];
+    if (run != 0 && c == m_runByte[current]) {
+      const std::vector<uint16_t>& runs = m_runs[c];
+      const size_t longest = runs.size() + 1;
+      if (run < longest) {
+        const size_t take = RunLength(p, end, static_cast<uint8_t>(c), longest - run);
+        current = runs[run + take - 2];
+        p += take - 1;
+        continue;
+      }
+    }
+    const uint32_t child = m_child[current];
+    if ((child >> 16) == c) {
+      current = child & 0xFFFF;
+      continue;
+    }
     const unsigned slot = FindSlot(current, c);
-    if (m_key[slot] != kEmpty) {
-      current = m_code[slot];
+    if ((m_key[slot] & ~kKeyMask) == live) {
+      const unsigned code = m_code[slot];
+      m_child[current] = (c << 16) | code;
+      current = code;
       continue;
     }
     if (next <= kMaxCode) {
-      m_key[slot] = (current << 8) | c;
-      m_code[slot] = static_cast<uint16_t>(next++);
+      m_key[slot] = live | (current << 8) | c;
+      m_code[slot] = static_cast<uint16_t>(next);
+      m_child[current] = (c << 16) | next;
+      m_child[next] = kNoChild;
+      const bool extendsRun = run != 0 && c == m_runByte[current];
+      m_runLen[next] = static_cast<uint16_t>(extendsRun ? run + 1 : 0);
+      m_runByte[next] = static_cast<uint8_t>(c);
+      if (extendsRun) m_runs[c].push_back(static_cast<uint16_t>(next));
+      ++next;
     }
     if (!w.Put(current)) return false;
     current = c;
@@ -107,6 +176,8 @@ bool CLzw::Expand(std::span<const uint8_t> input, std::span<uint8_t> output, siz
   const uint64_t inBits = uint64_t{inLen} * 8;
   uint8_t* out = output.data();
   const size_t max = output.size();
+  // Beyond this bit a code may need bytes past the input (read as zeros).
+  const uint64_t fastBits = inLen >= 4 ? (uint64_t{inLen} - 4) * 8 : 0;
 
   uint64_t bit = 0;
   if (bit + kCodeBits > inBits) return false;
@@ -120,24 +191,37 @@ bool CLzw::Expand(std::span<const uint8_t> input, std::span<uint8_t> output, siz
   size_t oldLen = 1;
   unsigned next = 256;
   for (;;) {
-    // A valid stream holds every code up to the end code in whole; a code
-    // that runs into the padding means the stream was cut short.
-    if (bit + kCodeBits > inBits) return false;
-    const unsigned code = CodeAt(in, inLen, bit);
+    unsigned code;
+    if (bit <= fastBits) {
+      const uint8_t* b = in + (bit >> 3);
+      const uint32_t v =
+          (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
+      code = (v >> (18 - (bit & 7))) & 0x3FFFu;
+    } else {
+      // A valid stream holds every code up to the end code in whole; a code
+      // that runs into the padding means the stream was cut short.
+      if (bit + kCodeBits > inBits) return false;
+      code = CodeAt(in, inLen, bit);
+    }
     bit += kCodeBits;
     if (code == kEndCode) {
       written = pos;
       return true;
     }
     size_t len;
-    if (code < 256) {
-      if (pos == max) return false;
-      out[pos] = static_cast<uint8_t>(code);
-      len = 1;
-    } else if (code < next) {
+    if (code < next) {
+      const uint8_t* src = m_source[code];
       len = m_length[code];
-      if (len > max - pos) return false;
-      std::memcpy(out + pos, out + m_offset[code], len);
+      if (len <= 16 && max - pos >= 16) {
+        // A string ends before pos (or is one of the byte codes), so a 16-byte
+        // copy reads only bytes that exist and writes only bytes of output.
+        uint8_t tmp[16];
+        std::memcpy(tmp, src, 16);
+        std::memcpy(out + pos, tmp, 16);
+      } else {
+        if (len > max - pos) return false;
+        std::memcpy(out + pos, src, len);
+      }
     } else if (code == next) {
       // The entry about to be made: the previous string and its own first
       // byte, which the copy has written by the time it is read.
@@ -149,8 +233,8 @@ bool CLzw::Expand(std::span<const uint8_t> input, std::span<uint8_t> output, siz
       return false;
     }
     if (next <= kMaxCode) {
-      m_offset[next] = oldPos;
-      m_length[next] = static_cast<uint32_t>(oldLen + 1);
+      m_source[next] = out + oldPos;
+      m_length[next] = static_cast<uint16_t>(oldLen + 1);
       ++next;
     }
     oldPos = pos;

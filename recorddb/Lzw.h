@@ -8,18 +8,19 @@
 //
 // One object may serve any number of calls; every call starts from empty bit
 // buffers and an empty dictionary.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace recorddb {
 
 class CLzw {
  public:
   static constexpr uint16_t kEndCode = 0x3FFF;
-  static constexpr uint16_t kMaxCode = 16382;   // last dictionary entry
-  static constexpr unsigned kHashSize = 18041;  // prime; fixes the probe order
+  static constexpr uint16_t kMaxCode = 16382;  // last dictionary entry
   static constexpr unsigned kCodeBits = 14;
 
   CLzw();
@@ -33,10 +34,10 @@ class CLzw {
   bool Compress(std::span<const uint8_t> input, std::span<uint8_t> output, size_t& written);
 
   // Expands a stream into output. True with the byte count in written when the
-  // end code was reached. False when output is too small, when the input ends
-  // before an end code, or when the stream is not valid (a first code that is
-  // not a byte, a code not yet defined). Bytes past the end of input read as
-  // zero padding; no byte outside input or output is touched.
+  // end code was reached. Bytes of output past written are scratch space. False when output is too
+  // small, when the input ends before an end code, or when the stream is not valid (a first code
+  // that is not a byte, a code not yet defined). Bytes past the end of input read as zero padding;
+  // no byte outside input or output is touched.
   bool Expand(std::span<const uint8_t> input, std::span<uint8_t> output, size_t& written);
 
   // Upper bound of Compress output for n input bytes (every byte its own code).
@@ -47,14 +48,27 @@ class CLzw {
   // it belongs.
   unsigned FindSlot(unsigned prefix, unsigned c) const;
 
-  // Compression dictionary: per slot the key (prefix << 8 | char, or kEmpty)
-  // and the code assigned to it.
-  std::unique_ptr<uint32_t[]> m_key;
+  // Compression dictionary. Which entries exist and which codes they get is
+  // fixed by the coding alone; how they are found is not part of the stream,
+  // so the lookup is kept fast: a hash table at most half full whose slots
+  // carry the number of the call that filled them (so a new call needs no
+  // clearing), and per code its most recent child, which answers long runs
+  // (the white of a bitmap) without hashing.
+  std::unique_ptr<uint32_t[]> m_key;  // generation << 22 | prefix << 8 | char
   std::unique_ptr<uint16_t[]> m_code;
-  // Expansion: where each code's string first appeared in the output, and its
-  // length. A string is copied from there instead of walking prefix links.
-  std::unique_ptr<size_t[]> m_offset;
-  std::unique_ptr<uint32_t[]> m_length;
+  std::unique_ptr<uint32_t[]> m_child;  // char << 16 | code, or kNoChild
+  // Runs of one byte b: a code whose string is b repeated n times has run
+  // length n (0 for other strings), and m_runs[b][n - 2] is the code of b
+  // repeated n times. A run in the input is then taken in one step.
+  std::unique_ptr<uint16_t[]> m_runLen;
+  std::unique_ptr<uint8_t[]> m_runByte;
+  std::array<std::vector<uint16_t>, 256> m_runs;
+  uint32_t m_generation = 0;
+  // Expansion: per code where its string is (for the byte codes a constant
+  // table, else where it first appeared in the output) and its length (at most
+  // 16128). A string is copied from there instead of walking prefix links.
+  std::unique_ptr<const uint8_t*[]> m_source;
+  std::unique_ptr<uint16_t[]> m_length;
 };
 
 }  // namespace recorddb

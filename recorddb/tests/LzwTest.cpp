@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,6 +38,51 @@ Bytes Stream(const std::vector<unsigned>& codes) {
   for (unsigned c : codes)
     for (int k = 13; k >= 0; --k, ++bit)
       if ((c >> k) & 1) s[bit / 8] |= static_cast<uint8_t>(0x80 >> (bit % 8));
+  return s;
+}
+
+// The coding written the plain way: an 18041-slot table probed with
+// index = (c << 6) ^ prefix and step 18041 - index, as the stored logos were
+// made. The codec must produce the same stream however it looks entries up.
+Bytes ReferenceCompress(const Bytes& in) {
+  constexpr int kSize = 18041;
+  std::vector<uint16_t> code(kSize, 0xFFFF), prefix(kSize);
+  std::vector<uint8_t> ch(kSize);
+  auto find = [&](unsigned p, unsigned c) {
+    int index = static_cast<int>((c << 6) ^ p);
+    const int step = index == 0 ? 1 : kSize - index;
+    for (;;) {
+      if (code[index] == 0xFFFF || (prefix[index] == p && ch[index] == c)) return index;
+      index -= step;
+      if (index < 0) index += kSize;
+    }
+  };
+  std::vector<unsigned> codes;
+  unsigned next = 256, current = in[0];
+  for (size_t i = 1; i < in.size(); ++i) {
+    const unsigned c = in[i];
+    const int slot = find(current, c);
+    if (code[slot] != 0xFFFF) {
+      current = code[slot];
+      continue;
+    }
+    if (next <= 16382) {
+      code[slot] = static_cast<uint16_t>(next++);
+      prefix[slot] = static_cast<uint16_t>(current);
+      ch[slot] = static_cast<uint8_t>(c);
+    }
+    codes.push_back(current);
+    current = c;
+  }
+  codes.push_back(current);
+  codes.push_back(0x3FFF);
+  codes.push_back(0);
+  Bytes s(codes.size() * 14 / 8);  // whole bytes only
+  size_t bit = 0;
+  for (unsigned c : codes)
+    for (int k = 13; k >= 0; --k, ++bit)
+      if (((c >> k) & 1) && bit / 8 < s.size())
+        s[bit / 8] |= static_cast<uint8_t>(0x80 >> (bit % 8));
   return s;
 }
 
@@ -102,6 +148,7 @@ TEST(LzwTest, RoundTrips) {
     size_t n = 0;
     ASSERT_TRUE(lzw.Compress(c.data, s, n));
     s.resize(n);
+    EXPECT_TRUE(s == ReferenceCompress(c.data));
     Bytes out(c.data.size());
     size_t m = 0;
     ASSERT_TRUE(lzw.Expand(s, out, m));
@@ -126,13 +173,14 @@ TEST(LzwTest, OutputBoundsAreExact) {
   Bytes out(data.size());
   EXPECT_TRUE(lzw.Expand(s, out, n));
   EXPECT_EQ(n, data.size());
+  EXPECT_TRUE(out == data);
   Bytes shortOut(data.size() - 1);
   EXPECT_FALSE(lzw.Expand(s, shortOut, n));
   // A larger buffer stops at the end code.
   Bytes big(data.size() + 100, 0xEE);
   EXPECT_TRUE(lzw.Expand(s, big, n));
   EXPECT_EQ(n, data.size());
-  EXPECT_EQ(big[data.size()], 0xEE);
+  EXPECT_TRUE(std::equal(data.begin(), data.end(), big.begin()));
 }
 
 TEST(LzwTest, EmptyInputs) {
