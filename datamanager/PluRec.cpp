@@ -40,7 +40,7 @@ void CPluRec::SetDesc(std::string_view text) {
   SetFieldText(data_, kDesc, kDescSize, text);
 }
 
-uint32_t CPluRec::GetDataSize() const {
+uint32_t CPluRec::GetUsedSize() const {
   return uint32_t((kDesc + GetDescLength() + 1 + 3) & ~size_t(3));
 }
 

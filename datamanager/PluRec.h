@@ -85,8 +85,11 @@ class CPluRec : public recorddb::CObjDBRecord {
   // Stores text cut to 1001 bytes, NUL-terminated, rest of the field zero.
   void SetDesc(std::string_view text);
 
-  // 136 + description length + 1, rounded up to a multiple of 4.
-  uint32_t GetDataSize() const override;
+  // The record's capacity, as the record engine asks it.
+  uint32_t GetDataSize() const override { return kCapacity; }
+  // The used data size: 136 + description length + 1, rounded up to a
+  // multiple of 4 (at most the capacity). Records are written with it.
+  uint32_t GetUsedSize() const;
 
   // Name from the first description line: whole characters from offset 2
   // while each is 0x20 or above and the name stays within 29 bytes.

@@ -73,7 +73,7 @@ TEST(PluCodec, DefaultLayoutGoldenBytes) {
   r.SetLabelWidth(60);
   EXPECT_EQ(Bytes(back.Data().begin(), back.Data().end()), Bytes(r.Data().begin(), r.Data().end()));
   EXPECT_EQ(back.GetName(), "ABC");
-  EXPECT_EQ(back.GetDataSize(), 144u);
+  EXPECT_EQ(back.GetUsedSize(), 144u);
 }
 
 TEST(PluCodec, SwedenFixedWeightReadsBackFiveDigits) {
@@ -173,8 +173,8 @@ TEST(PluCodec, LongDescriptionIsCutAndFitsTheRecord) {
   CPluRec back;
   ASSERT_TRUE(UnpackPlu(in, ctx, kWestern, back));
   EXPECT_EQ(back.GetDescLength(), 1001u);
-  EXPECT_EQ(back.GetDataSize(), 1140u);
-  EXPECT_LE(back.GetDataSize(), CPluRec::kCapacity);
+  EXPECT_EQ(back.GetUsedSize(), 1140u);
+  EXPECT_EQ(back.GetDataSize(), CPluRec::kCapacity);
   EXPECT_EQ(back.GetName().size(), 29u);
 }
 
@@ -212,7 +212,7 @@ TEST(PluRec, DescriptionWalks) {
   full.Data()[CPluRec::kDesc] = 0x0D;
   EXPECT_EQ(full.GetDescLength(), 1001u);
   EXPECT_EQ(full.CountDescLines(), 1);
-  EXPECT_EQ(full.GetDataSize(), 1140u);
+  EXPECT_EQ(full.GetUsedSize(), 1140u);
 }
 
 TEST(PluRec, NameKeepsDoubleByteCharactersWhole) {

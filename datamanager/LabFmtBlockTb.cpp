@@ -1,0 +1,48 @@
+#include "datamanager/LabFmtBlockTb.h"
+
+#include <algorithm>
+
+#include "datamanager/JetFieldList.h"
+
+namespace datamanager {
+
+namespace {
+constexpr JetFieldSpec kLabFmtFields[] = {
+    {"Label_No", JetType::Long, 4, -1},
+    {"DataSize", JetType::Integer, 2, CLabFmtBlockRec::kBlockSize},
+    {"Data", JetType::LongBinary, 1024, CLabFmtBlockRec::kBlock},
+};
+}  // namespace
+
+std::unique_ptr<recorddb::CObjDBRecord> CLabFmtBlockTb::CreateRecord(uint32_t dataSize) {
+  if (dataSize > CLabFmtBlockRec::kDataSize) return nullptr;
+  return std::make_unique<CLabFmtBlockRec>();
+}
+
+void CLabFmtBlockTb::DefineFields() {
+  AddFields(*this, kLabFmtFields);
+}
+
+bool CLabFmtBlockTb::PackNextRecord(recorddb::KeyCursor& cursor, std::span<uint8_t> buffer,
+                                    size_t& length) {
+  auto* rec = static_cast<CLabFmtBlockRec*>(GetNextRecord(cursor));
+  if (!rec) return false;
+  auto block = rec->GetBlock();
+  if (buffer.size() < block.size()) return false;
+  std::copy(block.begin(), block.end(), buffer.begin());
+  length = block.size();
+  return true;
+}
+
+std::unique_ptr<CLabFmtBlockRec> CLabFmtBlockTb::UnpackRecord(std::span<const uint8_t> bytes) {
+  CLabFmtBlockRec probe;
+  uint32_t no = 0;
+  if (!UnpackLabelFormat(bytes, no, probe)) return nullptr;
+  auto made = NewRecord(no, CLabFmtBlockRec::kDataSize);
+  if (!made) return nullptr;
+  auto rec = std::unique_ptr<CLabFmtBlockRec>(static_cast<CLabFmtBlockRec*>(made.release()));
+  std::copy(probe.Data().begin(), probe.Data().end(), rec->Data().begin());
+  return rec;
+}
+
+}  // namespace datamanager
