@@ -258,14 +258,18 @@ bool CTovLabel::ReadScaleRecord(std::span<const uint8_t> data, LabelDocument* do
       m_Name = r.fixedString(std::min<size_t>(30, packet.size() - 2));
       continue;
     }
+    // A field whose print ID is unknown or belongs to an incompatible unit
+    // type keeps its own unit type and is kept disabled: its packet is laid
+    // out by that unit type, so decoding it by any other would give wrong
+    // values. Only an unknown unit type loses the field.
     const CItemType* unit = def.FindItemType(code);
     const CPrintID* pid = def.FindPrintID(pidCode);
+    bool disable = !pid;
     if (!unit) {
       code = 0;
-    } else if (!IsStaticItemKind(unit->m_Kind)) {
-      const CItemType* pidUnit =
-          pid ? def.FindItemType(ResolveUnitTypeCode(pid->m_UnitType)) : nullptr;
-      if (!pid || !pidUnit || (pidUnit != unit && !IsCompatibleUnitType(*unit, *pidUnit))) code = 0;
+    } else if (!IsStaticItemKind(unit->m_Kind) && pid) {
+      const CItemType* pidUnit = def.FindItemType(ResolveUnitTypeCode(pid->m_UnitType));
+      if (!pidUnit || (pidUnit != unit && !IsCompatibleUnitType(*unit, *pidUnit))) disable = true;
     }
     const CItemType* made = nullptr;
     auto obj = CreatePrintObj(code, pidCode, doc, &made, nullptr);
@@ -273,7 +277,7 @@ bool CTovLabel::ReadScaleRecord(std::span<const uint8_t> data, LabelDocument* do
       lost = true;
       continue;
     }
-    if (!pid || code == 0) {
+    if (disable || code == 0) {
       obj->m_PrintID = 0;
       obj->m_SavedPrintID = pidCode;
       if (!pid) invalid = true;
