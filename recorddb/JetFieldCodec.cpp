@@ -57,7 +57,17 @@ const uint8_t kBlank[] = {' '};
 
 void BindFieldValue(SqliteStatement& stmt, int param, const JetColumn& f,
                     std::span<const uint8_t> data) {
-  auto w = FieldWindow(data, f);
+  BindFieldBytes(stmt, param, f, FieldWindow(data, f));
+}
+
+bool ReadFieldValue(const SqliteStatement& stmt, int col, const JetColumn& f,
+                    std::span<uint8_t> data) {
+  return ReadFieldBytes(stmt, col, f, FieldWindow(data, f));
+}
+
+void BindFieldBytes(SqliteStatement& stmt, int param, const JetColumn& f,
+                    std::span<const uint8_t> w) {
+  w = w.first(std::min(w.size(), FieldSize(f)));
   // The numbers read from a copy in which bytes past a short window are zeros.
   std::array<uint8_t, 12> fixed{};
   std::copy_n(w.begin(), std::min(w.size(), fixed.size()), fixed.begin());
@@ -111,9 +121,9 @@ void BindFieldValue(SqliteStatement& stmt, int param, const JetColumn& f,
   }
 }
 
-bool ReadFieldValue(const SqliteStatement& stmt, int col, const JetColumn& f,
-                    std::span<uint8_t> data) {
-  auto w = FieldWindow(data, f);
+bool ReadFieldBytes(const SqliteStatement& stmt, int col, const JetColumn& f,
+                    std::span<uint8_t> w) {
+  w = w.first(std::min(w.size(), FieldSize(f)));
   Kind kind = stmt.Kind(col);
   switch (f.type) {
     case kDaoByte:

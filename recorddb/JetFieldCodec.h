@@ -24,4 +24,11 @@ void BindFieldValue(SqliteStatement& stmt, int param, const JetColumn& field,
 bool ReadFieldValue(const SqliteStatement& stmt, int col, const JetColumn& field,
                     std::span<uint8_t> data);
 
+// The same for the field's own bytes (the field's offset is not applied):
+// bytes may be shorter than the field's size, never written past.
+void BindFieldBytes(SqliteStatement& stmt, int param, const JetColumn& field,
+                    std::span<const uint8_t> bytes);
+bool ReadFieldBytes(const SqliteStatement& stmt, int col, const JetColumn& field,
+                    std::span<uint8_t> bytes);
+
 }  // namespace recorddb

@@ -1,5 +1,6 @@
 #include "recorddb/JetForm.h"
 
+#include <algorithm>
 #include <new>
 #include <system_error>
 
@@ -96,21 +97,21 @@ bool JetForm::LoadFromRecordset(CObjDBTable& table) {
   JetRecordset* rs = table.m_pRecordset;
   if (!rs) return true;
   using Verdict = JetRecordset::RowVerdict;
+  // Rows carry no size: a record takes its class's whole capacity. A class
+  // whose records are as large as asked for gets room for every field.
+  uint32_t extent = 0;
+  for (const auto& f : table.Fields())
+    if (f->m_Offset >= 0)
+      extent = std::max<uint32_t>(
+          extent, static_cast<uint32_t>(f->m_Offset) + static_cast<uint16_t>(f->m_Size));
+  std::unique_ptr<CObjDBRecord> probe = table.CreateRecord(extent);
+  if (!probe) probe = table.CreateRecord(0);
+  const uint32_t capacity = probe ? probe->GetDataSize() : 0;
   bool ok = rs->LoadAll([&](uint32_t key, const JetRecordset::ReadRowFn& read) {
     if (!table.IsValidKey(key)) return Verdict::Drop;
     if (table.Index().Lookup(key)) return Verdict::Delete;
-    // Rows carry no size: a record takes its class's whole capacity.
-    std::unique_ptr<CObjDBRecord> probe = table.CreateRecord(0);
-    if (!probe) return Verdict::Drop;
-    uint32_t capacity = probe->GetDataSize();
     std::unique_ptr<CObjDBRecord> rec = table.NewRecord(key, capacity);
-    if (!rec) {
-      rec = std::move(probe);
-      capacity = 0;
-    }
-    rec->m_TableType = table.GetTableType();
-    rec->m_AllocSize = rec->m_UsedSize = capacity;
-    rec->m_Key = key;
+    if (!rec) return Verdict::Drop;
     read(*rec);
     table.IndexRecord(key, rec);  // a full table drops the rest
     return Verdict::Keep;

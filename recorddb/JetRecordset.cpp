@@ -4,7 +4,6 @@
 
 #include "recorddb/JetError.h"
 #include "recorddb/JetFieldCodec.h"
-#include "recorddb/JetHooks.h"
 #include "recorddb/JetSchema.h"
 #include "recorddb/ObjDBRecord.h"
 #include "recorddb/ObjDBTable.h"
@@ -41,53 +40,6 @@ JetColumn ColumnFromField(const CObjDBField& f) {
   return c;
 }
 
-// The current parameters of an INSERT or UPDATE as a row the table writes
-// its fields into.
-class BindingRow : public JetRow {
- public:
-  BindingRow(SqliteStatement& stmt, int firstParam, const JetRecordset& rs)
-      : stmt_(stmt), first_(firstParam), rs_(rs) {}
-  void SetValue(const CObjDBField& field, std::span<const uint8_t> bytes) override {
-    int slot = rs_.SlotOf(field);
-    const JetColumn* col = rs_.ColumnOf(field);
-    if (slot < 0 || !col) return;
-    JetColumn c = *col;
-    c.offset = 0;  // bytes holds the field alone
-    BindFieldValue(stmt_, first_ + slot, c, bytes);
-  }
-  std::vector<uint8_t> GetValue(const CObjDBField&) const override { return {}; }
-
- private:
-  SqliteStatement& stmt_;
-  int first_;
-  const JetRecordset& rs_;
-};
-
-// The current row of a SELECT as a row the table reads its fields from.
-class ReadingRow : public JetRow {
- public:
-  ReadingRow(const SqliteStatement& stmt, int firstCol, const JetRecordset& rs)
-      : stmt_(stmt), first_(firstCol), rs_(rs) {}
-  void SetValue(const CObjDBField&, std::span<const uint8_t>) override {}
-  // The field's bytes after the conversion of its type: exactly the field's
-  // size (a text with its NUL), or nothing when the value could not be taken.
-  std::vector<uint8_t> GetValue(const CObjDBField& field) const override {
-    int slot = rs_.SlotOf(field);
-    const JetColumn* col = rs_.ColumnOf(field);
-    if (slot < 0 || !col || col->size == 0) return {};
-    JetColumn c = *col;
-    c.offset = 0;
-    std::vector<uint8_t> bytes(c.size, 0);
-    if (!ReadFieldValue(stmt_, first_ + slot, c, bytes)) return {};
-    return bytes;
-  }
-
- private:
-  const SqliteStatement& stmt_;
-  int first_;
-  const JetRecordset& rs_;
-};
-
 }  // namespace
 
 JetRecordset::JetRecordset(SqliteConnection& db, CObjDBTable& table, bool setOrdinals)
@@ -122,17 +74,6 @@ JetTableDef JetRecordset::DefinitionOf(const CObjDBTable& table) {
   return def;
 }
 
-int JetRecordset::SlotOf(const CObjDBField& field) const {
-  auto it = slotOfField_.find(&field);
-  return it == slotOfField_.end() ? -1 : it->second;
-}
-
-const JetColumn* JetRecordset::ColumnOf(const CObjDBField& field) const {
-  int slot = SlotOf(field);
-  if (slot < 0) return nullptr;
-  return &def_.columns[mapped_[static_cast<size_t>(slot)]];
-}
-
 bool JetRecordset::Open() {
   return Guard([&] {
     open_ = false;
@@ -157,13 +98,9 @@ bool JetRecordset::Open() {
     if (ordinal[def_.keyColumn] < 0)
       throw JetError("Table " + def_.name + " lacks its key column " + keyField.m_Name);
 
-    slotOfField_.clear();
     mapped_.clear();
-    for (size_t i = 0; i < fields.size(); ++i) {
-      if (i == def_.keyColumn || ordinal[i] < 0) continue;
-      slotOfField_[fields[i].get()] = static_cast<int>(mapped_.size());
-      mapped_.push_back(i);
-    }
+    for (size_t i = 0; i < fields.size(); ++i)
+      if (i != def_.keyColumn && ordinal[i] >= 0) mapped_.push_back(i);
 
     std::string key = JetSchema::Quote(keyField.m_Name);
     std::string cols, params, sets;
@@ -188,15 +125,17 @@ bool JetRecordset::Open() {
   });
 }
 
-void JetRecordset::BindRecord(SqliteStatement& stmt, int firstParam, const CObjDBRecord& record) {
-  BindingRow row(stmt, firstParam, *this);
-  table_.WriteToRecordset(record, row);
+void JetRecordset::BindRecord(SqliteStatement& stmt, int param, const CObjDBRecord& record) {
+  std::span<const uint8_t> data;
+  if (record.GetData()) data = {record.GetData(), record.GetDataSize()};
+  for (size_t i : mapped_) BindFieldValue(stmt, param++, def_.columns[i], data);
 }
 
-void JetRecordset::ReadRecord(const SqliteStatement& stmt, int firstCol, uint32_t key,
+void JetRecordset::ReadRecord(const SqliteStatement& stmt, int col, uint32_t key,
                               CObjDBRecord& record) {
-  ReadingRow row(stmt, firstCol, *this);
-  table_.ReadFromRecordset(record, row);
+  std::span<uint8_t> data;
+  if (record.GetData()) data = {record.GetData(), record.GetDataSize()};
+  for (size_t i : mapped_) ReadFieldValue(stmt, col++, def_.columns[i], data);
   record.m_Key = key;  // the key comes from the key column, never the data
 }
 

@@ -3,15 +3,14 @@
 // by name onto its field descriptors (each descriptor's ordinal is set), and
 // the row operations the record table runs before it changes memory (add,
 // edit, re-read, delete), plus the walk over every row that a load makes.
-// Record and row meet through the table's WriteToRecordset/ReadFromRecordset,
-// so a table class that stores its fields its own way is respected. Every
-// operation reports failure by its result and keeps the engine's text in
-// lastError(); nothing throws out of it.
+// Record and row meet through the field conversions of each descriptor's type
+// (JetFieldCodec), the key through the key column. Every operation reports
+// failure by its result and keeps the engine's text in lastError(); nothing
+// throws out of it.
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "recorddb/JetTableDef.h"
@@ -22,7 +21,6 @@ namespace recorddb {
 class SqliteConnection;
 class CObjDBTable;
 class CObjDBRecord;
-struct CObjDBField;
 
 class JetRecordset {
  public:
@@ -64,11 +62,6 @@ class JetRecordset {
 
   const std::string& lastError() const { return error_; }
 
-  // The place of a field among the mapped columns, -1 when not mapped (or
-  // the key). Used by the rows that bind and read values.
-  int SlotOf(const CObjDBField& field) const;
-  const JetColumn* ColumnOf(const CObjDBField& field) const;
-
  private:
   template <class F>
   bool Guard(F&& f);
@@ -79,7 +72,6 @@ class JetRecordset {
   CObjDBTable& table_;
   JetTableDef def_;
   bool setOrdinals_;
-  std::unordered_map<const CObjDBField*, int> slotOfField_;  // mapped slot per field
   std::vector<size_t> mapped_;  // field indexes with a column, key excluded
   bool open_ = false;
   std::string error_;

@@ -1,0 +1,185 @@
+// Saving and loading a full PLU table (65 535 records) in the Jet form beside
+// the binary record file, which is the everyday form. Each Jet benchmark
+// reports its time as a ratio of the binary one ("x_binary"); the Jet form
+// is meant to stay within 10x.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "recorddb/JetForm.h"
+#include "recorddb/ObjDB.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace recorddb;
+
+constexpr uint32_t kPlus = 65535;
+constexpr uint32_t kPluSize = 100;
+
+class PluRecord : public CObjDBRecord {
+ public:
+  PluRecord() : data_(kPluSize, 0) {}
+  uint8_t* GetData() override { return data_.data(); }
+  uint32_t GetDataSize() const override { return kPluSize; }
+
+ private:
+  std::vector<uint8_t> data_;
+};
+
+// The data manager's PLU fields, as its table defines them.
+class PluTable : public CObjDBTable {
+ public:
+  using CObjDBTable::CObjDBTable;
+  std::unique_ptr<CObjDBRecord> CreateRecord(uint32_t size) override {
+    return size <= kPluSize ? std::make_unique<PluRecord>() : nullptr;
+  }
+  void DefineFields() override {
+    using F = CObjDBField;
+    AddField("Plu_No", F::Long, 4, -1);
+    AddField("Plu_No1", F::Long, 4, 0);
+    AddField("SalesMode", F::Byte, 1, 36);
+    AddField("UnitPrice", F::Long, 4, 40);
+    AddField("Weight", F::Long, 4, 44);
+    AddField("PackQuant", F::Integer, 2, 48);
+    AddField("Tare", F::Integer, 2, 50);
+    AddField("DateFlag", F::Byte, 1, 52);
+    AddField("ShelfLife", F::Integer, 2, 54);
+    AddField("ItemCode", F::Long, 4, 56);
+    AddField("Message7", F::Integer, 2, 60);
+    AddField("Nutrition", F::Integer, 2, 62);
+    AddField("PropTare", F::Integer, 2, 64);
+    AddField("PosCode", F::Text, 14, 66);
+    AddField("NewPrice", F::Long, 4, 84);
+    AddField("StoreInstruct", F::Long, 4, 88);
+    AddField("MarkdowPrice", F::Long, 4, 92);
+    AddField("UnitQuantity", F::Byte, 1, 81);
+    AddField("ExMsg2", F::Integer, 2, 96);
+    AddField("ExMsg3", F::Integer, 2, 98);
+  }
+};
+
+class PluDb : public CObjDB {
+ public:
+  explicit PluDb(JetHooks* jet)
+      : CObjDB(DbProfile::For(framework::Program::DataManager), nullptr, jet) {}
+  std::unique_ptr<CObjDBTable> CreateTable(uint16_t type) override {
+    if (type != 21) return nullptr;
+    return std::make_unique<PluTable>(type, this, "ZentaPlus");
+  }
+};
+
+struct Fixture {
+  fs::path dir;
+  fs::path bin, mdb;
+  Fixture() {
+    std::string t = (fs::temp_directory_path() / "jetbench-XXXXXX").string();
+    dir = ::mkdtemp(t.data());
+    bin = dir / "plu.zdb";
+    mdb = dir / "plu.mdb";
+  }
+  ~Fixture() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+
+Fixture& Files() {
+  static Fixture f;
+  return f;
+}
+
+// A database open on the binary file, holding every PLU in memory.
+void Fill(PluDb& db, const fs::path& file) {
+  db.Create(file);
+  db.Open(file);
+  db.SetWriteThrough(false);
+  CObjDBTable* t = db.GetTable(21);
+  if (!t->Fields().size()) t->DefineFields();
+  for (uint32_t k = 1; k <= kPlus; ++k) {
+    auto rec = t->NewRecord(k, kPluSize);
+    uint8_t* d = rec->GetData();
+    std::memcpy(d, &k, 4);
+    d[36] = static_cast<uint8_t>(k % 3);
+    uint32_t price = k * 37 % 100000;
+    std::memcpy(d + 40, &price, 4);
+    std::snprintf(reinterpret_cast<char*>(d + 66), 14, "%012u", k * 7919u);
+    d[98] = static_cast<uint8_t>(k);
+    t->AddRecord(k, kPluSize, rec);
+  }
+  db.SetWriteThrough(true);
+}
+
+double g_binarySave = 0, g_binaryLoad = 0;
+
+double Seconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
+
+void BM_BinarySave(benchmark::State& state) {
+  PluDb db(nullptr);
+  Fill(db, Files().bin);
+  fs::path out = Files().dir / "save.zdb";
+  double total = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    if (!db.WriteAll(out)) state.SkipWithError("binary save failed");
+    total += Seconds(std::chrono::steady_clock::now() - t0);
+  }
+  g_binarySave = total / static_cast<double>(state.iterations());
+}
+
+void BM_JetSave(benchmark::State& state) {
+  JetForm jet;
+  PluDb db(&jet);
+  Fill(db, Files().dir / "source.zdb");
+  double total = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    if (!jet.CopyToDao(db, Files().mdb)) state.SkipWithError(jet.LastError().c_str());
+    total += Seconds(std::chrono::steady_clock::now() - t0);
+  }
+  double mean = total / static_cast<double>(state.iterations());
+  if (g_binarySave > 0) state.counters["x_binary"] = mean / g_binarySave;
+}
+
+void BM_BinaryLoad(benchmark::State& state) {
+  double total = 0;
+  for (auto _ : state) {
+    PluDb db(nullptr);
+    auto t0 = std::chrono::steady_clock::now();
+    if (!db.Open(Files().dir / "save.zdb")) state.SkipWithError("binary load failed");
+    total += Seconds(std::chrono::steady_clock::now() - t0);
+    if (db.GetTable(21)->GetRecordCount() != kPlus) state.SkipWithError("records missing");
+  }
+  g_binaryLoad = total / static_cast<double>(state.iterations());
+}
+
+void BM_JetLoad(benchmark::State& state) {
+  double total = 0;
+  for (auto _ : state) {
+    JetForm jet;
+    PluDb db(&jet);
+    auto t0 = std::chrono::steady_clock::now();
+    if (!jet.OpenDao(db, Files().mdb, true)) state.SkipWithError(jet.LastError().c_str());
+    total += Seconds(std::chrono::steady_clock::now() - t0);
+    if (db.GetTable(21)->GetRecordCount() != kPlus) state.SkipWithError("records missing");
+    jet.CloseDao(db);
+  }
+  double mean = total / static_cast<double>(state.iterations());
+  if (g_binaryLoad > 0) state.counters["x_binary"] = mean / g_binaryLoad;
+}
+
+// Binary first: the Jet benchmarks measure against its figures.
+BENCHMARK(BM_BinarySave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JetSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BinaryLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JetLoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace
