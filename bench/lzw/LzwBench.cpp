@@ -102,8 +102,8 @@ void SetCommon(benchmark::State& state, size_t packedSize, double seconds, doubl
   state.counters["vs_zlib"] = zlibSeconds / seconds;
 }
 
-void BM_LzwCompress(benchmark::State& state) {
-  const Bytes& in = Input(static_cast<int>(state.range(0)));
+void BM_LzwCompress(benchmark::State& state, int which) {
+  const Bytes& in = Input(which);
   recorddb::CLzw lzw;
   Bytes out(recorddb::CLzw::MaxCompressedSize(in.size()));
   Bytes zout(compressBound(in.size()));
@@ -120,8 +120,8 @@ void BM_LzwCompress(benchmark::State& state) {
   SetCommon(state, n, secs, zlib);
 }
 
-void BM_LzwExpand(benchmark::State& state) {
-  const Bytes& in = Input(static_cast<int>(state.range(0)));
+void BM_LzwExpand(benchmark::State& state, int which) {
+  const Bytes& in = Input(which);
   const Bytes packed = LzwPacked(in);
   const Bytes zpacked = ZlibPacked(in);
   recorddb::CLzw lzw;
@@ -139,26 +139,29 @@ void BM_LzwExpand(benchmark::State& state) {
   SetCommon(state, packed.size(), secs, zlib);
 }
 
-void BM_ZlibDeflate1(benchmark::State& state) {
-  const Bytes& in = Input(static_cast<int>(state.range(0)));
+void BM_ZlibDeflate1(benchmark::State& state, int which) {
+  const Bytes& in = Input(which);
   Bytes out(compressBound(in.size()));
   for (auto _ : state) ZlibDeflate(in, out);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kSize);
   state.counters["packed"] = static_cast<double>(ZlibPacked(in).size());
 }
 
-void BM_ZlibInflate(benchmark::State& state) {
-  const Bytes& in = Input(static_cast<int>(state.range(0)));
+void BM_ZlibInflate(benchmark::State& state, int which) {
+  const Bytes& in = Input(which);
   const Bytes packed = ZlibPacked(in);
   Bytes out(in.size());
   for (auto _ : state) ZlibInflate(packed, out);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kSize);
 }
 
-// Argument 0: the logo; 1: random bytes.
-BENCHMARK(BM_LzwCompress)->ArgName("random")->Arg(0)->Arg(1);
-BENCHMARK(BM_ZlibDeflate1)->ArgName("random")->Arg(0)->Arg(1);
-BENCHMARK(BM_LzwExpand)->ArgName("random")->Arg(0)->Arg(1);
-BENCHMARK(BM_ZlibInflate)->ArgName("random")->Arg(0)->Arg(1);
+BENCHMARK_CAPTURE(BM_LzwCompress, logo, 0);
+BENCHMARK_CAPTURE(BM_LzwCompress, random, 1);
+BENCHMARK_CAPTURE(BM_ZlibDeflate1, logo, 0);
+BENCHMARK_CAPTURE(BM_ZlibDeflate1, random, 1);
+BENCHMARK_CAPTURE(BM_LzwExpand, logo, 0);
+BENCHMARK_CAPTURE(BM_LzwExpand, random, 1);
+BENCHMARK_CAPTURE(BM_ZlibInflate, logo, 0);
+BENCHMARK_CAPTURE(BM_ZlibInflate, random, 1);
 
 }  // namespace
