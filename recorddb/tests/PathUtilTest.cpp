@@ -45,6 +45,8 @@ TEST(PathUtilTest, AbbreviatePath) {
        "C:\\" + kHan + "...\\f.zdb"},
       // The tail starts on a character boundary.
       {"double-byte tail", kHan + kHan + kHan + kHan + kHan + kHan, 8, kGb, "..." + kHan + kHan},
+      // A lead byte with nothing after it is one character of its own.
+      {"lone lead byte at the end", "abcdefgh\xB0", 6, kGb, "...gh\xB0"},
       // A trail byte 0x5C is not a separator in a double-byte page.
       {"trail backslash", "C:\\dir" + kBackslashTrail + "abcdefgh.txt", 18, kGb,
        "...r" + kBackslashTrail + "abcdefgh.txt"},
