@@ -106,8 +106,18 @@ std::vector<uint8_t> NetScale::Batch(const NetCommand& cmd, uint16_t code,
   ++stats_.batches;
   Store& store = store_[cmd.kind];
   framework::ByteReader r(body);
-  // The binary family's deletes carry bare numbers without record headers.
-  if (cmd.op == NetCommand::Delete && family_ == NetFamily::Binary) {
+  // The binary family's deletes may carry bare numbers without record
+  // headers; a body that reads whole as headed records is taken as such.
+  auto headed = [&] {
+    framework::ByteReader h(body);
+    while (h.remaining() >= 8) {
+      auto head = h.bytes(8);
+      if (head[0] != body[0] || head[1] || head[2] || head[3] || head[4] || head[5]) return false;
+      if (!h.skip(static_cast<size_t>(head[6] | head[7] << 8))) return false;
+    }
+    return h.ok() && h.atEnd();
+  };
+  if (cmd.op == NetCommand::Delete && family_ == NetFamily::Binary && !headed()) {
     size_t each = cmd.kind == NetKind::Logo ? 4 : 1;
     while (r.remaining() >= each) {
       auto n = BcdDecode(r.bytes(each).subspan(0, 1));
