@@ -1,5 +1,6 @@
 #include "recorddb/ObjDBIndex.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace recorddb {
@@ -20,34 +21,41 @@ size_t CObjDBIndex::PositionOf(uint32_t key, bool* found) const {
     if (found) *found = key == k[lo];
     return 0;
   }
-  // From here k[lo] < key <= k[hi]. Interpolate while the estimate keeps
-  // cutting the range well; a skewed run (a dense block and one far key) makes
-  // it crawl one entry per probe, so after two poor steps bisect instead.
-  int poorSteps = 0;
-  while (hi - lo > 1) {
-    if (key == k[hi]) break;
-    const size_t span = hi - lo;
-    size_t mid;
-    if (poorSteps < 2) {
-      const double frac = static_cast<double>(key - k[lo]) / static_cast<double>(k[hi] - k[lo]);
-      mid = lo + static_cast<size_t>(frac * static_cast<double>(span) + 0.1);
-      if (mid >= hi) mid = hi - 1;
-      if (mid <= lo) mid = lo + 1;
-    } else {
-      mid = lo + span / 2;
-    }
+  // From here k[lo] < key <= k[hi]. Keys are mostly dense runs, where one
+  // interpolation probe lands on the key. Each probe is guarded by a second
+  // one a few entries further, so a near miss leaves a tiny range. When the
+  // keys are skewed (a dense run and one far key) the estimate stalls, so
+  // after two probes the rest is plain bisection.
+  constexpr size_t kGuard = 16;
+  for (int step = 0; step < 2 && hi - lo > kGuard; ++step) {
+    const double frac = static_cast<double>(key - k[lo]) / static_cast<double>(k[hi] - k[lo]);
+    size_t mid = lo + static_cast<size_t>(frac * static_cast<double>(hi - lo) + 0.1);
+    if (mid >= hi) mid = hi - 1;
+    if (mid <= lo) mid = lo + 1;
     if (k[mid] < key) {
       lo = mid;
+      if (mid + kGuard < hi) {
+        if (k[mid + kGuard] >= key)
+          hi = mid + kGuard;
+        else
+          lo = mid + kGuard;
+      }
     } else if (k[mid] == key) {
-      hi = mid;
-      break;
+      if (found) *found = true;
+      return mid;
     } else {
       hi = mid;
+      if (mid > lo + kGuard) {
+        if (k[mid - kGuard] < key)
+          lo = mid - kGuard;
+        else
+          hi = mid - kGuard;
+      }
     }
-    if (hi - lo > span / 2) ++poorSteps;
   }
-  if (found) *found = k[hi] == key;
-  return hi;
+  const size_t pos = static_cast<size_t>(std::lower_bound(k + lo + 1, k + hi, key) - k);
+  if (found) *found = k[pos] == key;
+  return pos;
 }
 
 CObjDBIndex::FindResult CObjDBIndex::Find(uint32_t key) const {

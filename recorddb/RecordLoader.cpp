@@ -66,6 +66,25 @@ class ChunkReader {
   size_t have_ = 0;
 };
 
+// Sorts entries (key << 32 | file order) by key, keeping file order among
+// equal keys: two stable 16-bit radix passes over the key half.
+void SortByKeyStable(std::vector<uint64_t>& v) {
+  std::vector<uint64_t> tmp(v.size());
+  std::vector<size_t> count(65536);
+  for (int shift : {32, 48}) {
+    std::fill(count.begin(), count.end(), 0);
+    for (uint64_t x : v) ++count[(x >> shift) & 0xFFFF];
+    size_t sum = 0;
+    for (size_t& c : count) {
+      const size_t n = c;
+      c = sum;
+      sum += n;
+    }
+    for (uint64_t x : v) tmp[count[(x >> shift) & 0xFFFF]++] = x;
+    v.swap(tmp);
+  }
+}
+
 // What one taken record costs besides its data block (object, index entry).
 constexpr uint64_t kRecordOverhead = 64;
 
@@ -136,6 +155,10 @@ bool CObjDB::LoadRecords(int fd, uint64_t length) {
   uint64_t spent = 0;
   uint8_t raw[16];
   uint64_t pos = 2;
+  // Records are indexed after the scan, in key order: inserting them in file
+  // order would shift the index once per record.
+  std::vector<std::vector<std::pair<uint32_t, std::unique_ptr<CObjDBRecord>>>> pending(
+      m_HighestTableType + 1u);
   m_FileLength = length;
   m_FileEnd = length;
 
@@ -161,11 +184,8 @@ bool CObjDB::LoadRecords(int fd, uint64_t length) {
       } else {
         CObjDBTable* table = h.tableType <= m_HighestTableType ? GetTable(h.tableType) : nullptr;
         std::unique_ptr<CObjDBRecord> rec;
-        bool retain = true;
         if (table && table->IsValidKey(h.key)) {
-          if (table->Index().Lookup(h.key) != nullptr) {
-            retain = false;  // a second record under a key: the first one wins
-          } else if (!table->Index().IsFull()) {
+          if (table->Index().GetCount() + pending[h.tableType].size() < CObjDBIndex::kMaxEntries) {
             rec = table->CreateRecord(h.usedSize);
             if (rec &&
                 (rec->GetDataSize() < h.usedSize || (h.usedSize && rec->GetData() == nullptr)))
@@ -182,8 +202,8 @@ bool CObjDB::LoadRecords(int fd, uint64_t length) {
           rec->SetHeaderFromFile(h);
           rec->m_AllocSize = alloc;
           rec->m_FilePos = static_cast<uint32_t>(pos);
-          table->IndexRecord(h.key, rec);
-        } else if (retain) {
+          pending[h.tableType].push_back({h.key, std::move(rec)});
+        } else {
           // Kept as read, so that a whole-file write does not lose it.
           RetainedRecord kept;
           kept.header = h;
@@ -207,6 +227,37 @@ bool CObjDB::LoadRecords(int fd, uint64_t length) {
       break;
     }
     pos = dataStart + h.allocSize;
+  }
+
+  for (size_t type = 1; type < pending.size(); ++type) {
+    auto& list = pending[type];
+    if (list.empty()) continue;
+    CObjDBTable* table = GetTableAt(static_cast<uint16_t>(type));
+    // Sorted by key, and among equal keys by file order: of two records
+    // under one key the first in the file wins. Files written whole are in
+    // key order already.
+    std::vector<uint64_t> order;
+    const bool sorted = std::is_sorted(
+        list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (!sorted) {
+      order.resize(list.size());
+      for (size_t i = 0; i < list.size(); ++i)
+        order[i] = (static_cast<uint64_t>(list[i].first) << 32) | i;
+      SortByKeyStable(order);
+    }
+    for (size_t n = 0; n < list.size(); ++n) {
+      auto& [key, rec] = list[sorted ? n : static_cast<size_t>(order[n] & 0xFFFFFFFFu)];
+      if (table->IndexRecord(key, rec)) continue;
+      if (table->Index().Lookup(key) != nullptr)
+        continue;  // a second record under the key is dropped
+      RetainedRecord kept;
+      kept.header = rec->Header();
+      kept.filePos = rec->m_FilePos;
+      kept.data.assign(rec->GetData(), rec->GetData() + rec->m_UsedSize);
+      m_Retained.push_back(std::move(kept));
+    }
+    list.clear();
+    list.shrink_to_fit();
   }
   return true;
 }

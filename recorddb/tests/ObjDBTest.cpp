@@ -177,16 +177,24 @@ TEST_P(ObjDBFile, ReadsEveryVersionOfItsProgramOnly) {
   }
 }
 
-// Skipped records: a type above the highest, used above allocated. The area
-// is passed over and the records behind it are still read.
+// Skipped records: a type above the highest, used above allocated, a second
+// record under a key. The area is passed over and the records behind it are
+// still read.
 TEST_P(ObjDBFile, SkipsBadRecordsAndReadsOn) {
   auto path = dir / "a.zdb";
-  auto bytes = Builder().Rec(70, 1, 2, 2).Header(3, 2, 4, 2).Raw({1, 2}).Rec(3, 3, 3, 3, 5).bytes();
+  auto bytes = Builder()
+                   .Rec(3, 9, 1, 1, 1)
+                   .Rec(70, 1, 2, 2)
+                   .Header(3, 2, 4, 2)
+                   .Raw({1, 2})
+                   .Rec(3, 3, 3, 3, 5)
+                   .Rec(3, 3, 2, 2, 90)
+                   .bytes();
   WriteFile(path, bytes);
   TestDb db(program());
   ASSERT_TRUE(db.Open(path)) << db.GetErrorText();
-  EXPECT_EQ(db.GetTable(3)->GetRecordCount(), 1u);
-  EXPECT_EQ(db.Rec(3, 3)->Bytes(), Seq(5, 3));
+  EXPECT_EQ(db.GetTable(3)->GetRecordCount(), 2u);
+  EXPECT_EQ(db.Rec(3, 3)->Bytes(), Seq(5, 3));  // of two records under one key the first wins
   EXPECT_EQ(ReadFile(path), bytes);
 }
 
