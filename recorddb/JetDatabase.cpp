@@ -78,6 +78,8 @@ std::optional<uint16_t> JetDatabase::ReadVersion() {
 void JetDatabase::UseScratchMode() {
   db_.Exec("PRAGMA journal_mode=OFF");
   db_.Exec("PRAGMA synchronous=OFF");
+  // Room for a whole table in memory, so pages are written once, at commit.
+  db_.Exec("PRAGMA cache_size=-65536");
 }
 
 }  // namespace recorddb

@@ -124,27 +124,28 @@ void BindFieldBytes(SqliteStatement& stmt, int param, const JetColumn& f,
 bool ReadFieldBytes(const SqliteStatement& stmt, int col, const JetColumn& f,
                     std::span<uint8_t> w) {
   w = w.first(std::min(w.size(), FieldSize(f)));
-  Kind kind = stmt.Kind(col);
+  const SqliteValue v = stmt.Value(col);
+  Kind kind = v.Kind();
   switch (f.type) {
     case kDaoByte:
     case kDaoInteger:
     case kDaoLong: {
       if (kind != Kind::Integer) return false;
       size_t width = f.type == kDaoByte ? 1 : f.type == kDaoInteger ? 2 : 4;
-      StoreInteger(w, static_cast<uint64_t>(stmt.Int(col)), width);
+      StoreInteger(w, static_cast<uint64_t>(v.Int()), width);
       return true;
     }
     case kDaoDate: {
       framework::ByteWriter bw(12);
       if (kind == Kind::Real || kind == Kind::Integer) {
         // A whole-day date may come back as an integer from a numeric column.
-        bw.f64le(stmt.Double(col));
+        bw.f64le(v.Double());
         bw.i32le(0);
       } else if (kind == Kind::Null) {
         bw.f64le(0.0);
         bw.i32le(2);
-      } else if (kind == Kind::Blob && stmt.Bytes(col).size() == 12) {
-        bw.bytes(stmt.Bytes(col));
+      } else if (kind == Kind::Blob && v.Bytes().size() == 12) {
+        bw.bytes(v.Bytes());
       } else {
         return false;
       }
@@ -153,7 +154,7 @@ bool ReadFieldBytes(const SqliteStatement& stmt, int col, const JetColumn& f,
     }
     case kDaoText: {
       if (kind != Kind::Text && kind != Kind::Blob) return false;
-      auto bytes = stmt.Bytes(col);
+      auto bytes = v.Bytes();
       if (bytes.size() == 1 && bytes[0] == ' ') bytes = {};
       // At most size - 1 bytes, so the field always ends in a NUL.
       StoreBytes(w, bytes, FieldSize(f) > 0 ? FieldSize(f) - 1 : 0);
@@ -161,7 +162,7 @@ bool ReadFieldBytes(const SqliteStatement& stmt, int col, const JetColumn& f,
     }
     case kDaoLongBinary: {
       if (kind != Kind::Blob && kind != Kind::Text && kind != Kind::Null) return false;
-      StoreBytes(w, stmt.Bytes(col), FieldSize(f));
+      StoreBytes(w, v.Bytes(), FieldSize(f));
       // A text block always ends in a NUL; a binary block keeps every byte.
       if (!f.binaryBlock && !w.empty() && w.size() == FieldSize(f)) w.back() = 0;
       return true;

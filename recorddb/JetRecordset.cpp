@@ -142,11 +142,12 @@ void JetRecordset::ReadRecord(const SqliteStatement& stmt, int col, uint32_t key
 bool JetRecordset::AddRow(const CObjDBRecord& record) {
   return Guard([&] {
     if (!open_) throw JetError("Recordset is not open");
-    insert_.Reset();
+    // Every parameter is bound again below: no need to clear them.
+    insert_.Rewind();
     insert_.BindInt(1, record.m_Key);
     BindRecord(insert_, 2, record);
     insert_.Step();
-    insert_.Reset();
+    insert_.Rewind();
     return true;
   });
 }
@@ -154,11 +155,11 @@ bool JetRecordset::AddRow(const CObjDBRecord& record) {
 bool JetRecordset::EditRow(const CObjDBRecord& record) {
   return Guard([&] {
     if (!open_) throw JetError("Recordset is not open");
-    update_.Reset();
+    update_.Rewind();
     BindRecord(update_, 1, record);
     update_.BindInt(static_cast<int>(mapped_.size()) + 1, record.m_Key);
     update_.Step();
-    update_.Reset();
+    update_.Rewind();
     if (db_.Changes() == 0) throw JetError("No row with key " + std::to_string(record.m_Key));
     return true;
   });

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <new>
 
 #include "recorddb/JetError.h"
 #include "recorddb/SqliteConnection.h"
@@ -90,6 +91,10 @@ void SqliteStatement::Reset() {
   sqlite3_clear_bindings(stmt_);
 }
 
+void SqliteStatement::Rewind() {
+  sqlite3_reset(stmt_);
+}
+
 int SqliteStatement::ColumnCount() const {
   return sqlite3_column_count(stmt_);
 }
@@ -100,8 +105,9 @@ std::string SqliteStatement::ColumnName(int col) const {
   return name;
 }
 
-SqliteStatement::ColumnKind SqliteStatement::Kind(int col) const {
-  switch (sqlite3_column_type(stmt_, col)) {
+namespace {
+ColumnKind KindOfType(int type) {
+  switch (type) {
     case SQLITE_INTEGER:
       return ColumnKind::Integer;
     case SQLITE_FLOAT:
@@ -113,6 +119,38 @@ SqliteStatement::ColumnKind SqliteStatement::Kind(int col) const {
     default:
       return ColumnKind::Null;
   }
+}
+}  // namespace
+
+ColumnKind SqliteStatement::Kind(int col) const {
+  return KindOfType(sqlite3_column_type(stmt_, col));
+}
+
+SqliteValue SqliteStatement::Value(int col) const {
+  sqlite3_value* v = sqlite3_column_value(stmt_, col);
+  if (!v) throw std::bad_alloc();
+  return SqliteValue(v);
+}
+
+ColumnKind SqliteValue::Kind() const {
+  return KindOfType(sqlite3_value_type(v_));
+}
+
+int64_t SqliteValue::Int() const {
+  return sqlite3_value_int64(v_);
+}
+
+double SqliteValue::Double() const {
+  return sqlite3_value_double(v_);
+}
+
+std::span<const uint8_t> SqliteValue::Bytes() const {
+  const void* p = sqlite3_value_type(v_) == SQLITE_TEXT
+                      ? static_cast<const void*>(sqlite3_value_text(v_))
+                      : sqlite3_value_blob(v_);
+  int n = sqlite3_value_bytes(v_);
+  if (!p || n <= 0) return {};
+  return {static_cast<const uint8_t*>(p), static_cast<size_t>(n)};
 }
 
 int64_t SqliteStatement::Int(int col) const {

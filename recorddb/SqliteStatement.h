@@ -9,14 +9,32 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace recorddb {
 
 class SqliteConnection;
 
+enum class ColumnKind { Integer, Real, Text, Blob, Null };
+
+// One column value of the current row; valid until the next Step or Reset.
+// Reading a row through it costs one call into the engine per column.
+class SqliteValue {
+ public:
+  explicit SqliteValue(sqlite3_value* v) : v_(v) {}
+  ColumnKind Kind() const;
+  int64_t Int() const;
+  double Double() const;
+  // The bytes as stored (text without conversion).
+  std::span<const uint8_t> Bytes() const;
+
+ private:
+  sqlite3_value* v_;
+};
+
 class SqliteStatement {
  public:
-  enum class ColumnKind { Integer, Real, Text, Blob, Null };
+  using ColumnKind = recorddb::ColumnKind;
 
   SqliteStatement() = default;
   // Prepares sql on the connection; throws JetError.
@@ -39,11 +57,14 @@ class SqliteStatement {
   bool Step();
   // Ready to run again, with every parameter cleared.
   void Reset();
+  // Ready to run again, parameters kept (for a caller that binds them all).
+  void Rewind();
 
   int ColumnCount() const;
   std::string ColumnName(int col) const;
   ColumnKind Kind(int col) const;
   int64_t Int(int col) const;
+  SqliteValue Value(int col) const;
   double Double(int col) const;
   // The column's bytes as stored (text without conversion); valid until the
   // next Step or Reset.

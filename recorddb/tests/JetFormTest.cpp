@@ -52,7 +52,9 @@ class KindTable : public CObjDBTable {
         lo_(lo),
         hi_(hi) {}
   bool IsValidKey(uint32_t key) const override { return key >= lo_ && key <= hi_; }
+  // A capacity of 0 makes records as large as asked for (as logos are).
   std::unique_ptr<CObjDBRecord> CreateRecord(uint32_t size) override {
+    if (capacity_ == 0) return size <= 65531 ? std::make_unique<BlockRecord>(size) : nullptr;
     if (size > capacity_) return nullptr;
     return std::make_unique<BlockRecord>(capacity_);
   }
@@ -102,7 +104,7 @@ std::unique_ptr<CObjDBTable> MakeKindTable(uint16_t type, CObjDB* db) {
                                                                 {"Flag", F::Byte, 1, 16}});
     case 32:  // logos
       return std::make_unique<KindTable>(
-          type, db, "Logo", 65531,
+          type, db, "Logo", 0,
           std::vector<FieldSpec>{{"Logo_No", F::Long, 4, -1},
                                  {"DataLength", F::Long, 4, 0},
                                  {"BmpData", F::LongBinary, 32000, 44}});
@@ -165,6 +167,7 @@ CObjDBRecord* Add(CObjDB& db, uint16_t type, uint32_t key, Fill fill) {
   CObjDBTable* t = db.GetTable(type);
   auto probe = t->CreateRecord(0);
   uint32_t cap = probe->GetDataSize();
+  if (cap == 0) cap = 44 + 32000;  // a logo record as large as its fields
   auto rec = t->NewRecord(key, cap);
   fill(*rec);
   CObjDBRecord* raw = rec.get();
