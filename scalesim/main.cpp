@@ -1,6 +1,7 @@
 // scalesim: a scale to talk to without hardware.
 //   scalesim serial [--baud N] [--send FILE]   on a pseudo-terminal (its path is printed)
 //   scalesim tcp [--port N] [--baud N] [--send FILE]   on 127.0.0.1
+//   scalesim fleet [--count N] [--model M] [--seconds S]   network scales on loopback
 // Without --send the scale receives and prints what it stored; with it, it
 // sends the kinds of FILE: lines "<letter> <hex bytes of one record>".
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "scalesim/SimScale.h"
+#include "scalesim/net/FleetCommand.h"
 
 namespace {
 
@@ -104,6 +106,7 @@ const std::map<std::string, std::function<int(const Args&)>>& Modes() {
   static const std::map<std::string, std::function<int(const Args&)>> modes{
       {"serial", SerialMode},
       {"tcp", TcpMode},
+      {"fleet", scalesim::RunFleetCommand},
   };
   return modes;
 }
