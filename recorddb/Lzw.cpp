@@ -14,7 +14,15 @@ constexpr unsigned kSlots = 1u << kSlotBits;  // 16127 entries at most: under ha
 constexpr unsigned kKeyBits = 22;
 constexpr uint32_t kKeyMask = (1u << kKeyBits) - 1;
 constexpr uint32_t kMaxGeneration = (1u << (32 - kKeyBits)) - 1;
-constexpr uint32_t kNoChild = 0xFFFFFFFFu;
+// Per code of the compression dictionary, one word: its most recent child
+// (code and character), and whether its string is one byte repeated (and
+// which byte).
+constexpr uint32_t kCodeMask = 0x3FFF;
+constexpr unsigned kChildCharShift = 14;
+constexpr uint32_t kHasChild = 1u << 22;
+constexpr uint32_t kChildMask = kHasChild | (0xFFu << kChildCharShift);
+constexpr uint32_t kIsRun = 1u << 23;
+constexpr unsigned kRunByteShift = 24;
 
 // Code i of a stream starts at bit 14 * i. Three bytes always hold it whole
 // (14 bits plus at most 7 bits of offset).
@@ -84,16 +92,14 @@ class CodeWriter {
 CLzw::CLzw()
     : m_key(new uint32_t[kSlots]()),
       m_code(new uint16_t[kSlots]),
-      m_child(new uint32_t[kCodeCount]),
+      m_node(new uint32_t[kCodeCount]),
       m_runLen(new uint16_t[kCodeCount]),
-      m_runByte(new uint8_t[kCodeCount]),
       m_source(new const uint8_t*[kCodeCount]),
       m_length(new uint16_t[kCodeCount]) {
   for (unsigned b = 0; b < 256; ++b) {
     m_source[b] = kByteStrings.data() + b;
     m_length[b] = 1;
     m_runLen[b] = 1;
-    m_runByte[b] = static_cast<uint8_t>(b);
   }
 }
 
@@ -116,9 +122,10 @@ bool CLzw::Compress(std::span<const uint8_t> input, std::span<uint8_t> output, s
     std::fill_n(m_key.get(), kSlots, 0u);
     m_generation = 1;
   }
-  std::fill_n(m_child.get(), 256, kNoChild);
+  for (unsigned b = 0; b < 256; ++b) m_node[b] = kIsRun | (b << kRunByteShift);
   for (auto& r : m_runs) r.clear();
   const uint32_t live = m_generation << kKeyBits;
+  uint32_t* node = m_node.get();
 
   CodeWriter w(output.data(), output.size());
   unsigned next = 256;
@@ -127,10 +134,12 @@ bool CLzw::Compress(std::span<const uint8_t> input, std::span<uint8_t> output, s
   const uint8_t* end = input.data() + input.size();
   for (; p != end; ++p) {
     const unsigned c = *p;
-    const unsigned run = m_runLen[current];
-    if (run != 0 && c == m_runByte[current]) {
+    const uint32_t entry = node[current];
+    const bool onRun = (entry & kIsRun) && (entry >> kRunByteShift) == c;
+    if (onRun) {
       const std::vector<uint16_t>& runs = m_runs[c];
       const size_t longest = runs.size() + 1;
+      const size_t run = m_runLen[current];
       if (run < longest) {
         const size_t take = RunLength(p, end, static_cast<uint8_t>(c), longest - run);
         current = runs[run + take - 2];
@@ -138,27 +147,30 @@ bool CLzw::Compress(std::span<const uint8_t> input, std::span<uint8_t> output, s
         continue;
       }
     }
-    const uint32_t child = m_child[current];
-    if ((child >> 16) == c) {
-      current = child & 0xFFFF;
+    if ((entry & kChildMask) == (kHasChild | (c << kChildCharShift))) {
+      current = entry & kCodeMask;
       continue;
     }
     const unsigned slot = FindSlot(current, c);
     if ((m_key[slot] & ~kKeyMask) == live) {
       const unsigned code = m_code[slot];
-      m_child[current] = (c << 16) | code;
+      node[current] =
+          (entry & ~(kChildMask | kCodeMask)) | kHasChild | (c << kChildCharShift) | code;
       current = code;
       continue;
     }
     if (next <= kMaxCode) {
       m_key[slot] = live | (current << 8) | c;
       m_code[slot] = static_cast<uint16_t>(next);
-      m_child[current] = (c << 16) | next;
-      m_child[next] = kNoChild;
-      const bool extendsRun = run != 0 && c == m_runByte[current];
-      m_runLen[next] = static_cast<uint16_t>(extendsRun ? run + 1 : 0);
-      m_runByte[next] = static_cast<uint8_t>(c);
-      if (extendsRun) m_runs[c].push_back(static_cast<uint16_t>(next));
+      node[current] =
+          (entry & ~(kChildMask | kCodeMask)) | kHasChild | (c << kChildCharShift) | next;
+      if (onRun) {
+        node[next] = kIsRun | (c << kRunByteShift);
+        m_runLen[next] = static_cast<uint16_t>(m_runLen[current] + 1);
+        m_runs[c].push_back(static_cast<uint16_t>(next));
+      } else {
+        node[next] = 0;
+      }
       ++next;
     }
     if (!w.Put(current)) return false;

@@ -56,12 +56,11 @@ class CLzw {
   // (the white of a bitmap) without hashing.
   std::unique_ptr<uint32_t[]> m_key;  // generation << 22 | prefix << 8 | char
   std::unique_ptr<uint16_t[]> m_code;
-  std::unique_ptr<uint32_t[]> m_child;  // char << 16 | code, or kNoChild
-  // Runs of one byte b: a code whose string is b repeated n times has run
-  // length n (0 for other strings), and m_runs[b][n - 2] is the code of b
-  // repeated n times. A run in the input is then taken in one step.
+  std::unique_ptr<uint32_t[]> m_node;  // per code: most recent child, run flag and byte
+  // Runs of one byte b: a code whose string is b repeated n times carries the
+  // run flag and run length n, and m_runs[b][n - 2] is the code of b repeated
+  // n times. A run in the input is then taken in one step.
   std::unique_ptr<uint16_t[]> m_runLen;
-  std::unique_ptr<uint8_t[]> m_runByte;
   std::array<std::vector<uint16_t>, 256> m_runs;
   uint32_t m_generation = 0;
   // Expansion: per code where its string is (for the byte codes a constant
