@@ -38,7 +38,8 @@ class CObjDB {
   CObjDB& operator=(const CObjDB&) = delete;
 
   // The table factory: a table object for a data-type id, or null. The base
-  // makes a plain CObjDBTable with an empty name.
+  // makes a plain CObjDBTable with an empty name. A factory calls
+  // DefineFields on the table it makes; GetTable does not.
   virtual std::unique_ptr<CObjDBTable> CreateTable(uint16_t tableType);
 
   // The table of an id, made (and its fields defined) on first use; null for

@@ -124,11 +124,8 @@ bool CObjDBTable::DeleteRecord(CObjDBRecord* record) {
   bool found = false;
   const size_t pos = m_Index.PositionOf(record->m_Key, &found);
   if (!found || m_Index.RecordAt(pos) != record) return false;
-  if (IsJetForm(m_pOwner)) {
-    if (!m_pOwner->Jet().DeleteRow(*this, *record)) return false;
-  } else if (IsBinaryWrite(m_pOwner)) {
-    if (!m_pOwner->FreeRecordSpace(*record)) return false;
-  }
+  if (IsJetForm(m_pOwner) && !m_pOwner->Jet().DeleteRow(*this, *record)) return false;
+  if (m_pOwner && !m_pOwner->FreeRecordSpace(*record)) return false;
   m_Index.RemoveAtPosition(pos);
   return true;
 }

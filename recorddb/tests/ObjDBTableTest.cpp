@@ -165,3 +165,56 @@ TEST(ObjDBTable, FieldsAndRecordsetCopies) {
 
 }  // namespace
 }  // namespace recorddb
+
+namespace recorddb {
+namespace {
+
+// In the Jet form the row operation comes first; when it fails the table is
+// left as it was.
+TEST(ObjDBTableJet, RowOperationsComeFirst) {
+  struct FakeJet : JetHooks {
+    bool ok = true;
+    std::vector<std::string> calls;
+    bool AddRow(CObjDBTable&, const CObjDBRecord& r) override { return Log("add", r); }
+    bool DeleteRow(CObjDBTable&, const CObjDBRecord& r) override { return Log("delete", r); }
+    bool EditRow(CObjDBTable&, const CObjDBRecord& r) override { return Log("edit", r); }
+    bool ReadRow(CObjDBTable&, CObjDBRecord& r) override { return Log("read", r); }
+    bool Log(const char* what, const CObjDBRecord& r) {
+      calls.push_back(std::string(what) + " " + std::to_string(r.m_Key));
+      return ok;
+    }
+  } jet;
+  CObjDB db(DbProfile::For(framework::Program::DataManager), nullptr, &jet);
+  db.SetMode(DbMode::Jet);
+  testing::BlockTable t(3, &db, 16, 0, 0xFFFFFFFFu);
+
+  auto rec = t.CreateRecord(4);
+  jet.ok = false;
+  EXPECT_FALSE(t.AddRecord(1, 4, rec));
+  EXPECT_NE(rec, nullptr);
+  EXPECT_EQ(t.GetRecordCount(), 0u);
+  jet.ok = true;
+  ASSERT_TRUE(t.AddRecord(1, 4, rec));
+  CObjDBRecord* r = t.GetRecord(1);  // no read-through unless asked for
+  db.SetReadThrough(true);
+  EXPECT_EQ(t.GetRecord(1), r);
+
+  jet.ok = false;
+  EXPECT_FALSE(t.UpdateRecord(r, 8));
+  EXPECT_EQ(r->m_UsedSize, 4u);
+  EXPECT_FALSE(t.DeleteRecord(r));
+  EXPECT_FALSE(t.ChangeKey(r, 2));
+  EXPECT_EQ(t.GetRecord(1), r);
+  jet.ok = true;
+  EXPECT_TRUE(t.UpdateRecord(r, 8));
+  EXPECT_EQ(r->m_UsedSize, 8u);
+  EXPECT_EQ(r->m_AllocSize, 8u);
+  EXPECT_TRUE(t.ChangeKey(r, 2));
+  EXPECT_TRUE(t.DeleteRecord(r));
+  EXPECT_EQ(jet.calls,
+            (std::vector<std::string>{"add 1", "add 1", "read 1", "edit 1", "delete 1", "delete 1",
+                                      "read 1", "edit 1", "delete 1", "add 2", "delete 2"}));
+}
+
+}  // namespace
+}  // namespace recorddb
