@@ -99,12 +99,12 @@ void CFixTextObj::Draw(DrawSink& dc, const Rect& dev, double fx, double fy) {
 
 std::pair<int32_t, int32_t> CFixTextObj::CalcDefaultSize(const CItemType& unit) {
   DrawingValues dv;
-  if (!GetDrawingValues(unit, dv) || !dv.font) {
+  const CFontValue* font = GetDrawingValues(unit, dv) ? TitleFont(unit, dv.font) : nullptr;
+  if (!font) {
     m_NatWidth = m_NatHeight = 5;
     return {0, 0};
   }
   if (dv.orient) m_Orient = dv.orient->m_Orientation;
-  const CFontValue* font = TitleFont(unit, dv.font);
   const auto& gen = Ctx().Gen();
   const int charW = font->m_Width + (dv.fontType && dv.fontType->m_Bold ? 1 : 0);
   const int pitch = PitchDots(dv.pitch);

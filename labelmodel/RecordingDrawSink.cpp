@@ -59,7 +59,9 @@ void RecordingDrawSink::Glyph(Point p, std::string_view text) {
 }
 
 Size RecordingDrawSink::TextExtent(std::string_view text) {
-  return {static_cast<int>(text.size()) * font_.width, font_.height};
+  // A font of width 0 takes its natural width, here half its height.
+  const int w = font_.width ? font_.width : font_.height / 2;
+  return {static_cast<int>(text.size()) * w, font_.height};
 }
 
 void RecordingDrawSink::Line(Point from, Point to, PenStyle style, int width) {
