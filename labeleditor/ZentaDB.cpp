@@ -2,6 +2,7 @@
 
 #include "labeleditor/KeptRecordTb.h"
 #include "labelmodel/LabelFormatTb.h"
+#include "labelmodel/LogoTb.h"
 #include "recorddb/ConfigTb.h"
 #include "recorddb/DbProfile.h"
 #include "recorddb/ExtraMsgTb.h"
@@ -19,10 +20,10 @@ recorddb::DbProfile LabelEditorProfile() {
 }
 }  // namespace
 
-CZentaDB::CZentaDB(const labelmodel::SetupContext& setup,
+CZentaDB::CZentaDB(const labelmodel::LabelContext& ctx,
                    const recorddb::LabelTableSettings& settings, recorddb::DbUi* ui,
                    recorddb::JetHooks* jet)
-    : CObjDB(LabelEditorProfile(), ui, jet), setup_(setup), settings_(settings) {}
+    : CObjDB(LabelEditorProfile(), ui, jet), ctx_(ctx), settings_(settings) {}
 
 CZentaDB::~CZentaDB() = default;
 
@@ -49,22 +50,26 @@ std::unique_ptr<recorddb::CObjDBTable> CZentaDB::CreateTable(uint16_t type) {
       t = std::make_unique<CConfigTb>(type, this, "Config");
       break;
     case 27:
-      t = std::make_unique<labelmodel::CLabelFormatTb>(type, this, "ZentaLabelFormat", setup_);
+      t = std::make_unique<labelmodel::CLabelFormatTb>(type, this, "ZentaLabelFormat",
+                                                       ctx_.Setup());
       break;
     case 28:
       t = std::make_unique<CProductionTb>(type, this, "ZentaProduction");
       break;
     case 31:
-      t = std::make_unique<labelmodel::CLabelFormatTb>(type, this, "ZentaQZLabelFormat", setup_);
+      t = std::make_unique<labelmodel::CLabelFormatTb>(type, this, "ZentaQZLabelFormat",
+                                                       ctx_.Setup());
       break;
     case 32:
-      t = std::make_unique<CKeptRecordTb>(type, this, "ZentaQZLogo");
+    case 45: {
+      auto logos = std::make_unique<labelmodel::CLogoTb>(
+          type, this, type == 32 ? "ZentaQZLogo" : "BackgroundBmps", ctx_);
+      if (type == 32) logos->SetScalesDataDir(scalesDataDir_);
+      t = std::move(logos);
       break;
+    }
     case 36:
       t = std::make_unique<CFieldTitleTb>(this, "ZentaQZTitles", settings_);
-      break;
-    case 45:
-      t = std::make_unique<CKeptRecordTb>(type, this, "BackgroundBmps");
       break;
     case 46:
       t = std::make_unique<CConfigTb>(type, this, "ZentaLabelPrint");

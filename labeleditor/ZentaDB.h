@@ -6,11 +6,13 @@
 //
 // The data manager's PLU, store and key tables (21, 23, 25) are carried as
 // kept records: the label editor reads and writes them unchanged.
+// Received logos are also written to the scales-data folder when one is set.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 #include "framework/Clock.h"
-#include "labelmodel/SetupContext.h"
+#include "labelmodel/LabelContext.h"
 #include "recorddb/LabelTableSettings.h"
 #include "recorddb/ObjDB.h"
 
@@ -20,15 +22,17 @@ class CZentaDB : public recorddb::CObjDB {
  public:
   static constexpr uint16_t kHighestTableType = 62;
 
-  // setup and settings are not owned and must outlive the database.
-  CZentaDB(const labelmodel::SetupContext& setup, const recorddb::LabelTableSettings& settings,
+  // ctx and settings are not owned and must outlive the database.
+  CZentaDB(const labelmodel::LabelContext& ctx, const recorddb::LabelTableSettings& settings,
            recorddb::DbUi* ui = nullptr, recorddb::JetHooks* jet = nullptr);
   ~CZentaDB() override;
 
   std::unique_ptr<recorddb::CObjDBTable> CreateTable(uint16_t tableType) override;
+  void SetScalesDataDir(std::filesystem::path dir) { scalesDataDir_ = std::move(dir); }
 
  private:
-  const labelmodel::SetupContext& setup_;
+  const labelmodel::LabelContext& ctx_;
+  std::filesystem::path scalesDataDir_;
   const recorddb::LabelTableSettings& settings_;
 };
 

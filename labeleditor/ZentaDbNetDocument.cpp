@@ -1,5 +1,6 @@
 #include "labeleditor/ZentaDbNetDocument.h"
 
+#include "labelmodel/LogoTb.h"
 #include "netlink/LinkScale.h"
 #include "recorddb/DBZentaTb.h"
 #include "recorddb/NetScale.h"
@@ -44,6 +45,9 @@ bool ZentaDbNetDocument::NetPackNext(uint16_t tableType, uint32_t kind,
   length = 0;
   switch (kind) {
     case 0:
+      // The logo table walks every number for the scales that expect fillers.
+      if (auto* logos = dynamic_cast<labelmodel::CLogoTb*>(table))
+        return logos->NetPackNextRecord(view, key, lastKey, buffer, length, found, command);
       return table->NetPackNextRecord(view, key, lastKey, buffer, length, found, command);
     case 1:
     case 2:

@@ -5,9 +5,11 @@
 #include "labeleditor/GenSetupTableSettings.h"
 #include "labeleditor/ZentaDB.h"
 #include "labeleditor/ZentaDbNetDocument.h"
-#include "labelmodel/BasicSetupContext.h"
+#include "labelmodel/BasicLabelContext.h"
 #include "labelmodel/LabelFormatRec.h"
 #include "labelmodel/LabelFormatTb.h"
+#include "labelmodel/LogoRec.h"
+#include "labelmodel/LogoTb.h"
 #include "netlink/NetLinkTexts.h"
 #include "netlink/tests/NetSite.h"
 #include "recorddb/FieldTitleTb.h"
@@ -21,13 +23,13 @@ using scalesim::NetKind;
 
 struct Db {
   explicit Db(uint16_t model) {
-    setup.Gen().m_ModelCode = model;
-    setup.Gen().m_FirstLabelNo = 1;
-    setup.Gen().m_MaxLabels = 200;
+    ctx.Gen().m_ModelCode = model;
+    ctx.Gen().m_FirstLabelNo = 1;
+    ctx.Gen().m_MaxLabels = 200;
   }
-  labelmodel::BasicSetupContext setup;
-  GenSetupTableSettings settings{setup};
-  CZentaDB db{setup, settings};
+  labelmodel::BasicLabelContext ctx;
+  GenSetupTableSettings settings{ctx.Setup()};
+  CZentaDB db{ctx, settings};
 
   void FillLabels(uint32_t n, size_t size) {
     auto* t = db.GetTable(31);
@@ -52,6 +54,21 @@ struct Db {
       ASSERT_TRUE(t->AddRecord(k, recorddb::CFieldTitleRec::kDataSize, base));
     }
   }
+  void FillLogos(uint32_t n) {
+    auto* t = dynamic_cast<labelmodel::CLogoTb*>(db.GetTable(32));
+    ASSERT_NE(t, nullptr);
+    for (uint32_t k = 1; k <= n; ++k) {
+      std::vector<uint8_t> dots(64 / 8 * 32);
+      for (size_t i = 0; i < dots.size(); ++i) dots[i] = static_cast<uint8_t>(k * 31 + i * 7);
+      labelmodel::CDib dib;
+      ASSERT_TRUE(dib.CreateFromScaleImage(64, 32, true, dots));
+      ASSERT_TRUE(t->StoreBitmap(k, dib.Bytes())) << k;
+    }
+  }
+  std::vector<uint8_t> Logo(uint32_t k) {
+    auto* r = dynamic_cast<labelmodel::CLogoRec*>(db.GetTable(32)->GetRecord(k));
+    return r ? r->GetImage() : std::vector<uint8_t>{};
+  }
   std::vector<uint8_t> Label(uint32_t k, size_t n) {
     auto* r = dynamic_cast<labelmodel::CLabelFormatRec*>(db.GetTable(31)->GetRecord(k));
     if (!r) return {};
@@ -65,7 +82,7 @@ struct Db {
   }
 };
 
-void RoundTrip(uint16_t model, uint32_t labels, size_t labelSize, uint32_t titles) {
+void RoundTrip(uint16_t model, uint32_t labels, size_t labelSize, uint32_t logos, uint32_t titles) {
   netlink::testing::NetSite site;
   for (int i = 0; i < 8; ++i) site.Add(model);
   site.Add(model, NetFaultPlan{.endMidReply = true});
@@ -74,12 +91,15 @@ void RoundTrip(uint16_t model, uint32_t labels, size_t labelSize, uint32_t title
   Db source(model);
   source.FillLabels(labels, labelSize);
   source.FillTitles(titles);
+  source.FillLogos(logos);
   ZentaDbNetDocument out(source.db);
-  std::vector<SendItem> items = {{0, 31, 1, 0xFFFFFFFF}, {0, 36, 1, 0xFFFFFFFF}};
+  std::vector<SendItem> items = {
+      {0, 31, 1, 0xFFFFFFFF}, {0, 32, 1, 0xFFFFFFFF}, {0, 36, 1, 0xFFFFFFFF}};
   EXPECT_EQ(site.list.Send(nullptr, &out, items), netlink::kCommsShuttingDown);
   for (size_t i = 0; i < 8; ++i) {
     EXPECT_EQ(site.Scale(i).Records(NetKind::LabelFormat).size(), labels) << model << "/" << i;
     EXPECT_EQ(site.Scale(i).Records(NetKind::FieldTitle).size(), titles) << model << "/" << i;
+    EXPECT_EQ(site.Scale(i).Records(NetKind::Logo).size(), logos) << model << "/" << i;
   }
 
   // Back into an empty database, from every working scale at once.
@@ -89,6 +109,12 @@ void RoundTrip(uint16_t model, uint32_t labels, size_t labelSize, uint32_t title
   for (uint16_t id = 1; id <= 8; ++id) working.emplace_back(id, id);
   EXPECT_EQ(site.list.Receive(&working, &in, {}, 7), 0u) << model;
   EXPECT_EQ(site.list.Receive(&working, &in, {}, 20), 0u) << model;
+  EXPECT_EQ(site.list.Receive(&working, &in, {}, 8), 0u) << model;
+  ASSERT_EQ(back.db.GetTable(32)->GetRecordCount(), logos) << model;
+  for (uint32_t k = 1; k <= logos; ++k) {
+    ASSERT_FALSE(source.Logo(k).empty());
+    ASSERT_EQ(back.Logo(k), source.Logo(k)) << model << " logo " << k;
+  }
   ASSERT_EQ(back.db.GetTable(31)->GetRecordCount(), labels) << model;
   ASSERT_EQ(back.db.GetTable(36)->GetRecordCount(), titles) << model;
   for (uint32_t k = 1; k <= labels; ++k)
@@ -98,11 +124,25 @@ void RoundTrip(uint16_t model, uint32_t labels, size_t labelSize, uint32_t title
 }
 
 TEST(NetTransferTest, TextFamilyFleetRoundTrip) {
-  RoundTrip(10, 120, 3200, 200);
+  RoundTrip(10, 120, 3200, 50, 200);
 }
 
 TEST(NetTransferTest, BinaryFamilyFleetRoundTrip) {
-  RoundTrip(6, 60, 1024, 49);
+  RoundTrip(6, 60, 1024, 50, 49);
+}
+
+TEST(NetTransferTest, LogoGapsGoAsFillersToBinaryScales) {
+  netlink::testing::NetSite site;
+  site.Add(6);
+  site.Start();
+  Db source(6);
+  source.FillLogos(4);
+  source.db.GetTable(32)->DeleteKey(3);
+  ZentaDbNetDocument doc(source.db);
+  ASSERT_EQ(site.list.Send(nullptr, &doc, {{0, 32, 1, 0xFFFFFFFF}}), 0u);
+  auto logos = site.Scale(0).Records(NetKind::Logo);
+  ASSERT_EQ(logos.size(), 4u);
+  EXPECT_LT(logos[3].size(), logos[2].size());  // the 1 x 1 filler
 }
 
 TEST(NetTransferTest, DeletesOnTheScalesOnlyForExistingRecords) {

@@ -6,7 +6,7 @@
 
 #include "labeleditor/GenSetupTableSettings.h"
 #include "labeleditor/KeptRecordTb.h"
-#include "labelmodel/BasicSetupContext.h"
+#include "labelmodel/BasicLabelContext.h"
 #include "recorddb/ExtraMsgTb.h"
 #include "recorddb/FieldTitleTb.h"
 
@@ -42,9 +42,9 @@ class DataManagerDb : public recorddb::CObjDB {
 };
 
 TEST(ZentaDBTest, TableSetByDataType) {
-  labelmodel::BasicSetupContext setup;
-  GenSetupTableSettings settings(setup);
-  CZentaDB db(setup, settings);
+  labelmodel::BasicLabelContext ctx;
+  GenSetupTableSettings settings(ctx.Setup());
+  CZentaDB db(ctx, settings);
   struct Case {
     uint16_t id;
     const char* name;
@@ -99,9 +99,9 @@ TEST(ZentaDBTest, OpensADataManagerDatabase) {
     dm.Put(50, 3, std::vector<uint8_t>(40, 0x50));  // no table in the label editor
     ASSERT_TRUE(dm.Close());
   }
-  labelmodel::BasicSetupContext setup;
-  GenSetupTableSettings settings(setup);
-  CZentaDB db(setup, settings);
+  labelmodel::BasicLabelContext ctx;
+  GenSetupTableSettings settings(ctx.Setup());
+  CZentaDB db(ctx, settings);
   ASSERT_TRUE(db.Open(file)) << db.GetErrorText();
   EXPECT_EQ(db.GetTable(21)->GetRecordCount(), 1u);
   EXPECT_EQ(db.GetTable(23)->GetRecordCount(), 1u);
