@@ -377,8 +377,11 @@ void CTovLabel::ApplyScaleLayout() {
 // ---------------------------------------------------------------- clipboard
 
 size_t CTovLabel::ClipboardBufferSize() const {
-  return 2 * (PacketSize() + 5) * m_Ctx->Gen().m_MaxFields + HeaderLength() + 4 +
-         (m_Ctx->Gen().m_ModelCode == 13 ? kNameEntrySize : 0) + 1024;
+  // The largest label, its model-13 name entry and its own field titles.
+  size_t n = 2 * (PacketSize() + 5) * m_Ctx->Gen().m_MaxFields + HeaderLength() + 4 +
+             (m_Ctx->Gen().m_ModelCode == 13 ? kNameEntrySize : 0);
+  for (const auto& t : m_FieldTitles) n += t.size() + 2;
+  return n;
 }
 
 size_t CTovLabel::WriteClipboardRecord(std::span<uint8_t> buf) const {
