@@ -1,0 +1,89 @@
+#include "datamanager/WindowPlacement.h"
+
+#include <climits>
+#include <cstdio>
+
+namespace datamanager {
+
+namespace {
+// A number at pos the way the C library's atoi reads it: leading blanks, a
+// sign, then digits up to the first non-digit. Clamped rather than wrapped:
+// the text comes from outside and an overflow must not turn into garbage.
+int NumberAt(std::string_view text, size_t pos) {
+  if (pos >= text.size()) return 0;
+  size_t i = pos;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  long long v = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+    v = v * 10 + (text[i++] - '0');
+    if (v > INT_MAX) {
+      v = INT_MAX;
+      break;
+    }
+  }
+  return int(negative ? -v : v);
+}
+}  // namespace
+
+std::string WindowPlacement::FormatRect(const WindowRect& r) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%04d %04d %04d %04d", r.left, r.top, r.right, r.bottom);
+  return buf;
+}
+
+WindowRect WindowPlacement::ParseRect(std::string_view text) {
+  return {NumberAt(text, 0), NumberAt(text, 5), NumberAt(text, 10), NumberAt(text, 15)};
+}
+
+Placement WindowPlacement::FromStored(const StoredPlacement& stored, int borderWidth,
+                                      int borderHeight) {
+  Placement p;
+  p.maxX = -borderWidth;
+  p.maxY = -borderHeight;
+  p.statusBarVisible = stored.status.value_or(1) != 0;
+  if (!stored.rect) {
+    p.normal = kDefaultRect;
+    p.showState = kShowMaximized;
+    return p;
+  }
+  p.normal = ParseRect(*stored.rect);
+  bool icon = stored.icon.value_or(0) != 0;
+  bool max = stored.max.value_or(0) != 0;
+  if (icon) {
+    p.showState = kShowMinNoActive;
+    p.restoreToMaximized = max;
+  } else if (max) {
+    p.showState = kShowMaximized;
+    p.restoreToMaximized = true;
+  } else {
+    p.showState = kShowNormal;
+  }
+  return p;
+}
+
+StoredPlacement WindowPlacement::ToStored(const Placement& current, bool hasStatusBar) {
+  StoredPlacement s;
+  s.rect = FormatRect(current.normal);
+  int icon = 0, max = 0;
+  switch (current.showState) {
+    case kShowMaximized:
+      max = 1;
+      break;
+    case kShowMinimized:
+    case kShowMinimize:
+    case kShowMinNoActive:
+      icon = 1;
+      max = current.restoreToMaximized ? 1 : 0;
+      break;
+    default:  // normal and anything else
+      break;
+  }
+  s.icon = icon;
+  s.max = max;
+  if (hasStatusBar) s.status = current.statusBarVisible ? 1 : 0;
+  return s;
+}
+
+}  // namespace datamanager
