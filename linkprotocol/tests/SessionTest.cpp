@@ -178,3 +178,63 @@ INSTANTIATE_TEST_SUITE_P(Both, Session,
                            return ProgramShort(std::get<0>(info.param)) +
                                   LineName(std::get<1>(info.param));
                          });
+
+TEST(SessionQuestions, DataManagerAsksAccordingToTheSendList) {
+  struct Case {
+    const char* name;
+    std::vector<int> sendList;
+    bool deletion;
+    bool okAnswer;
+    std::vector<std::string> asked;
+    int result;
+    uint8_t letter;  // of index 0 on the wire
+  };
+  const std::vector<Case> cases{
+      {"deletion off: no question, upper case", {1, 2}, false, true, {"start:239"}, 0, 'I'},
+      {"preset keys", {25}, true, true, {"okcancel:62061", "start:239"}, 0, 'i'},
+      {"preset keys refused", {25}, true, false, {"okcancel:62061"}, 62007, 0},
+      {"store name only", {23}, true, true, {"start:239"}, 0, 'i'},
+      {"anything else", {1, 23}, true, true, {"sendmode", "start:239"}, 0, 'i'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig(Program::DataManager, Line::Pty, {});
+    rig.link->m_bDeletionSupported = c.deletion ? 1 : 0;
+    rig.link->m_bAddMode = false;
+    rig.ui.okCancelAnswer = c.okAnswer;
+    rig.ui.addModeChoice = false;
+    rig.provider.sendList = c.sendList;
+    rig.provider.toSend.push_back({0, Pattern(4, 1)});
+    EXPECT_EQ(c.result, rig.link->Send(&rig.provider));
+    EXPECT_EQ(c.asked, rig.ui.asked);
+    if (c.letter) {
+      ASSERT_FALSE(rig.sim->FramesIn().empty());
+      EXPECT_EQ(scalesim::SimFrameCodec::Command(c.letter), rig.sim->FramesIn()[0]);
+      EXPECT_EQ(std::vector<int>{155}, rig.ui.progressTemplates);
+    }
+  }
+}
+
+TEST(SessionQuestions, LabelEditorAsksUnlessTheAskFlagIsOff) {
+  for (bool ask : {true, false}) {
+    for (int model : {0, 6}) {
+      Rig rig(Program::LabelEditor, Line::Pty, {});
+      rig.link->m_bAsk = ask;
+      rig.link->m_nScaleModelCode = model;
+      rig.ui.addModeChoice = false;
+      rig.provider.toSend.push_back({0, Pattern(4, 1)});
+      EXPECT_EQ(0, rig.link->Send(&rig.provider));
+      const std::string start = model == 6 ? "start:274" : "start:239";
+      const std::vector<std::string> want =
+          ask ? std::vector<std::string>{"sendmode", start} : std::vector<std::string>{start};
+      EXPECT_EQ(want, rig.ui.asked);
+      // Without the question the send adds.
+      EXPECT_EQ(scalesim::SimFrameCodec::Command(ask ? 'i' : 'I'), rig.sim->FramesIn()[0]);
+    }
+  }
+  Rig rig(Program::LabelEditor, Line::Pty, {});
+  rig.link->m_nScaleModelCode = 6;
+  rig.ui.Cancel();
+  EXPECT_EQ(62007, rig.link->Receive(&rig.provider));
+  EXPECT_EQ(std::vector<int>{275}, rig.ui.progressTemplates);
+}
