@@ -168,7 +168,8 @@ bool CObjDB::SaveAs(const std::filesystem::path& path) {
 
 bool CObjDB::MergeRecords(std::vector<std::unique_ptr<CObjDBRecord>>& records, bool replace) {
   for (auto& rec : records) {
-    if (!rec) continue;
+    // Type 0 is the free-space table, never a place for received data.
+    if (!rec || rec->m_TableType == 0) continue;
     CObjDBTable* table = GetTable(rec->m_TableType);
     if (!table) continue;
     const uint32_t key = rec->m_Key;
