@@ -5,33 +5,19 @@
 
 namespace datamanager {
 
-uint32_t GetLe(std::span<const uint8_t> data, size_t offset, size_t width) {
-  if (width > 4 || !FieldFits(data.size(), offset, width)) return 0;
-  uint32_t v = 0;
-  for (size_t i = 0; i < width; ++i) v |= uint32_t(data[offset + i]) << (8 * i);
-  return v;
+namespace detail {
+namespace {
+BcdTables MakeTables() {
+  BcdTables t{};
+  for (int i = 0; i < 100; ++i) t.toBcd[i] = uint8_t((i / 10) << 4 | (i % 10));
+  for (int i = 0; i < 10000; ++i) t.toBcd4[i] = uint16_t(t.toBcd[i / 100] << 8 | t.toBcd[i % 100]);
+  for (int b = 0; b < 256; ++b)
+    t.value[b] = ((b >> 4) > 9 || (b & 15) > 9) ? 0xFF : uint8_t((b >> 4) * 10 + (b & 15));
+  return t;
 }
-
-void SetLe(std::span<uint8_t> data, size_t offset, size_t width, uint32_t value) {
-  if (width > 4 || !FieldFits(data.size(), offset, width)) return;
-  for (size_t i = 0; i < width; ++i) data[offset + i] = uint8_t(value >> (8 * i));
-}
-
-bool PutBcd(std::span<uint8_t> out, size_t offset, uint64_t value, int digits) {
-  if (digits <= 0) return false;
-  size_t n = BcdBytes(digits);
-  if (!FieldFits(out.size(), offset, n)) return false;
-  uint8_t* f = out.data() + offset;
-  std::memset(f, 0, n);
-  for (int i = 0; i < digits; ++i) {
-    uint8_t d = uint8_t(value % 10);
-    value /= 10;
-    int pos =
-        (digits - 1 - i) + (digits % 2);  // nibble position from the field's first high nibble
-    f[pos / 2] |= (pos % 2 == 0) ? uint8_t(d << 4) : d;
-  }
-  return true;
-}
+}  // namespace
+const BcdTables kBcd = MakeTables();
+}  // namespace detail
 
 namespace {
 // Nibble k (0 = most significant) of an n-digit right-aligned field.
@@ -41,22 +27,6 @@ inline uint8_t Nibble(const uint8_t* f, int digits, int k) {
   return (pos % 2 == 0) ? uint8_t(b >> 4) : uint8_t(b & 0x0F);
 }
 }  // namespace
-
-bool GetBcd(std::span<const uint8_t> in, size_t offset, int digits, uint32_t& value) {
-  value = 0;
-  if (digits <= 0 || digits > 9) return false;
-  size_t n = BcdBytes(digits);
-  if (!FieldFits(in.size(), offset, n)) return false;
-  const uint8_t* f = in.data() + offset;
-  uint32_t v = 0;
-  for (int k = 0; k < digits; ++k) {
-    uint8_t d = Nibble(f, digits, k);
-    if (d > 9) return false;
-    v = v * 10 + d;
-  }
-  value = v;
-  return true;
-}
 
 bool GetBcdDigits(std::span<const uint8_t> in, size_t offset, int digits, std::string& text) {
   text.clear();
@@ -110,7 +80,7 @@ std::string GetFieldText(std::span<const uint8_t> data, size_t offset, size_t wi
 void SetFieldText(std::span<uint8_t> data, size_t offset, size_t width, std::string_view text) {
   if (width == 0 || !FieldFits(data.size(), offset, width)) return;
   size_t n = std::min(text.size(), width - 1);
-  std::memcpy(data.data() + offset, text.data(), n);
+  if (n > 0) std::memcpy(data.data() + offset, text.data(), n);
   std::memset(data.data() + offset + n, 0, width - n);
 }
 

@@ -15,21 +15,79 @@ inline bool FieldFits(size_t size, size_t offset, size_t width) {
   return offset <= size && width <= size - offset;
 }
 
-uint32_t GetLe(std::span<const uint8_t> data, size_t offset, size_t width);
-void SetLe(std::span<uint8_t> data, size_t offset, size_t width, uint32_t value);
+inline uint32_t GetLe(std::span<const uint8_t> data, size_t offset, size_t width) {
+  if (width > 4 || !FieldFits(data.size(), offset, width)) return 0;
+  uint32_t v = 0;
+  for (size_t i = 0; i < width; ++i) v |= uint32_t(data[offset + i]) << (8 * i);
+  return v;
+}
+inline void SetLe(std::span<uint8_t> data, size_t offset, size_t width, uint32_t value) {
+  if (width > 4 || !FieldFits(data.size(), offset, width)) return;
+  for (size_t i = 0; i < width; ++i) data[offset + i] = uint8_t(value >> (8 * i));
+}
 
 // Bytes a BCD field of n digits takes.
 constexpr size_t BcdBytes(int digits) {
   return size_t(digits + 1) / 2;
 }
 
+namespace detail {
+// Two decimal digits as one BCD byte, and a BCD byte as its value (0xFF
+// when either nibble is above 9).
+struct BcdTables {
+  uint8_t toBcd[100];
+  uint8_t value[256];
+  uint16_t toBcd4[10000];  // four digits as two BCD bytes, high byte first
+};
+extern const BcdTables kBcd;
+}  // namespace detail
+
 // Writes the low n digits of value right-aligned (an odd n leaves the first
 // high nibble 0). Returns false when the field does not fit the buffer.
-bool PutBcd(std::span<uint8_t> out, size_t offset, uint64_t value, int digits);
+inline bool PutBcd(std::span<uint8_t> out, size_t offset, uint64_t value, int digits) {
+  if (digits <= 0) return false;
+  const size_t n = BcdBytes(digits);
+  if (!FieldFits(out.size(), offset, n)) return false;
+  uint8_t* f = out.data() + offset;
+  uint32_t v = uint32_t(value % 1000000000u);  // at most 9 digits are ever kept
+  size_t b = n;
+  // Four digits at a time keeps the chain of divisions short.
+  for (; b >= 2; b -= 2) {
+    const uint16_t pair = detail::kBcd.toBcd4[v % 10000];
+    f[b - 2] = uint8_t(pair >> 8);
+    f[b - 1] = uint8_t(pair);
+    v /= 10000;
+  }
+  if (b == 1) f[0] = detail::kBcd.toBcd[v % 100];
+  if (digits % 2) f[0] &= 0x0F;
+  return true;
+}
 
-// Reads an n-digit field. False when it does not fit the buffer or a nibble
-// that belongs to the field is above 9: such a field is not a number.
-bool GetBcd(std::span<const uint8_t> in, size_t offset, int digits, uint32_t& value);
+// Reads an n-digit field (n at most 9). False when it does not fit the
+// buffer or a nibble that belongs to the field is above 9: such a field is
+// not a number.
+inline bool GetBcd(std::span<const uint8_t> in, size_t offset, int digits, uint32_t& value) {
+  value = 0;
+  if (digits <= 0 || digits > 9) return false;
+  const size_t n = BcdBytes(digits);
+  if (!FieldFits(in.size(), offset, n)) return false;
+  const uint8_t* f = in.data() + offset;
+  uint32_t v = 0;
+  size_t b = 0;
+  if (digits % 2) {
+    // The unused high nibble of an odd field is not looked at.
+    if ((f[0] & 0x0F) > 9) return false;
+    v = f[0] & 0x0F;
+    b = 1;
+  }
+  for (; b < n; ++b) {
+    const uint8_t d = detail::kBcd.value[f[b]];
+    if (d == 0xFF) return false;
+    v = v * 100 + d;
+  }
+  value = v;
+  return true;
+}
 
 // The text of n ASCII digits of a BCD field; false as GetBcd.
 bool GetBcdDigits(std::span<const uint8_t> in, size_t offset, int digits, std::string& text);

@@ -177,7 +177,6 @@ size_t PackPlu(const CPluRec& rec, const PluCodecContext& ctx, std::span<uint8_t
 
 bool UnpackPlu(std::span<const uint8_t> in, const PluCodecContext& ctx,
                const framework::CodePage& cp, CPluRec& rec) {
-  rec.ResetData();
   uint32_t pluNo = 0;
   if (!GetBcd(in, 0, 6, pluNo) || pluNo < 1 || pluNo > ctx.maxPlu) return false;
   const PluLayout& layout = GetPluLayout(ctx.layout);
@@ -185,6 +184,7 @@ bool UnpackPlu(std::span<const uint8_t> in, const PluCodecContext& ctx,
   // Every carried field must have arrived; a record cut inside its fixed
   // part is refused rather than read past its end.
   if (in.size() < L) return false;
+  rec.ResetData();
   rec.SetPluNo(pluNo);
   for (const F& f : layout.fields) {
     if (f.readDigits == 0 || f.recordOffset == R::kPluNo) continue;

@@ -7,13 +7,6 @@
 
 namespace datamanager {
 
-uint32_t CPluRec::Get(size_t offset, size_t width) const {
-  return GetLe(data_, offset, width);
-}
-void CPluRec::Set(size_t offset, size_t width, uint32_t v) {
-  SetLe(data_, offset, width, v);
-}
-
 std::string CPluRec::GetName() const {
   return GetFieldText(data_, kName, kNameSize);
 }
@@ -36,8 +29,23 @@ std::string_view CPluRec::GetDesc() const {
   return std::string_view(reinterpret_cast<const char*>(data_.data() + kDesc), n);
 }
 
+void CPluRec::ResetData() {
+  // The bytes behind the text's terminator are kept zero by SetDesc.
+  std::memset(data_.data(), 0, kDesc);
+  SetDesc({});
+  std::memset(data_.data() + kDesc + kDescSize, 0, kCapacity - kDesc - kDescSize);
+}
+
 void CPluRec::SetDesc(std::string_view text) {
-  SetFieldText(data_, kDesc, kDescSize, text);
+  const size_t old = GetDescLength();
+  const size_t n = std::min(text.size(), kMaxDescLength);
+  uint8_t* d = data_.data() + kDesc;
+  if (n > 0) std::memcpy(d, text.data(), n);
+  // Clears the terminator, the padding up to the used size and whatever
+  // the old text left behind it.
+  const size_t end =
+      std::min(kDescSize, std::max(old + 1, ((kDesc + n + 1 + 3) & ~size_t(3)) - kDesc));
+  std::memset(d + n, 0, end - n);
 }
 
 uint32_t CPluRec::GetUsedSize() const {
@@ -47,6 +55,12 @@ uint32_t CPluRec::GetUsedSize() const {
 void CPluRec::MakeName(const framework::CodePage& cp) {
   std::string_view desc = GetDesc();
   std::string name;
+  if (desc.size() >= 2 && !cp.IsDoubleByte()) {
+    size_t n = 0;
+    while (2 + n < desc.size() && n < kNameSize - 1 && uint8_t(desc[2 + n]) >= 0x20) ++n;
+    SetName(desc.substr(2, n));
+    return;
+  }
   if (desc.size() >= 2) {
     const char* end = desc.data() + desc.size();
     const char* p = desc.data() + 2;

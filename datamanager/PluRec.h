@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "datamanager/FieldBytes.h"
 #include "framework/CodePage.h"
 
 #include "recorddb/ObjDBRecord.h"
@@ -58,15 +59,17 @@ class CPluRec : public recorddb::CObjDBRecord {
   std::span<uint8_t> Data() { return data_; }
   std::span<const uint8_t> Data() const { return data_; }
   uint8_t* GetData() override { return data_.data(); }
-  // Back to the contents of a new record; the header stays.
-  void ResetData() { data_ = CPluRec().data_; }
+  // Back to the contents of a new record (all zero); the header stays. The
+  // description field is cleared up to its old text, as writers keep the
+  // bytes behind a terminator zero.
+  void ResetData();
   std::span<uint8_t> Fixed() { return std::span<uint8_t>(data_).subspan(kFixedOffset, kFixedSize); }
   std::span<const uint8_t> Fixed() const {
     return std::span<const uint8_t>(data_).subspan(kFixedOffset, kFixedSize);
   }
 
-  uint32_t Get(size_t offset, size_t width) const;
-  void Set(size_t offset, size_t width, uint32_t v);
+  uint32_t Get(size_t offset, size_t width) const { return GetLe(data_, offset, width); }
+  void Set(size_t offset, size_t width, uint32_t v) { SetLe(data_, offset, width, v); }
 
   uint32_t GetPluNo() const { return Get(kPluNo, 4); }
   void SetPluNo(uint32_t v) { Set(kPluNo, 4, v); }
@@ -82,7 +85,8 @@ class CPluRec : public recorddb::CObjDBRecord {
   // The description bytes up to their NUL (at most 1001).
   std::string_view GetDesc() const;
   size_t GetDescLength() const { return GetDesc().size(); }
-  // Stores text cut to 1001 bytes, NUL-terminated, rest of the field zero.
+  // Stores text cut to 1001 bytes, NUL-terminated; the old text's bytes
+  // behind it are cleared, so the field stays zero after its terminator.
   void SetDesc(std::string_view text);
 
   // The record's capacity, as the record engine asks it.

@@ -1,0 +1,129 @@
+// Feeds arbitrary bytes to every decoder of records received from a scale
+// (PLUs of every layout, messages, nutrition records and NZ panels, key
+// entries, store and label-format records), through the tables as a
+// transfer does, and packs whatever was accepted back again.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "datamanager/KeyDataTb.h"
+#include "datamanager/LabFmtBlockTb.h"
+#include "datamanager/MessageTb.h"
+#include "datamanager/NutritionTbs.h"
+#include "datamanager/PluDefTb.h"
+#include "datamanager/StoreTb.h"
+#include "datamanager/ZentaDB.h"
+#include "recorddb/ConfigTb.h"
+#include "recorddb/ProductionTb.h"
+
+using namespace datamanager;
+
+namespace {
+
+struct World {
+  SimpleSettingsSource settings;
+  CZentaDB db{settings};
+  World() {
+    // A stored key so that received keys also copy an existing look.
+    auto* keys = db.GetTable(25);
+    auto r = keys->CreateRecord(128);
+    keys->AddRecord(1, 128, r);
+  }
+};
+
+template <class Table, class Rec>
+void RoundTrip(Table* t, std::unique_ptr<Rec> rec) {
+  if (!rec) return;
+  uint32_t key = rec->m_Key;
+  std::unique_ptr<recorddb::CObjDBRecord> base = std::move(rec);
+  t->DeleteKey(key);
+  if (!t->AddRecord(key, base->GetDataSize(), base)) return;
+  std::vector<uint8_t> out(2048);
+  recorddb::KeyCursor c(key);
+  size_t len = 0;
+  t->PackNextRecord(c, out, len);
+  t->DeleteKey(key);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static World w;
+  if (size < 2) return 0;
+  const uint8_t which = data[0];
+  const uint8_t setting = data[1];
+  std::span<const uint8_t> in(data + 2, size - 2);
+  CScaleSettings& s = w.settings.settings;
+  s.SetScaleType(setting % 14);
+  s.SetUseNutrition((setting & 0x10) != 0);
+  s.SetCharSet((setting >> 5) % 17);
+  s.SetMaxPluNumber((setting & 0x80) ? 999 : 999999);
+
+  switch (which % 10) {
+    case 0:
+      RoundTrip(static_cast<CPluDefTb*>(w.db.GetTable(21)),
+                static_cast<CPluDefTb*>(w.db.GetTable(21))->UnpackRecord(in));
+      break;
+    case 1: {
+      static const uint16_t kinds[] = {22, 48, 50};
+      auto* t = static_cast<CMessageTb*>(w.db.GetTable(kinds[(which / 10) % 3]));
+      RoundTrip(t, t->UnpackRecord(in));
+      break;
+    }
+    case 2: {
+      auto* t = static_cast<CNutritionDataTb*>(w.db.GetTable(24));
+      RoundTrip(t, t->UnpackRecord(in));
+      break;
+    }
+    case 3: {
+      auto* t = static_cast<CNzNutritionTb*>(w.db.GetTable(51));
+      RoundTrip(t, t->UnpackRecord(in));
+      break;
+    }
+    case 4: {
+      auto* t = static_cast<CKeyDataTb*>(w.db.GetTable(25));
+      auto rec = t->UnpackRecord(in);
+      if (rec && rec->m_Key != 1) RoundTrip(t, std::move(rec));
+      break;
+    }
+    case 5: {
+      auto* t = static_cast<CStoreTb*>(w.db.GetTable(23));
+      RoundTrip(t, t->UnpackRecord(in));
+      break;
+    }
+    case 6: {
+      auto* t = static_cast<CLabFmtBlockTb*>(w.db.GetTable(27));
+      RoundTrip(t, t->UnpackRecord(in));
+      break;
+    }
+    case 7: {
+      auto* t = static_cast<recorddb::CConfigTb*>(w.db.GetTable(26));
+      RoundTrip(t, t->UnpackRecord(in));
+      break;
+    }
+    case 8: {
+      auto* t = static_cast<recorddb::CProductionTb*>(w.db.GetTable(28));
+      t->m_NextRecordNo = 1;
+      auto rec = t->UnpackRecord(in);
+      break;
+    }
+    case 9: {
+      // The label editor's forms of the shared codecs.
+      CPluRec plu;
+      PluCodecContext ctx;
+      ctx.layout = LabelEditorPluLayout(uint16_t(101 + setting % 9));
+      if (UnpackPlu(in, ctx, {}, plu)) {
+        std::vector<uint8_t> out(kMaxPackedPlu);
+        PackPlu(plu, ctx, out);
+      }
+      CKeyDataRec key;
+      UnpackKeyEntry(in, {setting, true}, key);
+      CStoreRec store;
+      uint16_t no = 0;
+      UnpackStore(in, {0, true}, no, store);
+      break;
+    }
+  }
+  return 0;
+}
