@@ -105,16 +105,12 @@ void BindFieldBytes(SqliteStatement& stmt, int param, const JetColumn& f,
       stmt.BindText(param, text.empty() ? std::span<const uint8_t>(kBlank) : text);
       return;
     }
-    case kDaoLongBinary: {
-      if (w.size() == FieldSize(f)) {
-        stmt.BindBlob(param, w);
-      } else {
-        std::vector<uint8_t> padded(FieldSize(f), 0);
-        std::copy(w.begin(), w.end(), padded.begin());
-        stmt.BindBlob(param, padded);
-      }
+    case kDaoLongBinary:
+      // The bytes the record holds of the field: a logo's bitmap field is as
+      // long as the largest bitmap, the record as long as its own. The part
+      // past the record's data reads back as zeros, as it was.
+      stmt.BindBlob(param, w);
       return;
-    }
     default:
       stmt.BindNull(param);
       return;

@@ -12,9 +12,10 @@ namespace recorddb {
 
 class SqliteStatement;
 
-// Binds the field's value from data as parameter param. Bytes of the field
-// that lie past the end of data count as zeros. A field of an unknown type
-// is bound as NULL.
+// Binds the field's value from data as parameter param. Bytes of a number's
+// field that lie past the end of data count as zeros; a long binary is the
+// part of the field that data holds. A field of an unknown type is bound as
+// NULL.
 void BindFieldValue(SqliteStatement& stmt, int param, const JetColumn& field,
                     std::span<const uint8_t> data);
 

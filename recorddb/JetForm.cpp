@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <system_error>
 
 #include "framework/Files.h"
@@ -97,21 +98,32 @@ bool JetForm::LoadFromRecordset(CObjDBTable& table) {
   JetRecordset* rs = table.m_pRecordset;
   if (!rs) return true;
   using Verdict = JetRecordset::RowVerdict;
-  // Rows carry no size: a record takes its class's whole capacity. A class
-  // whose records are as large as asked for gets room for every field.
-  uint32_t extent = 0;
-  for (const auto& f : table.Fields())
-    if (f->m_Offset >= 0)
-      extent = std::max<uint32_t>(
-          extent, static_cast<uint32_t>(f->m_Offset) + static_cast<uint16_t>(f->m_Size));
-  std::unique_ptr<CObjDBRecord> probe = table.CreateRecord(extent);
-  if (!probe) probe = table.CreateRecord(0);
-  const uint32_t capacity = probe ? probe->GetDataSize() : 0;
-  bool ok = rs->LoadAll([&](uint32_t key, const JetRecordset::ReadRowFn& read) {
+  // A row carries no size. A record of a class of fixed size takes its whole
+  // capacity; a class whose records are as large as asked for (logos) gets
+  // what the row's values need. A row that needs more than the class gives
+  // gets the largest record the class makes, and its values are cut to it.
+  std::optional<uint32_t> largest;
+  auto largestRecord = [&](uint32_t above) {
+    if (!largest) {
+      uint32_t lo = 0, hi = above;  // CreateRecord(hi) is known to fail
+      while (hi - lo > 1) {
+        uint32_t mid = lo + (hi - lo) / 2;
+        if (table.CreateRecord(mid))
+          lo = mid;
+        else
+          hi = mid;
+      }
+      largest = lo;
+    }
+    return *largest;
+  };
+  bool ok = rs->LoadAll([&](uint32_t key, uint32_t need, const JetRecordset::ReadRowFn& read) {
     if (!table.IsValidKey(key)) return Verdict::Drop;
     if (table.Index().Lookup(key)) return Verdict::Delete;
-    std::unique_ptr<CObjDBRecord> rec = table.NewRecord(key, capacity);
+    std::unique_ptr<CObjDBRecord> rec = table.NewRecord(key, need);
+    if (!rec) rec = table.NewRecord(key, largestRecord(need));
     if (!rec) return Verdict::Drop;
+    rec->m_AllocSize = rec->m_UsedSize = rec->GetDataSize();
     read(*rec);
     table.IndexRecord(key, rec);  // a full table drops the rest
     return Verdict::Keep;

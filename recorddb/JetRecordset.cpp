@@ -1,5 +1,6 @@
 #include "recorddb/JetRecordset.h"
 
+#include <algorithm>
 #include <new>
 
 #include "recorddb/JetError.h"
@@ -139,6 +140,26 @@ void JetRecordset::ReadRecord(const SqliteStatement& stmt, int col, uint32_t key
   record.m_Key = key;  // the key comes from the key column, never the data
 }
 
+uint32_t JetRecordset::NeedOf(const SqliteStatement& stmt, int col) const {
+  uint32_t need = 0;
+  for (size_t i : mapped_) {
+    const JetColumn& c = def_.columns[i];
+    const int at = col++;
+    if (c.offset < 0) continue;
+    uint32_t len = c.size;
+    if (c.type == kDaoText || c.type == kDaoLongBinary) {
+      auto kind = stmt.Kind(at);
+      size_t n =
+          kind == ColumnKind::Text || kind == ColumnKind::Blob ? stmt.Value(at).Bytes().size() : 0;
+      // A text keeps room for its NUL.
+      if (c.type == kDaoText && n > 0) ++n;
+      len = static_cast<uint32_t>(std::min<size_t>(n, c.size));
+    }
+    need = std::max(need, static_cast<uint32_t>(c.offset) + len);
+  }
+  return need;
+}
+
 bool JetRecordset::AddRow(const CObjDBRecord& record) {
   return Guard([&] {
     if (!open_) throw JetError("Recordset is not open");
@@ -205,7 +226,7 @@ bool JetRecordset::LoadAll(const RowVisitor& visit) {
     while (all.Step()) {
       if (all.Kind(1) != SqliteStatement::ColumnKind::Integer || !KeyFromColumn(all.Int(1), k))
         continue;
-      if (visit(k, read) == RowVerdict::Delete) doomed.push_back(all.Int(0));
+      if (visit(k, NeedOf(all, 2), read) == RowVerdict::Delete) doomed.push_back(all.Int(0));
     }
     if (!doomed.empty()) {
       // Deleting while the walk runs would disturb it, so it comes after.

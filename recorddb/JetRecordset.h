@@ -28,7 +28,9 @@ class JetRecordset {
   enum class RowVerdict { Keep, Drop, Delete };
   // Copies the current row into a record of the table (key included).
   using ReadRowFn = std::function<void(CObjDBRecord& record)>;
-  using RowVisitor = std::function<RowVerdict(uint32_t key, const ReadRowFn& read)>;
+  // need: the data size that holds every mapped field of the row (texts and
+  // long binaries as long as their values, cut to their fields).
+  using RowVisitor = std::function<RowVerdict(uint32_t key, uint32_t need, const ReadRowFn& read)>;
 
   // A recordset on a copy of the database (a save) leaves the descriptors'
   // ordinals alone: they belong to the table's own recordset.
@@ -67,6 +69,7 @@ class JetRecordset {
   bool Guard(F&& f);
   void BindRecord(SqliteStatement& stmt, int firstParam, const CObjDBRecord& record);
   void ReadRecord(const SqliteStatement& stmt, int firstCol, uint32_t key, CObjDBRecord& record);
+  uint32_t NeedOf(const SqliteStatement& stmt, int firstCol) const;
 
   SqliteConnection& db_;
   CObjDBTable& table_;

@@ -155,7 +155,9 @@ TEST_F(JetFieldCodecTest, RecordBytesBecomeValuesOfTheirType) {
       // The last byte of a text field is its terminator, even when not NUL.
       {Col(kDaoText, 4, 0), Bytes({'a', 'b', 'c', 'd'}), "text:'abc'"},
       {Col(kDaoText, 4, 0), Bytes({0, 'b', 'c', 'd'}), "text:' '"},
-      {Col(kDaoLongBinary, 3, 0), Bytes({1, 2}), "blob:X'010200'"},
+      // A long binary is what the record holds of it (the rest reads as zeros).
+      {Col(kDaoLongBinary, 3, 0), Bytes({1, 2}), "blob:X'0102'"},
+      {Col(kDaoLongBinary, 2, 0), Bytes({1, 2, 3}), "blob:X'0102'"},
       {Col(kDaoDate, 12, 0), date.data(), "real:45278.5"},
       {Col(kDaoDate, 12, 0), nullDate.data(), "null:NULL"},
       {Col(kDaoDate, 12, 0), badDate.data(), "blob:X'000000000000F43F01000000'"},
