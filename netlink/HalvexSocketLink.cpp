@@ -1,6 +1,7 @@
 #include "netlink/HalvexSocketLink.h"
 
 #include <arpa/inet.h>
+#include <netinet/tcp.h>
 
 #include "framework/StringTable.h"
 #include "netlink/LinkLog.h"
@@ -67,6 +68,10 @@ bool CHalvexSocketLink::Open() {
     if (::inet_pton(AF_INET, address.c_str(), &sa.sin_addr) != 1)
       throw CBlockingSocketException("Connect", EINVAL);
     socket_.ConnectWithTimeout(sa, t.connectTimeout, &cancel_);
+    // Every exchange is a request and its answer: small frames must not wait
+    // for the acknowledgement of the previous one.
+    int one = 1;
+    ::setsockopt(socket_.Handle(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     WriteLogText(
         framework::SafeFormat("Opened socket: %s - %d", {address, static_cast<int>(m_Port)}));
     m_SendTimeout = 5;

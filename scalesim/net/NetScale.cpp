@@ -137,7 +137,7 @@ std::vector<uint8_t> NetScale::Batch(const NetCommand& cmd, uint16_t code,
       if (cmd.op == NetCommand::Delete) {
         if (store.erase(*n)) ++taken;
       } else {
-        store[*n] = std::vector<uint8_t>(data.begin(), data.end());
+        if (keep_) store[*n] = std::vector<uint8_t>(data.begin(), data.end());
         ++taken;
       }
     }

@@ -43,6 +43,8 @@ class NetScale {
   void SetPort(uint16_t port) { port_ = port; }
   // Records per reply in the text family's paged answers.
   void SetPageSize(size_t n) { pageSize_ = n ? n : 1; }
+  // Off: records are counted and answered but not kept (large benchmark fleets).
+  void SetKeepRecords(bool on) { keep_ = on; }
 
   // Bytes of a complete frame when the buffer holds one (0 while more is due);
   // SIZE_MAX for a header that no scale would accept (the connection is dropped).
@@ -75,6 +77,7 @@ class NetScale {
   const NetFaultPlan faults_;
   uint16_t port_ = 0;
   size_t pageSize_ = 10;
+  bool keep_ = true;
   mutable std::mutex m_;
   std::map<NetKind, Store> store_;
   Counters stats_;
