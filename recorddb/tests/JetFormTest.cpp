@@ -8,13 +8,20 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/ByteWriter.h"
+#include "recorddb/ConfigTb.h"
+#include "recorddb/ExtraMsgTb.h"
+#include "recorddb/FieldTitleTb.h"
 #include "recorddb/JetForm.h"
+#include "recorddb/LabelNutritionTb.h"
+#include "recorddb/LabelTableSettings.h"
 #include "recorddb/ObjDB.h"
+#include "recorddb/ProductionTb.h"
 #include "recorddb/SqliteConnection.h"
 #include "recorddb/SqliteStatement.h"
 
@@ -474,6 +481,92 @@ TEST_P(JetFormTest, OpenIsExclusiveAndRefusesWhatIsNotAJetFile) {
   ASSERT_TRUE(jet_.CloseDao(db));
   EXPECT_FALSE(other.OpenDao(second, mdb, true));
   EXPECT_EQ(second.GetTable(21)->m_pRecordset, nullptr);
+}
+
+// The scale tables of the record database itself, filled field by field
+// from their own descriptors: every field reads back equal, a text block
+// with its last byte NUL.
+class ScaleTablesDb : public CObjDB {
+ public:
+  ScaleTablesDb(Program p, JetHooks* jet) : CObjDB(DbProfile::For(p), nullptr, jet) {}
+  std::unique_ptr<CObjDBTable> CreateTable(uint16_t type) override {
+    std::unique_ptr<CObjDBTable> t;
+    switch (type) {
+      case 22:
+        t = std::make_unique<CExtraMsgTb>(type, this, "ExtraMsg", settings_);
+        break;
+      case 24:
+        t = std::make_unique<CNutritionTb>(type, this, "Nutrition");
+        break;
+      case 26:
+        t = std::make_unique<CConfigTb>(type, this, "Config");
+        break;
+      case 28:
+        t = std::make_unique<CProductionTb>(type, this, "ZentaProduction");
+        break;
+      case 36:
+        t = std::make_unique<CFieldTitleTb>(this, "ZentaQZTitles", settings_);
+        break;
+      case 48:
+        t = std::make_unique<CExtraMsgTb>(type, this, "ZentaStoreIns", settings_);
+        break;
+      default:
+        return nullptr;
+    }
+    t->DefineFields();
+    return t;
+  }
+
+ private:
+  FixedLabelTableSettings settings_;
+};
+
+TEST_P(JetFormTest, ScaleTablesOfTheRecordDatabaseReadBackFieldByField) {
+  const std::vector<uint16_t> types = {22, 24, 26, 28, 36, 48};
+  fs::path mdb = dir_ / "scale.mdb";
+  std::map<uint16_t, std::vector<uint8_t>> saved;
+  {
+    ScaleTablesDb db(GetParam(), &jet_);
+    ASSERT_TRUE(db.Create(dir_ / "scale.zdb"));
+    ASSERT_TRUE(db.Open(dir_ / "scale.zdb"));
+    for (uint16_t type : types) {
+      CObjDBTable* t = db.GetTable(type);
+      auto rec = t->CreateRecord(0);
+      ASSERT_NE(rec, nullptr) << type;
+      const uint32_t size = rec->GetDataSize();
+      uint8_t* d = rec->GetData();
+      for (uint32_t i = 0; i < size; ++i) d[i] = static_cast<uint8_t>(i * 31 + type + 1);
+      for (const auto& f : t->Fields()) {
+        if (f->m_Type != F::Text || f->m_Offset < 0) continue;
+        size_t end = std::min<size_t>(size, static_cast<size_t>(f->m_Offset) + f->m_Size);
+        for (size_t i = f->m_Offset; i < end; ++i) d[i] = static_cast<uint8_t>('A' + i % 26);
+        if (end == static_cast<size_t>(f->m_Offset) + f->m_Size) d[end - 1] = 0;
+      }
+      saved[type].assign(d, d + size);
+      ASSERT_TRUE(t->AddRecord(1, size, rec)) << type;
+    }
+    ASSERT_TRUE(db.SaveAs(mdb)) << jet_.LastError();
+  }
+  JetForm jet;
+  ScaleTablesDb back(GetParam(), &jet);
+  ASSERT_TRUE(jet.OpenDao(back, mdb, true)) << jet.LastError();
+  for (uint16_t type : types) {
+    CObjDBTable* t = back.GetTable(type);
+    CObjDBRecord* r = t->GetRecord(1);
+    ASSERT_NE(r, nullptr) << type;
+    const std::vector<uint8_t>& want = saved[type];
+    for (const auto& f : t->Fields()) {
+      if (f->m_Offset < 0) continue;
+      size_t off = static_cast<size_t>(f->m_Offset);
+      size_t end = std::min<size_t>(want.size(), off + static_cast<uint16_t>(f->m_Size));
+      for (size_t i = off; i < end; ++i) {
+        uint8_t expect = want[i];
+        bool textBlockEnd = f->m_Type == F::LongBinary && f->m_Name == "Desc" && i == end - 1;
+        if (textBlockEnd) expect = 0;
+        ASSERT_EQ(r->GetData()[i], expect) << t->GetName() << "." << f->m_Name << " byte " << i;
+      }
+    }
+  }
 }
 
 std::string RunSqlite(const fs::path& file, const char* command) {
