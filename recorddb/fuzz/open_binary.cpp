@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "../tests/ObjDBTestFixture.h"
@@ -50,7 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   static Scratch scratch;
   const auto& path = scratch.file;
-  recorddb::testing::WriteFile(path, file);
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  }
 
   TestDb db(program, nullptr, 64);
   if (!db.Open(path)) {
