@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+
+#include "framework/Files.h"
 
 #include "NetSite.h"
 #include "netlink/NetLinkTexts.h"
@@ -27,21 +30,79 @@ TEST(HalvexLinkTest, BinarySendOf150GoesAsTwoBatchesOnFourConnections) {
   NetSite site;
   site.Add(6);
   site.Start();
-  // Keys above 99 do not fit a binary label number; the fake packs key % 100,
-  // so 150 distinct records need two tables' worth of numbers: use 1..99 in
-  // table 31 and 51 titles in table 36.
-  FillLabels(site.doc, 99);
-  for (uint32_t k = 1; k <= 51; ++k) site.doc.Add(36, k, "t" + std::to_string(k));
-  std::vector<SendItem> items = {{0, 31, 1, 0xFFFFFFFF}, {0, 36, 1, 0xFFFFFFFF}};
-  EXPECT_EQ(site.list.Send(nullptr, &site.doc, items), 0u);
+  FillLabels(site.doc, 150);
+  EXPECT_EQ(site.list.Send(nullptr, &site.doc, {{0, 31, 1, 0xFFFFFFFF}}), 0u);
   auto st = site.Scale(0).Stats();
-  // start, batch of 99 labels, batch of 51 titles (another table), end
+  // start, a batch of 100, a batch of 50, end: each on a connection of its own
   EXPECT_EQ(st.connections, 4u);
   EXPECT_EQ(st.controlCodes, (std::vector<uint16_t>{80, 81}));
-  EXPECT_EQ(st.batches, 2u);
-  EXPECT_EQ(st.records, 150u);
-  EXPECT_EQ(site.Scale(0).Records(NetKind::LabelFormat).size(), 99u);
-  EXPECT_EQ(site.Scale(0).Records(NetKind::FieldTitle).size(), 51u);
+  EXPECT_EQ(st.batchRecords, (std::vector<size_t>{100, 50}));
+  EXPECT_EQ(site.Scale(0).Records(NetKind::LabelFormat).size(), 100u);  // numbers are two digits
+}
+
+TEST(HalvexLinkTest, ItemsOfAnotherTableStartANewBatch) {
+  NetSite site;
+  site.Add(6);
+  site.Start();
+  FillLabels(site.doc, 30);
+  for (uint32_t k = 1; k <= 20; ++k) site.doc.Add(36, k, "t" + std::to_string(k));
+  std::vector<SendItem> items = {{0, 31, 1, 10}, {0, 31, 11, 30}, {0, 36, 1, 20}, {1, 36, 5, 6}};
+  EXPECT_EQ(site.list.Send(nullptr, &site.doc, items), 0u);
+  EXPECT_EQ(site.Scale(0).Stats().batchRecords, (std::vector<size_t>{30, 20, 2}));
+  EXPECT_EQ(site.Scale(0).Records(NetKind::FieldTitle).size(), 18u);
+}
+
+TEST(HalvexLinkTest, JobsWriteTheCommsLog) {
+  NetSite site;
+  CHalvexLink& link = site.Add(10);
+  site.Start();
+  auto log = std::filesystem::temp_directory_path() /
+             ("netlink_job_" + std::to_string(::getpid()) + ".txt");
+  std::filesystem::remove(log);
+  link.m_LogOn = true;
+  link.m_LogPath = log.string();
+  FillLabels(site.doc, 2);
+  EXPECT_EQ(site.list.Send(nullptr, &site.doc, {{0, 31, 1, 0xFFFFFFFF}}), 0u);
+  auto bytes = framework::ReadWholeFile(log);
+  std::filesystem::remove(log);
+  ASSERT_TRUE(bytes);
+  std::string text(bytes->begin(), bytes->end());
+  EXPECT_NE(text.find("  Opened socket: 127.0.0.1 - " + std::to_string(link.m_Port) + "\r\n\r\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("  Send to Link ID = 1 Data length = 8\r\n10 21 10 00"), std::string::npos);
+  EXPECT_NE(text.find("  Start receive from Link ID = 1\r\n"), std::string::npos);
+}
+
+TEST(HalvexLinkTest, SettingsGoToTheLinkAndItsFirstScale) {
+  struct Prompt : LinkSettingsPrompt {
+    bool ok = true;
+    HalvexLinkSettings seen;
+    bool Run(HalvexLinkSettings& s) override {
+      seen = s;
+      s.name = "Deli";
+      s.modelCode = 13;
+      s.ip[0] = 10;
+      s.port = 4000;
+      return ok;
+    }
+  } prompt;
+  CHalvexLink link;
+  link.m_LinkId = 4;
+  prompt.ok = false;
+  EXPECT_FALSE(link.EditSettings(prompt));
+  ASSERT_EQ(link.m_Scales.size(), 1u);  // a link without a scale gets one
+  EXPECT_EQ(link.m_Scales[0]->m_ScaleId, 4);
+  EXPECT_EQ(link.m_Scales[0]->m_Name, "Scale Id = 4");
+  EXPECT_EQ(link.m_Edited, 0);
+  prompt.ok = true;
+  EXPECT_TRUE(link.EditSettings(prompt));
+  EXPECT_EQ(prompt.seen.port, 50021);
+  EXPECT_EQ(link.m_Name, "Deli");
+  EXPECT_EQ(link.m_Port, 4000);
+  EXPECT_EQ(link.m_IpAddress[0], 10);
+  EXPECT_EQ(link.m_Scales[0]->m_Name, "Deli");
+  EXPECT_EQ(link.m_Scales[0]->m_ModelCode, 13);
+  EXPECT_EQ(link.m_Edited, 1);
 }
 
 TEST(HalvexLinkTest, BatchesHoldAtMostOneHundredRecordsOfOneTable) {

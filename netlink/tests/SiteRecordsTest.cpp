@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "framework/Archive.h"
+#include "framework/Files.h"
 #include "netlink/HalvexLink.h"
 #include "netlink/IdEnqLinkList.h"
 #include "netlink/IdEnqSocketLink.h"
@@ -226,6 +229,24 @@ TEST(SiteRecordsTest, MalformedSiteFilesAreRefused) {
     EXPECT_THROW(list.Serialize(in), framework::ArchiveError) << what << " " << bytes.size();
     EXPECT_TRUE(list.m_Links.empty()) << what;
   }
+}
+
+TEST(SiteRecordsTest, LoadingALinkTrimsItsLog) {
+  auto log = std::filesystem::temp_directory_path() /
+             ("netlink_trim_" + std::to_string(::getpid()) + ".txt");
+  std::string text(40000, 'x');
+  text.replace(40000 - 15360 + 7, 4, "\r\n\r\n");
+  framework::WriteFileAtomic(log, std::vector<uint8_t>(text.begin(), text.end()));
+  std::vector<std::unique_ptr<CIdEnqLink>> links;
+  links.push_back(Link(1));
+  links[0]->m_LogPath = log.string();
+  Bytes site = SiteOf(std::move(links));
+  framework::Archive in(site, &Registry());
+  CIdEnqLinkList list;
+  list.Serialize(in);
+  EXPECT_EQ(list.m_Links[0]->m_LogLimit, 30720);
+  EXPECT_EQ(std::filesystem::file_size(log), 15360u - 11u);
+  std::filesystem::remove(log);
 }
 
 TEST(SiteRecordsTest, ListTextAndAddressRules) {

@@ -143,6 +143,7 @@ std::vector<uint8_t> NetScale::Batch(const NetCommand& cmd, uint16_t code,
     }
   }
   stats_.records += received;
+  stats_.batchRecords.push_back(received);
   // The lock is held for StatusReply too; it reads only constant members.
   return StatusReply(code, received, taken);
 }

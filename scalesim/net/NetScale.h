@@ -60,6 +60,7 @@ class NetScale {
   struct Counters {
     size_t connections = 0, controls = 0, batches = 0, requests = 0, records = 0;
     std::vector<uint16_t> controlCodes;
+    std::vector<size_t> batchRecords;  // records of each batch in turn
   };
   Counters Stats() const;
   void CountConnection();
