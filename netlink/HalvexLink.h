@@ -8,27 +8,9 @@
 #include <vector>
 
 #include "netlink/HalvexSocketLink.h"
+#include "netlink/LinkSettingsPrompt.h"
 
 namespace netlink {
-
-// The values the link settings dialog edits.
-struct HalvexLinkSettings {
-  uint16_t port = 50021;
-  uint16_t ip[4] = {0, 0, 0, 0};
-  bool enabled = true;
-  std::string name;
-  bool logOn = false;
-  std::string logPath;
-  uint32_t timeoutSetting = 5;
-  uint16_t modelCode = 6;
-};
-
-// Runs the settings dialog on a working copy; true on OK.
-class LinkSettingsPrompt {
- public:
-  virtual ~LinkSettingsPrompt() = default;
-  virtual bool Run(HalvexLinkSettings& settings) = 0;
-};
 
 class CHalvexLink : public CHalvexSocketLink {
  public:
@@ -43,7 +25,7 @@ class CHalvexLink : public CHalvexSocketLink {
   uint16_t GetRecordTypeCode(uint16_t code) const override;
   bool StoreReceivedData() override;
 
-  bool EditSettings(LinkSettingsPrompt& prompt);
+  bool EditSettings(LinkSettingsPrompt& prompt) override;
   HalvexLinkSettings GetSettings() const;
   void TakeSettings(const HalvexLinkSettings& s);
   // Gives a link without a scale its first one (id and name from the link id).

@@ -24,6 +24,7 @@
 #include "framework/Event.h"
 #include "netlink/LinkProgressSink.h"
 #include "netlink/LinkScale.h"
+#include "netlink/LinkSettingsPrompt.h"
 #include "netlink/NetLinkDocument.h"
 #include "netlink/NetLinkEnv.h"
 
@@ -55,6 +56,9 @@ class CIdEnqLink : public framework::ArchiveObject {
   virtual uint32_t GetTimeoutSetting() const = 0;
   virtual uint32_t GetReadTimeout() const = 0;
   virtual std::string GetListText() const = 0;
+  // Runs the link's settings dialog; true on OK. Links kept only for their
+  // settings have none.
+  virtual bool EditSettings(LinkSettingsPrompt& /*prompt*/) { return false; }
   virtual bool GetNextItemData(uint32_t /*kind*/, uint16_t& /*command*/) { return false; }
   virtual bool EncodeRequest(uint16_t /*code*/, const CLinkScale& /*scale*/,
                              std::vector<uint8_t>& /*body*/) {

@@ -93,6 +93,15 @@ uint16_t CIdEnqLinkList::GetLinkIdOfScale(uint16_t scaleId) const {
   return l ? l->m_LinkId : 0;
 }
 
+bool CIdEnqLinkList::SelectScales(std::vector<CScaleDef>& targets, bool allAllowed,
+                                  ScaleChooser& chooser) {
+  std::optional<uint16_t> chosen = chooser.Choose(*this, allAllowed);
+  if (!chosen) return false;
+  targets.clear();
+  if (!(allAllowed && *chosen == 0)) targets.emplace_back(GetLinkIdOfScale(*chosen), *chosen);
+  return true;
+}
+
 bool CIdEnqLinkList::HasSingleScale() const {
   int count = 0;
   for (const auto& l : m_Links) {

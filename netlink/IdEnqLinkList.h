@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/Archive.h"
@@ -16,6 +17,23 @@
 #include "netlink/ScaleDef.h"
 
 namespace netlink {
+
+class CIdEnqLinkList;
+
+// The "Select Scale" dialog: the chosen scale id (0 for "All Scales"), or
+// nothing when cancelled.
+class ScaleChooser {
+ public:
+  virtual ~ScaleChooser() = default;
+  virtual std::optional<uint16_t> Choose(const CIdEnqLinkList& list, bool allAllowed) = 0;
+};
+
+// The "Communication Links" dialog on the list; true when it changed anything.
+class LinksEditor {
+ public:
+  virtual ~LinksEditor() = default;
+  virtual bool Edit(CIdEnqLinkList& list) = 0;
+};
 
 class CIdEnqLinkList : public framework::ArchiveObject {
  public:
@@ -33,6 +51,11 @@ class CIdEnqLinkList : public framework::ArchiveObject {
   uint32_t Receive(const std::vector<CScaleDef>* targets, NetLinkDocument* doc,
                    const std::vector<uint32_t>& numbers, uint16_t requestCode);
 
+  // On OK the targets become the chosen scale (none for "All Scales" when
+  // all may be chosen); on Cancel they are left as they were.
+  bool SelectScales(std::vector<CScaleDef>& targets, bool allAllowed, ScaleChooser& chooser);
+  bool EditLinks(LinksEditor& editor) { return editor.Edit(*this); }
+  static void DeleteScaleDefs(std::vector<CScaleDef>& targets) { targets.clear(); }
   void DeleteAll() { m_Links.clear(); }
   CIdEnqLink* FindLink(uint16_t linkId, int* index = nullptr) const;
   CIdEnqLink* FindLinkOfScale(uint16_t scaleId) const;

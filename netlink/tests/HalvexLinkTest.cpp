@@ -236,7 +236,9 @@ TEST(HalvexLinkTest, ScaleFaultsBecomeResults) {
                         FakeNetDocument::Payload(c.model == 10 || c.model == 11, k, "x"));
     EXPECT_EQ(site.list.Send(nullptr, &site.doc, {{0, 31, 1, 0xFFFFFFFF}}), c.send) << c.what;
     EXPECT_EQ(site.list.Receive(nullptr, &site.doc, {}, 7), c.receive) << c.what;
-    if (c.receive != 0) EXPECT_TRUE(site.doc.received[7].empty()) << c.what;
+    if (c.receive != 0) {
+      EXPECT_TRUE(site.doc.received[7].empty()) << c.what;
+    }
   }
 }
 

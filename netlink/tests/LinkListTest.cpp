@@ -153,3 +153,31 @@ TEST(LinkListTest, StopAllGivesUpAfterItsPasses) {
 
 }  // namespace
 }  // namespace netlink
+
+namespace netlink {
+namespace {
+
+TEST(LinkListTest, SelectScalesTakesTheChosenScale) {
+  struct Chooser : ScaleChooser {
+    std::optional<uint16_t> answer;
+    std::optional<uint16_t> Choose(const CIdEnqLinkList&, bool) override { return answer; }
+  } chooser;
+  testing::NetSite site;
+  site.Add(6);
+  site.Add(6);
+  std::vector<CScaleDef> targets = {{9, 9}};
+  chooser.answer = std::nullopt;
+  EXPECT_FALSE(site.list.SelectScales(targets, true, chooser));
+  ASSERT_EQ(targets.size(), 1u);  // cancelled: unchanged
+  chooser.answer = 2;
+  EXPECT_TRUE(site.list.SelectScales(targets, false, chooser));
+  ASSERT_EQ(targets.size(), 1u);
+  EXPECT_EQ(targets[0].m_LinkId, 2);
+  EXPECT_EQ(targets[0].m_ScaleId, 2);
+  chooser.answer = 0;  // "All Scales"
+  EXPECT_TRUE(site.list.SelectScales(targets, true, chooser));
+  EXPECT_TRUE(targets.empty());
+}
+
+}  // namespace
+}  // namespace netlink
