@@ -49,7 +49,8 @@ inline CLabProp& AddProp(CLabDef& def, uint16_t id, uint16_t code, uint16_t defl
   auto p = std::make_unique<CLabProp>();
   p->m_PropID = id;
   p->m_PropCode = code;
-  p->m_Name = "P" + std::to_string(code);
+  p->m_Name = "P";
+  p->m_Name += std::to_string(code);
   p->m_Default = deflt;
   p->m_BcdFlag = bcd ? 1 : 0;
   p->m_Max = 9999;

@@ -220,3 +220,41 @@ TEST(LabelFormat, RecordKeepsALabelWithItsExtraSettings) {
 
 }  // namespace
 }  // namespace labelmodel
+
+#include "labelmodel/LabelUnitList.h"
+
+namespace labelmodel {
+namespace {
+
+TEST(LabelUnitList, RowsSelectionAndDelete) {
+  Fixture f(6);
+  CTovLabel label(f.ctx);
+  label.AddSpecialField(2, nullptr);
+  FakeUi ui;
+  ui.edit = [](CPrintObj& c) { c.SetPropValue(6, 4); };
+  CPrintObj* price = label.InsertPrintObj({20, 100, 60, 130}, kUnitNumeric, kPidPrice, nullptr, ui);
+  CPrintObj* off = label.InsertPrintObj({20, 150, 60, 170}, kUnitNumeric, kPidPrice, nullptr, ui);
+  off->m_PrintID = 0;  // disabled fields are not listed
+  LabelUnitList list(label, nullptr);
+  ASSERT_EQ(list.Rows().size(), 2u);
+  EXPECT_EQ(list.Selected(), 0);
+  const std::array<std::string, 8> want = {"02",  "2.0",     "13.0",  "3.8",
+                                           "2.2", "Numeric", "Price", "Font = Small"};
+  EXPECT_EQ(list.Rows()[1], want);
+  EXPECT_EQ(list.Rows()[0][5], "Desc");  // the store name's unit code meaning
+  // The store name cannot be deleted: nothing changes.
+  EXPECT_FALSE(list.DeleteSelected(ui));
+  EXPECT_EQ(ui.messages.back(), LabelUnitList::kStoreNameMsg);
+  EXPECT_EQ(list.Rows().size(), 2u);
+  EXPECT_FALSE(list.Changed());
+  list.Select(1);
+  EXPECT_EQ(list.SelectedField(), price);
+  ASSERT_TRUE(list.DeleteSelected(ui));
+  EXPECT_EQ(list.Rows().size(), 1u);
+  EXPECT_EQ(label.m_PrintObjs.size(), 2u);
+  EXPECT_TRUE(list.Changed());
+  EXPECT_EQ(LabelUnitList::Columns()[7].percent, 70);
+}
+
+}  // namespace
+}  // namespace labelmodel

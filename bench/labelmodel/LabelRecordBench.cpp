@@ -1,0 +1,102 @@
+// Encoding and decoding a full model-10 label (99 fields, a 3200-byte record)
+// against copying the record's bytes, and the recorded drawing of that label
+// as the floor of a repaint. Each benchmark iteration does 10,000 records.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "LabelFixture.h"
+#include "labelmodel/ItemType.h"
+#include "labelmodel/RecordingDrawSink.h"
+#include "labelmodel/TovLabel.h"
+
+namespace {
+using namespace labelmodel;
+using namespace labelmodel::testing;
+
+constexpr int kRecords = 10000;
+
+struct Setup {
+  Setup() : f(10), label(f.ctx) {
+    f.ctx.Gen().m_MaxFields = 99;
+    label.m_Width = 600;
+    label.m_Height = 400;
+    label.AddSpecialField(2, nullptr);
+    label.AddSpecialField(1, nullptr);
+    label.m_ProductNameArea = true;
+    const uint16_t kinds[][2] = {{kUnitNumeric, kPidPrice},  {kUnitTitle, kPidTitle},
+                                 {kUnitBarCode, kPidEan},    {kUnitLine, kPidBox},
+                                 {kUnitLogo, kPidLogo},      {kUnitDate, kPidPackDate},
+                                 {kUnitTime, kPidTime},      {kUnitGraph, kPidGraph},
+                                 {kUnitText, kPidIngredients}};
+    for (int i = 0; label.m_PrintObjs.size() < 99; ++i) {
+      const auto& k = kinds[i % 9];
+      const CItemType* unit = nullptr;
+      auto o = label.CreatePrintObj(k[0], k[1], nullptr, &unit, nullptr);
+      o->SetDefaultValues(*unit);
+      o->SetPropValue(28, static_cast<uint16_t>(10 + (i * 37) % 400));
+      o->SetPropValue(27, static_cast<uint16_t>(80 + (i * 53) % 120));
+      label.UpdateObjectRect(*o);
+      label.m_PrintObjs.push_back(std::move(o));
+    }
+    for (auto& o : label.m_PrintObjs) label.FitObject(*o), label.StoreObjectGeometry(*o);
+    record.resize(label.ScaleRecordSize());
+    label.WriteScaleRecord(record, nullptr);
+  }
+  Fixture f;
+  CTovLabel label;
+  std::vector<uint8_t> record;
+};
+
+Setup& S() {
+  static Setup s;
+  return s;
+}
+
+void CopyRecordBytes(benchmark::State& state) {
+  auto& s = S();
+  std::vector<uint8_t> out(s.record.size());
+  for (auto _ : state)
+    for (int i = 0; i < kRecords; ++i) {
+      std::memcpy(out.data(), s.record.data(), s.record.size());
+      benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(CopyRecordBytes)->Unit(benchmark::kMillisecond);
+
+void EncodeLabel(benchmark::State& state) {
+  auto& s = S();
+  std::vector<uint8_t> out(s.record.size());
+  for (auto _ : state)
+    for (int i = 0; i < kRecords; ++i) {
+      s.label.WriteScaleRecord(out, nullptr);
+      benchmark::ClobberMemory();
+    }
+  if (out != s.record) state.SkipWithError("encoding changed");
+}
+BENCHMARK(EncodeLabel)->Unit(benchmark::kMillisecond);
+
+void DecodeLabel(benchmark::State& state) {
+  auto& s = S();
+  for (auto _ : state)
+    for (int i = 0; i < kRecords; ++i) {
+      CTovLabel label(s.f.ctx);
+      label.ReadScaleRecord(s.record, nullptr, nullptr);
+      label.ApplyScaleLayout();
+      benchmark::DoNotOptimize(label.m_PrintObjs.data());
+    }
+}
+BENCHMARK(DecodeLabel)->Unit(benchmark::kMillisecond);
+
+void DrawLabelRecorded(benchmark::State& state) {
+  auto& s = S();
+  RecordingDrawSink dc;
+  dc.keep = false;
+  for (auto _ : state)
+    for (int i = 0; i < kRecords; ++i)
+      for (auto& o : s.label.m_PrintObjs) s.label.DrawPrintObj(dc, *o);
+}
+BENCHMARK(DrawLabelRecorded)->Unit(benchmark::kMillisecond);
+
+}  // namespace
