@@ -61,6 +61,17 @@ std::unique_ptr<CMessageRec> CMessageTb::UnpackRecord(std::span<const uint8_t> b
   return rec;
 }
 
+bool CMessageTb::StoreEdited(uint32_t number, std::string_view name, std::string_view text,
+                             uint16_t labelWidth) {
+  if (!IsValidKey(number)) return false;
+  auto* rec = static_cast<CMessageRec*>(GetOrAddRecord(number, CMessageRec::kDataSize));
+  if (!rec) return false;
+  rec->SetName(name, settings_.GetScaleSettings().GetCodePage());
+  rec->SetText(text);
+  rec->SetLabelWidth(labelWidth);
+  return UpdateRecord(rec, CMessageRec::kDataSize);
+}
+
 std::string CMessageTb::GetListLine(const CMessageRec& rec) const {
   const CLabProp* field = settings_.FindPluField(1023);
   return rec.GetListLine(rec.m_Key, field ? field->m_DisplayWidth : 0,

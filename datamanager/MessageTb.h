@@ -29,6 +29,14 @@ class CMessageTb : public recorddb::CDBZentaTb {
   bool PackNextRecord(recorddb::KeyCursor& cursor, std::span<uint8_t> buffer, size_t& length);
   std::unique_ptr<CMessageRec> UnpackRecord(std::span<const uint8_t> bytes);
 
+  // What the message editors store on OK: the record of the number, added
+  // with the full data size when missing, gets the name (30 bytes), text
+  // (1205 bytes) and label width and is written back with the full size.
+  // False for a number outside the key range or when the record can be
+  // neither found nor added.
+  bool StoreEdited(uint32_t number, std::string_view name, std::string_view text,
+                   uint16_t labelWidth);
+
   // The list line of a record, numbered by the "Extra Message" field's width.
   std::string GetListLine(const CMessageRec& rec) const;
   MessageCodecContext CodecContext() const;

@@ -124,6 +124,15 @@ bool UnpackNutrition(std::span<const uint8_t> received, uint16_t scaleType, uint
   return true;
 }
 
+size_t AppendNzPanelLine(std::span<uint8_t> buffer, size_t pos, std::string_view text) {
+  if (pos > buffer.size() || buffer.size() - pos < text.size() + 3) return 0;
+  buffer[pos] = 0x0D;
+  buffer[pos + 1] = 0x01;
+  if (!text.empty()) std::memcpy(buffer.data() + pos + 2, text.data(), text.size());
+  buffer[pos + 2 + text.size()] = 0;
+  return 2 + text.size();
+}
+
 const char* NzUnitText(uint8_t unit) {
   return unit == 0 ? "mg" : "g ";
 }
@@ -174,13 +183,8 @@ size_t PackNzPanel(uint32_t pluNo, const CNzNutritionRec& rec, std::span<uint8_t
   out[4] = uint8_t((total - 6) >> 8);
   out[5] = uint8_t(total - 6);
   size_t at = 6;
-  for (const auto& l : lines) {
-    out[at++] = 0x0D;
-    out[at++] = 0x01;
-    std::memcpy(out.data() + at, l.data(), l.size());
-    at += l.size();
-  }
-  out[at] = 0;  // the terminator after the last line is not counted
+  // The terminator after the last line is written but not counted.
+  for (const auto& l : lines) at += AppendNzPanelLine(out, at, l);
   return total;
 }
 

@@ -24,6 +24,10 @@ size_t PackNutrition(uint32_t number, const CNutritionDataRec& rec, uint16_t sca
 bool UnpackNutrition(std::span<const uint8_t> in, uint16_t scaleType, uint32_t& number,
                      CNutritionDataRec& rec);
 
+// Writes 0x0D, font 1, the text and its NUL at pos; returns 2 + text
+// length, so the next line overwrites the NUL. 0 (nothing written) when the
+// line does not fit.
+size_t AppendNzPanelLine(std::span<uint8_t> buffer, size_t pos, std::string_view text);
 // "mg" for 0, "g " for any other unit byte.
 const char* NzUnitText(uint8_t unit);
 constexpr size_t kMaxPackedNzPanel = 1024;

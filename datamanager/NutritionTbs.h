@@ -47,6 +47,11 @@ class CNzNutritionTb : public recorddb::CDBZentaTb {
   // it is not set the owner's table 21 is used.
   void SetPluTable(recorddb::CObjDBTable* plus) { plus_ = plus; }
 
+  static size_t AppendPanelLine(std::span<uint8_t> buffer, size_t pos, std::string_view text) {
+    return AppendNzPanelLine(buffer, pos, text);
+  }
+  static const char* UnitText(uint8_t unit) { return NzUnitText(unit); }
+
   // The next panel whose PLU exists with a non-zero "Nutrition" field.
   bool PackNextRecord(recorddb::KeyCursor& cursor, std::span<uint8_t> buffer, size_t& length);
   std::unique_ptr<CNzNutritionRec> UnpackRecord(std::span<const uint8_t> bytes);

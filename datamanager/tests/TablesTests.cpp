@@ -235,6 +235,17 @@ TEST(MessageTable, PacksOnlyRealTextsAndChecksRanges) {
   f.settings.settings.SetScaleType(CScaleSettings::kThailand);
   EXPECT_EQ(msgs->GetMaxKey(), 9999u);
   EXPECT_EQ(msgs->GetListLine(*static_cast<CMessageRec*>(msgs->GetRecord(7))), "07 HI!");
+
+  ASSERT_TRUE(msgs->StoreEdited(12, std::string(40, 'N'),
+                                "\x0d\x02"
+                                "EDITED",
+                                50));
+  auto* edited = static_cast<CMessageRec*>(msgs->GetRecord(12));
+  ASSERT_NE(edited, nullptr);
+  EXPECT_EQ(edited->m_UsedSize, 1272u);
+  EXPECT_EQ(edited->GetName(), std::string(30, 'N'));
+  EXPECT_EQ(edited->GetLabelWidth(), 50);
+  EXPECT_FALSE(msgs->StoreEdited(10000, "X", "", 60));  // outside the key range
 }
 
 TEST(StoreAndLabelTables, RecordsThroughTheTables) {
