@@ -50,6 +50,13 @@ TEST(PingTest, CountersAdvanceOnePerRequestAcrossThreads) {
   EXPECT_EQ(p.NextSequence(), 10);
 }
 
+TEST(PingTest, RealEchoWhereARawSocketIsAllowed) {
+  CIcmpPinger probe(std::chrono::milliseconds(200), std::chrono::milliseconds(300));
+  int local = probe.Ping("127.0.0.1");
+  if (local == -1) GTEST_SKIP() << "no raw socket right here";
+  EXPECT_EQ(local, 1);
+}
+
 TEST(PingTest, BadAddressAndMissingRightGiveMinusOneQuickly) {
   CIcmpPinger p;
   auto t0 = std::chrono::steady_clock::now();
