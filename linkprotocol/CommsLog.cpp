@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -64,6 +65,12 @@ void CommsLog::Append(const std::string& path, const std::string& text) {
   int fd =
       ::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
   if (fd < 0) return;
+  struct stat st {};
+  // The path may have changed between the check and the open.
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return;
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
     const char* d = text.data();
     size_t left = text.size();
@@ -92,9 +99,12 @@ void CommsLog::Clear(const std::string& path) {
   if (path.empty()) return;
   const std::filesystem::path p = framework::PathFromStored(path);
   if (!framework::IsRegularOrAbsent(p)) return;
-  int fd =
-      ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-  if (fd >= 0) ::close(fd);
+  int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+  if (fd < 0) return;
+  struct stat st {};
+  // Emptied only once it is known to be a regular file.
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) (void)::ftruncate(fd, 0);
+  ::close(fd);
 }
 
 }  // namespace linkprotocol

@@ -172,7 +172,10 @@ void CZentaLink::ThreadProc() {
   int which = -1;
   while (which < 0)
     which = framework::Event::WaitAny({&m_StartEvent, &m_CancelEvent}, std::chrono::hours(1));
-  if (which == 0) RunJob();
+  if (which == 0)
+    RunJob();
+  else
+    PostProgress(0);  // "done" whatever happened, so that no dialog waits on
   m_ThreadEndedEvent.Set();
 }
 

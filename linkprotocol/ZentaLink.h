@@ -124,8 +124,6 @@ class CZentaLink {
   void StopWorker();
   bool CancelRequested() const { return m_CancelEvent.IsSet(); }
   framework::Event& CancelEvent() { return m_CancelEvent; }
-  // The time a derived Read may wait at most when nothing arrives.
-  framework::Clock& Clk() const { return *m_pClock; }
 
  private:
   int RunSession(int job);

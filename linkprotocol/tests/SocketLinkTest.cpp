@@ -36,6 +36,36 @@ TEST(SocketLink, RefusedConnectIsCannotOpen) {
   }
 }
 
+TEST(SocketLink, ConnectTimeOutIsCannotOpen) {
+  // A listener that never accepts: once its queue is full, connects hang.
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  ::listen(fd, 0);
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  std::vector<std::unique_ptr<netlink::CBlockingSocket>> fill;
+  for (int i = 0; i < 3; ++i) {
+    fill.push_back(std::make_unique<netlink::CBlockingSocket>());
+    fill.back()->Create();
+    try {
+      fill.back()->ConnectWithTimeout(a, 50ms, nullptr);
+    } catch (const netlink::CBlockingSocketException&) {
+    }
+  }
+  Rig rig(Program::LabelEditor, Line::Tcp, {}, false);
+  auto* s = static_cast<linkprotocol::CZentaSocketLink*>(rig.link.get());
+  s->m_nPort = ntohs(a.sin_port);
+  auto t = ShortTimeouts();
+  t.socketConnectTimeout = 100ms;
+  rig.link->SetTimeouts(t);
+  EXPECT_EQ(62006, rig.link->Receive(&rig.provider));
+  EXPECT_EQ("TError : Error opening link: Connect - Timeout error\r\n\r\n", rig.LogText());
+  ::close(fd);
+}
+
 TEST(SocketLink, QuietLineReadsNothingAndIsNotLogged) {
   Rig rig(Program::LabelEditor, Line::Tcp, {});
   ASSERT_TRUE(rig.link->Open());
