@@ -72,7 +72,7 @@ bool CLabelFormatTb::PackNextRecord(uint32_t& key, std::span<uint8_t> buffer, si
   if (buffer.size() < n) return false;
   std::copy_n(rec->ScaleData().begin(), n, buffer.begin());
   length = n;
-  key = rec->m_Key;
+  key = cursor.key;  // past the record, as the table walk leaves it
   return true;
 }
 

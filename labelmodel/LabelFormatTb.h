@@ -34,7 +34,8 @@ class CLabelFormatTb : public recorddb::CDBZentaTb {
   CLabelFormatRec* Find(uint32_t key);
 
   // Serial link: the record at or after key; copies its scale data (at most
-  // the size limit). False when none is left or buffer is shorter.
+  // the size limit) and moves key past it. False when none is left or the
+  // buffer is shorter.
   bool PackNextRecord(uint32_t& key, std::span<uint8_t> buffer, size_t& length);
   // A new record from received data (not added), or null when the data is
   // longer than 3200 bytes, shorter than a label number, or out of range.

@@ -95,6 +95,19 @@ bool CLogoTb::StoreBitmap(uint32_t number, std::span<const uint8_t> bmpFile) {
   return AddRecord(number, used, base);
 }
 
+bool CLogoTb::ReplaceBitmap(uint32_t number, const std::string& name, const CDib& bmp) {
+  auto rec = std::make_unique<CLogoRec>();
+  if (!rec->SetBitmap(bmp, true)) return false;
+  rec->SetName(name.substr(0, CLogoRec::kNameSize - 1));
+  const uint32_t used = rec->GetUsedSize();
+  if (CLogoRec* old = Find(number)) {
+    // Checked first, so that a refused image leaves the old record in place.
+    if (!DeleteRecord(old)) return false;
+  }
+  std::unique_ptr<recorddb::CObjDBRecord> base = std::move(rec);
+  return AddRecord(number, used, base);
+}
+
 bool CLogoTb::ImportBmpFiles(uint32_t number, const std::filesystem::path& folder, LabelUi* ui) {
   const uint32_t first = number ? number : GetMinKey();
   const uint32_t last = number ? number : GetMaxKey();

@@ -46,6 +46,11 @@ class CLogoTb : public recorddb::CDBZentaTb {
   bool ImportBmpFiles(uint32_t number, const std::filesystem::path& folder, LabelUi* ui);
   // Stores a bitmap under a number with the naming rules of the import.
   bool StoreBitmap(uint32_t number, std::span<const uint8_t> bmpFile);
+  // Replaces the record of a number by one made from bmp under name (cut to
+  // 39 characters), compressed when that is smaller: the background-bitmap
+  // assignment of the label properties. False, with the old record kept,
+  // when the image does not fit a record or cannot be stored.
+  bool ReplaceBitmap(uint32_t number, const std::string& name, const CDib& bmp);
   // Where received logos are also written as BMP files ("ScalesData").
   void SetScalesDataDir(std::filesystem::path dir) { m_ScalesDataDir = std::move(dir); }
 

@@ -153,6 +153,28 @@ TEST(LabelFormat, NetworkUnpackRefusesBadData) {
   EXPECT_FALSE(tb.NetUnpackRecord(six, std::vector<uint8_t>(3300, 0x07)));
 }
 
+TEST(LabelFormat, SerialPackWalksTheRecords) {
+  Fixture f(10);
+  f.ctx.Gen().m_MaxLabels = 20;
+  CLabelFormatTb tb(27, nullptr, "t", f.ctx.Setup());
+  for (uint32_t k : {3u, 8u}) {
+    std::unique_ptr<recorddb::CObjDBRecord> r = RecordWith(k, 3200);
+    ASSERT_TRUE(tb.AddRecord(k, CLabelFormatRec::kDataSize, r));
+  }
+  std::vector<uint8_t> buf(3200);
+  uint32_t key = 1;
+  size_t length = 0;
+  ASSERT_TRUE(tb.PackNextRecord(key, buf, length));
+  EXPECT_EQ(length, 3200u);
+  EXPECT_EQ(buf[0], 3);
+  ASSERT_TRUE(tb.PackNextRecord(key, buf, length));
+  EXPECT_EQ(buf[0], 8);
+  EXPECT_FALSE(tb.PackNextRecord(key, buf, length));
+  key = 1;
+  std::vector<uint8_t> small(100);
+  EXPECT_FALSE(tb.PackNextRecord(key, small, length));
+}
+
 TEST(LabelFormat, DeleteItemsAndBinaryForm) {
   Fixture f(6);
   CLabelFormatTb tb(27, nullptr, "t", f.ctx.Setup());

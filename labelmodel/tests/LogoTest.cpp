@@ -213,6 +213,22 @@ TEST(Logo, NetworkItemsAreBuiltAgainstTheirExactLength) {
   EXPECT_EQ(command, 20);
 }
 
+TEST(Logo, BackgroundBitmapReplacesTheLabelsRecord) {
+  Fixture f(6);
+  CLogoTb tb(45, nullptr, "BackgroundBmps", f.ctx);
+  CDib first, second, big;
+  ASSERT_TRUE(first.ReadData(Bmp(64, 64, 1)));
+  ASSERT_TRUE(second.ReadData(Bmp(32, 32, 1)));
+  ASSERT_TRUE(big.ReadData(Bmp(200, 117, 24)));
+  ASSERT_TRUE(tb.ReplaceBitmap(3, std::string(50, 'n'), first));
+  ASSERT_TRUE(tb.ReplaceBitmap(3, "Bakery", second));
+  EXPECT_EQ(tb.GetRecordCount(), 1u);
+  EXPECT_EQ(tb.Find(3)->GetName(), "Bakery");
+  EXPECT_EQ(tb.Find(3)->GetDimensions(), (std::pair<int32_t, int32_t>{32, 32}));
+  EXPECT_FALSE(tb.ReplaceBitmap(3, "Too big", big));
+  EXPECT_EQ(tb.Find(3)->GetName(), "Bakery");
+}
+
 TEST(Logo, KeyRangeByModelAndDefinition) {
   struct Case {
     uint16_t model, scaleType;
