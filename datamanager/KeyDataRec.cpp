@@ -30,6 +30,12 @@ std::string CKeyDataRec::GetKeyText() const {
 void CKeyDataRec::SetKeyText(std::string_view text) {
   SetFieldText(data_, kKeyText, kKeyTextSize, text);
 }
+std::string CKeyDataRec::GetFaceName() const {
+  return GetFieldText(data_, kFaceName, kFaceNameSize);
+}
+void CKeyDataRec::SetFaceName(std::string_view name) {
+  SetFieldText(data_, kFaceName, kFaceNameSize, name);
+}
 
 namespace {
 // Code of a cell (0-65) within one level, 0 when it has none.

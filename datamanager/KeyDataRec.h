@@ -63,6 +63,9 @@ class CKeyDataRec : public recorddb::CObjDBRecord {
   void SetKeyData(uint32_t v);
   std::string GetKeyText() const;
   void SetKeyText(std::string_view text);
+  // The face name ends at its NUL or at the end of its 32-byte field.
+  std::string GetFaceName() const;
+  void SetFaceName(std::string_view name);
 
   // The scale key code (1-88) of the record's cell, 0 when it has none.
   int GetScaleKeyCode() const;

@@ -55,6 +55,23 @@ void CScaleSettings::SetRange(int i, uint32_t first, uint32_t last) {
   SetU32(kRangeLast + 4 * size_t(i), last);
 }
 
+std::string CScaleSettings::GetDisplayFontFace() const {
+  const uint8_t* face = body_.data() + kDisplayFont + 28;
+  size_t n = 0;
+  while (n < 32 && face[n] != 0) ++n;
+  return std::string(reinterpret_cast<const char*>(face), n);
+}
+
+void CScaleSettings::SetDisplayFont(int32_t height, uint32_t weight, bool italic,
+                                    std::string_view face) {
+  std::fill_n(body_.begin() + kDisplayFont, 60, 0);
+  SetU32(kDisplayFont, uint32_t(height));
+  SetU32(kDisplayFont + 16, weight);
+  SetU8(kDisplayFont + 20, italic ? 1 : 0);
+  face = face.substr(0, std::min<size_t>(face.size(), 31));
+  std::copy(face.begin(), face.end(), body_.begin() + kDisplayFont + 28);
+}
+
 framework::CodePage CScaleSettings::GetCodePage() const {
   switch (GetCharSet()) {
     case 1:

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/CodePage.h"
@@ -83,6 +84,13 @@ class CScaleSettings {
   void SetU32(size_t off, uint32_t v);
 
   bool GetBackupAtStart() const { return GetU8(kBackupAtStart) != 0; }
+  // The description display font (a 60-byte LOGFONT): height, weight,
+  // italic flag and face name; the name ends at its NUL or its field's end.
+  int32_t GetDisplayFontHeight() const { return int32_t(GetU32(kDisplayFont)); }
+  uint32_t GetDisplayFontWeight() const { return GetU32(kDisplayFont + 16); }
+  bool GetDisplayFontItalic() const { return GetU8(kDisplayFont + 20) != 0; }
+  std::string GetDisplayFontFace() const;
+  void SetDisplayFont(int32_t height, uint32_t weight, bool italic, std::string_view face);
   uint32_t GetMaxPluNumber() const { return GetU32(kMaxPluNumber); }
   void SetMaxPluNumber(uint32_t v) { SetU32(kMaxPluNumber, v); }
   bool GetUseNutrition() const { return GetU8(kUseNutrition) != 0; }

@@ -36,6 +36,16 @@ TEST(KeyCodes, RecordsAndCodesMapBothWays) {
   EXPECT_TRUE(Key(80).IsPresetKey());
 }
 
+TEST(KeyRecord, TextsStayInsideTheirFields) {
+  CKeyDataRec r;
+  EXPECT_EQ(r.Data()[CKeyDataRec::kUseDefault], 1);
+  std::fill_n(r.Data().begin() + CKeyDataRec::kFaceName, 32, 'A');  // no terminator
+  EXPECT_EQ(r.GetFaceName(), std::string(32, 'A'));
+  r.SetKeyText(std::string(60, 'K'));
+  EXPECT_EQ(r.GetKeyText(), std::string(39, 'K'));
+  EXPECT_EQ(r.Data()[CKeyDataRec::kBkgColor], 0);
+}
+
 TEST(KeyCodes, EveryCodeRoundTrips) {
   for (int code = 1; code <= 88; ++code)
     EXPECT_EQ(ScaleKeyCodeOfRecord(ScaleKeyToRecordNo(code)), code);

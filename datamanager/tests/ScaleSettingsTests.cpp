@@ -63,6 +63,21 @@ TEST(ScaleSettings, LabelSizeLookupsTakeTheLastMatchingSize) {
   EXPECT_EQ(combo.items, (std::vector<int>{40, 60, 30}));
 }
 
+TEST(ScaleSettings, DisplayFontFaceStaysInsideItsField) {
+  CScaleSettings s;
+  s.SetDisplayFont(-13, 700, true, "Liberation Sans");
+  EXPECT_EQ(s.GetDisplayFontFace(), "Liberation Sans");
+  EXPECT_EQ(s.GetDisplayFontHeight(), -13);
+  EXPECT_EQ(s.GetDisplayFontWeight(), 700u);
+  EXPECT_TRUE(s.GetDisplayFontItalic());
+  // A face name that fills its field without a terminator ends there, not
+  // in the label widths behind it.
+  std::vector<uint8_t> body(s.Body().begin(), s.Body().end());
+  std::fill_n(body.begin() + 4 + 28, 32, 'F');
+  ASSERT_TRUE(s.SetBody(body));
+  EXPECT_EQ(s.GetDisplayFontFace(), std::string(32, 'F'));
+}
+
 TEST(ScaleSettings, DefaultKeysheetBlocks) {
   CScaleSettings s;
   std::vector<uint8_t> block(96, 0xAB);
