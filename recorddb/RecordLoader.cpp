@@ -149,9 +149,13 @@ bool CObjDB::LoadRecords(int fd, uint64_t length) {
   const HeaderForm form = m_Profile.FormOfVersion(m_Version);
   const size_t hs = HeaderSize(form);
   ChunkReader in(fd, length);
-  // Whatever the headers claim, loading never takes more than a small
-  // multiple of the file: every record read costs at least its header.
-  const uint64_t budget = 8 * length + (1u << 20);
+  // Whatever the headers claim, loading takes at most a multiple of the file
+  // plus a fixed allowance. Nothing is allocated from a claimed size (data is
+  // read only when present), but record classes have fixed blocks of up to a
+  // few KB, so a real database of many short records (empty messages) can
+  // need twenty times its file; the allowance keeps those opening while a
+  // file of millions of empty headers stops.
+  const uint64_t budget = 16 * length + (64u << 20);
   uint64_t spent = 0;
   uint8_t raw[16];
   uint64_t pos = 2;

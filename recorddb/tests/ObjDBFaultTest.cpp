@@ -120,7 +120,17 @@ TEST(ObjDBFault, LoadMemoryFollowsTheFileNotTheHeaders) {
     EXPECT_EQ(db.GetTable(3)->GetRecordCount(), 0u);
     EXPECT_TRUE(db.RetainedRecords().empty());
   }
-  // Many tiny records of a class with a large block: the open stops with the
+  // Many empty records of a class with a block of a few KB (short messages,
+  // empty label formats) are an ordinary database and open.
+  FileBuilder empties(211, HeaderForm::Wide16);
+  for (uint32_t k = 0; k < 5000; ++k) empties.Rec(3, k, 0, 0);
+  WriteFile(path, empties.bytes());
+  {
+    TestDb db(Program::LabelEditor, nullptr, 3472);
+    ASSERT_TRUE(db.Open(path)) << db.GetErrorText();
+    EXPECT_EQ(db.GetTable(3)->GetRecordCount(), 5000u);
+  }
+  // Empty records of a class with a huge block: the open stops with the
   // usual message before the blocks outgrow the file many times over.
   FileBuilder many(211, HeaderForm::Wide16);
   for (uint32_t k = 0; k < 200; ++k) many.Rec(3, k, 0, 0);
