@@ -387,15 +387,18 @@ bool CHalvexSocketLink::SendItems() {
       uint32_t total = 0;
       for (const auto& b : blocks) total += static_cast<uint32_t>(b.size());
       auto header = BatchHeader(fam, command, total);
-      bool sentAll = SendFrame(header);
-      if (sentAll) WriteLog(kLogFrameSent, header);
-      for (size_t i = 0; sentAll && i < blocks.size(); ++i) {
-        if (!SendFrame(blocks[i])) {
-          sentAll = false;
-          break;
+      // The header and its records leave in one write: the same bytes on the
+      // wire as one send per record, without a segment per record.
+      std::vector<uint8_t> batch(header.begin(), header.end());
+      batch.reserve(header.size() + total);
+      for (const auto& b : blocks) batch.insert(batch.end(), b.begin(), b.end());
+      const bool sentAll = SendFrame(batch);
+      if (sentAll) {
+        WriteLog(kLogFrameSent, header);
+        for (const auto& b : blocks) {
+          WriteLog(kLogDataSent, b);
+          PostProgress(kProgressSent);
         }
-        WriteLog(kLogDataSent, blocks[i]);
-        PostProgress(kProgressSent);
       }
       // A batch that did not go out whole has failed, whatever a status
       // reply might say about the records it never saw.

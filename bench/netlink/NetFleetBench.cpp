@@ -80,12 +80,16 @@ void BM_FleetSend(benchmark::State& state) {
     auto env = std::make_shared<netlink::NetLinkEnv>();
     env->pinger = std::make_shared<netlink::CFakePinger>(1);
     env->timings = netlink::NetLinkTimings::NoSleeps();
-    auto fleet = std::make_unique<scalesim::NetFleet>();
+    // One serving thread per 25 scales, so that the stand-in scales keep up
+    // and the time measured is the links'.
+    const int fleets = (scales + 24) / 25;
+    std::vector<std::unique_ptr<scalesim::NetFleet>> fleet;
+    for (int f = 0; f < fleets; ++f) fleet.push_back(std::make_unique<scalesim::NetFleet>());
     auto list = std::make_unique<netlink::CIdEnqLinkList>();
     list->SetEnv(env);
     list->SetGeneralModel(kModel);
     for (int i = 0; i < scales; ++i) {
-      scalesim::NetScale& s = fleet->AddScale(kModel);
+      scalesim::NetScale& s = fleet[static_cast<size_t>(i % fleets)]->AddScale(kModel);
       s.SetKeepRecords(false);
       auto link = std::make_unique<netlink::CHalvexLink>();
       link->m_LinkId = static_cast<uint16_t>(i + 1);
@@ -96,7 +100,7 @@ void BM_FleetSend(benchmark::State& state) {
       link->m_Scales[0]->m_ModelCode = kModel;
       list->Add(std::move(link));
     }
-    fleet->Start();
+    for (auto& f : fleet) f->Start();
     labeleditor::ZentaDbNetDocument doc(source.db);
     std::vector<netlink::SendItem> items = {
         {0, 31, 1, 0xFFFFFFFF}, {0, 32, 1, 0xFFFFFFFF}, {0, 36, 1, 0xFFFFFFFF}};
@@ -105,10 +109,11 @@ void BM_FleetSend(benchmark::State& state) {
     result = list->Send(nullptr, &doc, items);
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     state.PauseTiming();
-    for (size_t i = 0; i < fleet->Size(); ++i)
-      if (fleet->Scale(i).Stats().records != 999 + 50 + 200) result = result ? result : 1;
+    for (auto& f : fleet)
+      for (size_t i = 0; i < f->Size(); ++i)
+        if (f->Scale(i).Stats().records != 999 + 50 + 200) result = result ? result : 1;
     list.reset();
-    fleet.reset();
+    fleet.clear();
     state.ResumeTiming();
   }
   if (scales == 1) g_oneScaleSeconds = seconds;

@@ -252,12 +252,12 @@ TEST(HalvexLinkTest, PingFailureIsNoConnection) {
   EXPECT_EQ(site.Scale(0).Stats().connections, 0u);
 }
 
-// Sends fail from the n-th record of a batch on.
+// The failAt-th send gets only half of its bytes out, then fails.
 class FailingSendLink : public CHalvexLink {
  public:
   bool SendBytes(std::span<const uint8_t> bytes, size_t& sent) override {
     if (++calls_ == failAt) {
-      sent = 0;
+      CHalvexLink::SendBytes(bytes.first(bytes.size() / 2), sent);
       return false;
     }
     return CHalvexLink::SendBytes(bytes, sent);
@@ -278,7 +278,7 @@ TEST(HalvexLinkTest, FailedSendFailsTheBatchWhateverTheStatusSays) {
   link->m_Port = s.Port();
   link->EnsureScale();
   link->m_Scales[0]->m_ModelCode = 10;
-  link->failAt = 5;  // header, then records 1-3 go out; the 4th fails
+  link->failAt = 1;  // the first batch goes out half-way
   site.list.Add(std::move(link));
   site.list.SetGeneralModel(10);
   site.Start();
