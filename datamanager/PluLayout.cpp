@@ -184,7 +184,17 @@ bool UnpackPlu(std::span<const uint8_t> in, const PluCodecContext& ctx,
   // Every carried field must have arrived; a record cut inside its fixed
   // part is refused rather than read past its end.
   if (in.size() < L) return false;
-  rec.ResetData();
+  size_t textLen = 0;
+  if (in.size() > L + 2) {
+    textLen = (size_t(in[L]) << 8) | in[L + 1];
+    textLen = std::min({textLen, in.size() - (L + 2), CPluRec::kMaxDescLength});
+  }
+  std::string_view text(reinterpret_cast<const char*>(in.data() + std::min(in.size(), L + 2)),
+                        textLen);
+  if (IsNationalCharSet(ctx.charSet))
+    rec.ResetData(FromScaleText(text, ctx.charSet, CPluRec::kMaxDescLength));
+  else
+    rec.ResetData(text.substr(0, std::min(text.size(), text.find('\0'))));
   rec.SetPluNo(pluNo);
   for (const F& f : layout.fields) {
     if (f.readDigits == 0 || f.recordOffset == R::kPluNo) continue;
@@ -198,18 +208,6 @@ bool UnpackPlu(std::span<const uint8_t> in, const PluCodecContext& ctx,
     if (!GetBcd(in, f.scaleOffset, f.readDigits, v)) return false;
     if (f.source == F::NzReference) v = v != 0 ? 1 : 0;
     rec.Set(f.recordOffset, f.recordWidth, v);
-  }
-  size_t textLen = 0;
-  if (in.size() > L + 2) {
-    textLen = (size_t(in[L]) << 8) | in[L + 1];
-    textLen = std::min({textLen, in.size() - (L + 2), CPluRec::kMaxDescLength});
-  }
-  std::string_view text(reinterpret_cast<const char*>(in.data() + std::min(in.size(), L + 2)),
-                        textLen);
-  if (IsNationalCharSet(ctx.charSet)) {
-    rec.SetDesc(FromScaleText(text, ctx.charSet, CPluRec::kMaxDescLength));
-  } else {
-    rec.SetDesc(text.substr(0, std::min(text.size(), text.find('\0'))));
   }
   rec.SetLabelWidth(60);
   rec.MakeName(cp);

@@ -30,10 +30,14 @@ std::string_view CPluRec::GetDesc() const {
 }
 
 void CPluRec::ResetData() {
+  ResetData({});
+}
+
+void CPluRec::ResetData(std::string_view desc) {
   // The bytes behind the text's terminator are kept zero by SetDesc.
-  std::memset(data_.data(), 0, kDesc);
-  SetDesc({});
-  std::memset(data_.data() + kDesc + kDescSize, 0, kCapacity - kDesc - kDescSize);
+  std::fill_n(data_.data(), kDesc, uint8_t(0));
+  SetDesc(desc);
+  data_[kCapacity - 2] = data_[kCapacity - 1] = 0;
 }
 
 void CPluRec::SetDesc(std::string_view text) {

@@ -63,6 +63,8 @@ class CPluRec : public recorddb::CObjDBRecord {
   // description field is cleared up to its old text, as writers keep the
   // bytes behind a terminator zero.
   void ResetData();
+  // The same, with desc as the new description.
+  void ResetData(std::string_view desc);
   std::span<uint8_t> Fixed() { return std::span<uint8_t>(data_).subspan(kFixedOffset, kFixedSize); }
   std::span<const uint8_t> Fixed() const {
     return std::span<const uint8_t>(data_).subspan(kFixedOffset, kFixedSize);
