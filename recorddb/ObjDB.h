@@ -42,8 +42,9 @@ class CObjDB {
   // DefineFields on the table it makes; GetTable does not.
   virtual std::unique_ptr<CObjDBTable> CreateTable(uint16_t tableType);
 
-  // The table of an id, made (and its fields defined) on first use; null for
-  // ids above the highest table type or when the factory makes none.
+  // The table of an id, made through CreateTable on first use; null for ids
+  // above the highest table type or when the factory makes none (it is asked
+  // again next time).
   CObjDBTable* GetTable(uint16_t tableType);
   CObjDBTable* GetTableAt(uint16_t tableType) const;
   CObjDBTable& FreeSpaceTable() { return *m_Tables[0]; }
@@ -51,12 +52,17 @@ class CObjDB {
   // --- files ---
   bool Open(const std::filesystem::path& path);
   bool OpenBinary(const std::filesystem::path& path);
-  // A new, empty database file (not opened); false when it exists or cannot be made.
+  // A new, empty database file (the version word only), not opened. An
+  // existing file of that name is replaced atomically. False when it cannot
+  // be made.
   bool Create(const std::filesystem::path& path);
   bool Close();
   // Drops every record (tables stay) and opens the binary file at path.
   bool Reload(const std::filesystem::path& path);
-  // The whole database as a fresh file of the program's version.
+  // The whole database as a fresh file of the program's version. Memory
+  // (file positions, no free space, the version) follows the new file when it
+  // is the database's own file or no file is open; a copy elsewhere leaves
+  // the open file's bookkeeping alone so that write-through stays correct.
   bool WriteAll(const std::filesystem::path& path);
   // Writes the database under a new name and continues on that file.
   bool SaveAs(const std::filesystem::path& path);
