@@ -160,9 +160,9 @@ void CZentaLink::StartThread() {
   m_Worker = std::thread([this] { ThreadProc(); });
 }
 
-void CZentaLink::StopWorker() {
+void CZentaLink::StopWorker(bool waitForEnd) {
   if (!m_Worker.joinable()) return;
-  if (!m_ThreadEndedEvent.Wait(m_Timeouts.closeWait))
+  if (waitForEnd && !m_ThreadEndedEvent.Wait(m_Timeouts.closeWait))
     LogError("Error closing link: No end notification from thread");
   m_CancelEvent.Set();
   m_Worker.join();

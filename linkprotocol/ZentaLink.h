@@ -120,8 +120,9 @@ class CZentaLink {
 
  protected:
   // Waits for the worker's end (logging when it is late), then makes sure it
-  // has ended: cancel, join. Derived Close and destructors call this first.
-  void StopWorker();
+  // has ended: cancel, join. Derived Close calls this first; destructors
+  // call it without the wait.
+  void StopWorker(bool waitForEnd = true);
   bool CancelRequested() const { return m_CancelEvent.IsSet(); }
   framework::Event& CancelEvent() { return m_CancelEvent; }
 

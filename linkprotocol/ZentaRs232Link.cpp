@@ -41,7 +41,7 @@ int PollFor(int fd, short events, milliseconds timeout) {
 CZentaRs232Link::CZentaRs232Link(framework::Program program) : CZentaLink(program) {}
 
 CZentaRs232Link::~CZentaRs232Link() {
-  StopWorker();
+  StopWorker(false);
   ClosePort();
 }
 
@@ -89,7 +89,11 @@ std::string CZentaRs232Link::ResolveDevice() const {
 }
 
 void CZentaRs232Link::ClosePort() {
-  if (m_hPort >= 0) ::close(m_hPort);
+  if (m_hPort < 0) return;
+  // Exclusive use ends with the session, also when another holder (a
+  // pseudo-terminal's other side) keeps the device open.
+  ::ioctl(m_hPort, TIOCNXCL);
+  ::close(m_hPort);
   m_hPort = -1;
 }
 

@@ -13,7 +13,7 @@ using std::chrono::milliseconds;
 CZentaSocketLink::CZentaSocketLink(framework::Program program) : CZentaLink(program) {}
 
 CZentaSocketLink::~CZentaSocketLink() {
-  StopWorker();
+  StopWorker(false);
 }
 
 void CZentaSocketLink::Serialize(framework::Archive& ar) {

@@ -22,7 +22,7 @@ class MemoryLink : public CZentaLink {
     SetClock(&clock);
     SetTimeouts(ShortTimeouts());
   }
-  ~MemoryLink() override { StopWorker(); }
+  ~MemoryLink() override { StopWorker(false); }
   bool Open() override { return open = true; }
   bool Close() override {
     StopWorker();
@@ -334,6 +334,8 @@ TEST(SerialLink, ModeTextAndPortUse) {
   second.m_strPort = pty.Address();
   EXPECT_FALSE(second.Open());
   EXPECT_TRUE(link.Close());
+  EXPECT_TRUE(second.Open());  // free again after the close
+  EXPECT_TRUE(second.Close());
   linkprotocol::CZentaRs232Link badMode(Program::DataManager);
   badMode.m_strPort = pty.Address();
   badMode.m_strDataBits = "9";
