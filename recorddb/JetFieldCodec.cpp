@@ -119,8 +119,15 @@ void BindFieldBytes(SqliteStatement& stmt, int param, const JetColumn& f,
 
 bool ReadFieldBytes(const SqliteStatement& stmt, int col, const JetColumn& f,
                     std::span<uint8_t> w) {
+  return ReadFieldBytes(stmt.Value(col), f, w);
+}
+
+bool ReadFieldValue(const SqliteValue& v, const JetColumn& f, std::span<uint8_t> data) {
+  return ReadFieldBytes(v, f, FieldWindow(data, f));
+}
+
+bool ReadFieldBytes(const SqliteValue& v, const JetColumn& f, std::span<uint8_t> w) {
   w = w.first(std::min(w.size(), FieldSize(f)));
-  const SqliteValue v = stmt.Value(col);
   Kind kind = v.Kind();
   switch (f.type) {
     case kDaoByte:

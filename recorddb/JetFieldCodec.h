@@ -11,6 +11,7 @@
 namespace recorddb {
 
 class SqliteStatement;
+class SqliteValue;
 
 // Binds the field's value from data as parameter param. Bytes of a number's
 // field that lie past the end of data count as zeros; a long binary is the
@@ -31,5 +32,8 @@ void BindFieldBytes(SqliteStatement& stmt, int param, const JetColumn& field,
                     std::span<const uint8_t> bytes);
 bool ReadFieldBytes(const SqliteStatement& stmt, int col, const JetColumn& field,
                     std::span<uint8_t> bytes);
+// The same from a value in hand (a whole row handed over at once).
+bool ReadFieldValue(const SqliteValue& value, const JetColumn& field, std::span<uint8_t> data);
+bool ReadFieldBytes(const SqliteValue& value, const JetColumn& field, std::span<uint8_t> bytes);
 
 }  // namespace recorddb

@@ -102,6 +102,14 @@ bool JetForm::LoadFromRecordset(CObjDBTable& table) {
   // capacity; a class whose records are as large as asked for (logos) gets
   // what the row's values need. A row that needs more than the class gives
   // gets the largest record the class makes, and its values are cut to it.
+  uint32_t extent = 0;
+  for (const auto& f : table.Fields())
+    if (f->m_Offset >= 0)
+      extent = std::max<uint32_t>(
+          extent, static_cast<uint32_t>(f->m_Offset) + static_cast<uint16_t>(f->m_Size));
+  std::unique_ptr<CObjDBRecord> probe = table.CreateRecord(0);
+  const uint32_t fixed = probe ? probe->GetDataSize() : 0;
+  const bool sized = fixed < extent;  // fixed-size classes need no sizing
   std::optional<uint32_t> largest;
   auto largestRecord = [&](uint32_t above) {
     if (!largest) {
@@ -117,17 +125,19 @@ bool JetForm::LoadFromRecordset(CObjDBTable& table) {
     }
     return *largest;
   };
-  bool ok = rs->LoadAll([&](uint32_t key, uint32_t need, const JetRecordset::ReadRowFn& read) {
-    if (!table.IsValidKey(key)) return Verdict::Drop;
-    if (table.Index().Lookup(key)) return Verdict::Delete;
-    std::unique_ptr<CObjDBRecord> rec = table.NewRecord(key, need);
-    if (!rec) rec = table.NewRecord(key, largestRecord(need));
-    if (!rec) return Verdict::Drop;
-    rec->m_AllocSize = rec->m_UsedSize = rec->GetDataSize();
-    read(*rec);
-    table.IndexRecord(key, rec);  // a full table drops the rest
-    return Verdict::Keep;
-  });
+  bool ok = rs->LoadAll(
+      [&](uint32_t key, uint32_t need, const JetRecordset::ReadRowFn& read) {
+        if (!table.IsValidKey(key)) return Verdict::Drop;
+        if (table.Index().Lookup(key)) return Verdict::Delete;
+        std::unique_ptr<CObjDBRecord> rec = table.NewRecord(key, sized ? need : fixed);
+        if (!rec && sized) rec = table.NewRecord(key, largestRecord(need));
+        if (!rec) return Verdict::Drop;
+        rec->m_AllocSize = rec->m_UsedSize = rec->GetDataSize();
+        read(*rec);
+        table.IndexRecord(key, rec);  // a full table drops the rest
+        return Verdict::Keep;
+      },
+      sized);
   return ok || Fail(owner_, rs->lastError());
 }
 

@@ -132,6 +132,15 @@ void JetRecordset::BindRecord(SqliteStatement& stmt, int param, const CObjDBReco
   for (size_t i : mapped_) BindFieldValue(stmt, param++, def_.columns[i], data);
 }
 
+void JetRecordset::ReadRecord(std::span<const SqliteValue> values, uint32_t key,
+                              CObjDBRecord& record) {
+  std::span<uint8_t> data;
+  if (record.GetData()) data = {record.GetData(), record.GetDataSize()};
+  for (size_t slot = 0; slot < mapped_.size(); ++slot)
+    ReadFieldValue(values[slot], def_.columns[mapped_[slot]], data);
+  record.m_Key = key;
+}
+
 void JetRecordset::ReadRecord(const SqliteStatement& stmt, int col, uint32_t key,
                               CObjDBRecord& record) {
   std::span<uint8_t> data;
@@ -140,17 +149,16 @@ void JetRecordset::ReadRecord(const SqliteStatement& stmt, int col, uint32_t key
   record.m_Key = key;  // the key comes from the key column, never the data
 }
 
-uint32_t JetRecordset::NeedOf(const SqliteStatement& stmt, int col) const {
+uint32_t JetRecordset::NeedOf(std::span<const SqliteValue> values) const {
   uint32_t need = 0;
-  for (size_t i : mapped_) {
-    const JetColumn& c = def_.columns[i];
-    const int at = col++;
+  for (size_t slot = 0; slot < mapped_.size(); ++slot) {
+    const JetColumn& c = def_.columns[mapped_[slot]];
     if (c.offset < 0) continue;
     uint32_t len = c.size;
     if (c.type == kDaoText || c.type == kDaoLongBinary) {
-      auto kind = stmt.Kind(at);
-      size_t n =
-          kind == ColumnKind::Text || kind == ColumnKind::Blob ? stmt.Value(at).Bytes().size() : 0;
+      const SqliteValue& v = values[slot];
+      auto kind = v.Kind();
+      size_t n = kind == ColumnKind::Text || kind == ColumnKind::Blob ? v.Bytes().size() : 0;
       // A text keeps room for its NUL.
       if (c.type == kDaoText && n > 0) ++n;
       len = static_cast<uint32_t>(std::min<size_t>(n, c.size));
@@ -212,22 +220,26 @@ bool JetRecordset::DeleteRow(uint32_t key) {
   });
 }
 
-bool JetRecordset::LoadAll(const RowVisitor& visit) {
+bool JetRecordset::LoadAll(const RowVisitor& visit, bool sized) {
   return Guard([&] {
     if (!open_) throw JetError("Recordset is not open");
     std::string table = JetSchema::Quote(def_.name);
     std::string key = JetSchema::Quote(def_.columns[def_.keyColumn].name);
     std::string cols;
     for (size_t i : mapped_) cols += ", " + JetSchema::Quote(def_.columns[i].name);
-    SqliteStatement all(db_, "SELECT rowid, " + key + cols + " FROM " + table + " ORDER BY " + key);
     std::vector<int64_t> doomed;
     uint32_t k = 0;
-    ReadRowFn read = [&](CObjDBRecord& record) { ReadRecord(all, 2, k, record); };
-    while (all.Step()) {
-      if (all.Kind(1) != SqliteStatement::ColumnKind::Integer || !KeyFromColumn(all.Int(1), k))
-        continue;
-      if (visit(k, NeedOf(all, 2), read) == RowVerdict::Delete) doomed.push_back(all.Int(0));
-    }
+    std::span<const SqliteValue> fields;
+    ReadRowFn read = [&](CObjDBRecord& record) { ReadRecord(fields, k, record); };
+    db_.ForEachRow("rowid, " + key + cols, table + " ORDER BY " + key,
+                   [&](std::span<const SqliteValue> row) {
+                     if (row.size() != mapped_.size() + 2) throw JetError("Row of wrong width");
+                     if (row[1].Kind() != ColumnKind::Integer || !KeyFromColumn(row[1].Int(), k))
+                       return;
+                     fields = row.subspan(2);
+                     if (visit(k, sized ? NeedOf(fields) : 0, read) == RowVerdict::Delete)
+                       doomed.push_back(row[0].Int());
+                   });
     if (!doomed.empty()) {
       // Deleting while the walk runs would disturb it, so it comes after.
       SqliteStatement del(db_, "DELETE FROM " + table + " WHERE rowid = ?");

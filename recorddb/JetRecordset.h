@@ -60,7 +60,8 @@ class JetRecordset {
   // Visits every row in key order. Rows the visitor answers Delete are
   // deleted after the walk. A row whose key is not a 32-bit value never
   // reaches the visitor: it is dropped.
-  bool LoadAll(const RowVisitor& visit);
+  // With sized set, the visitor gets each row's need; without, 0.
+  bool LoadAll(const RowVisitor& visit, bool sized = true);
 
   const std::string& lastError() const { return error_; }
 
@@ -69,7 +70,8 @@ class JetRecordset {
   bool Guard(F&& f);
   void BindRecord(SqliteStatement& stmt, int firstParam, const CObjDBRecord& record);
   void ReadRecord(const SqliteStatement& stmt, int firstCol, uint32_t key, CObjDBRecord& record);
-  uint32_t NeedOf(const SqliteStatement& stmt, int firstCol) const;
+  void ReadRecord(std::span<const SqliteValue> values, uint32_t key, CObjDBRecord& record);
+  uint32_t NeedOf(std::span<const SqliteValue> values) const;
 
   SqliteConnection& db_;
   CObjDBTable& table_;

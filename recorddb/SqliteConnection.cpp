@@ -2,7 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <exception>
+#include <vector>
+
 #include "recorddb/JetError.h"
+#include "recorddb/SqliteStatement.h"
 
 namespace recorddb {
 
@@ -45,6 +49,57 @@ void SqliteConnection::Exec(const std::string& sql) {
     sqlite3_free(err);
     throw JetError(text, rc);
   }
+}
+
+namespace {
+
+struct RowWalk {
+  const std::function<void(std::span<const SqliteValue>)>* row;
+  std::vector<SqliteValue> values;
+  std::exception_ptr error;
+};
+
+// The engine calls this once per row with the row's values as arguments.
+void RowFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  auto* walk = static_cast<RowWalk*>(sqlite3_user_data(ctx));
+  try {
+    walk->values.clear();
+    for (int i = 0; i < argc; ++i) walk->values.emplace_back(argv[i]);
+    (*walk->row)(walk->values);
+    sqlite3_result_null(ctx);
+  } catch (...) {
+    // Nothing may unwind through the engine: keep it for the caller.
+    walk->error = std::current_exception();
+    sqlite3_result_error(ctx, "row walk stopped", -1);
+  }
+}
+
+}  // namespace
+
+void SqliteConnection::ForEachRow(const std::string& columns, const std::string& from,
+                                  const std::function<void(std::span<const SqliteValue>)>& row) {
+  if (!db_) throw JetError("Database is not open");
+  RowWalk walk{&row, {}, nullptr};
+  static const char kName[] = "jet_row";
+  int rc = sqlite3_create_function_v2(db_, kName, -1, SQLITE_UTF8, &walk, RowFunction, nullptr,
+                                      nullptr, nullptr);
+  if (rc != SQLITE_OK) throw JetError(sqlite3_errmsg(db_), rc);
+  struct Unregister {
+    sqlite3* db;
+    ~Unregister() {
+      sqlite3_create_function_v2(db, kName, -1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr,
+                                 nullptr);
+    }
+  } unregister{db_};
+  SqliteStatement select(*this, "SELECT " + std::string(kName) + "(" + columns + ") FROM " + from);
+  try {
+    while (select.Step()) {
+    }
+  } catch (const JetError&) {
+    if (walk.error) std::rethrow_exception(walk.error);
+    throw;
+  }
+  if (walk.error) std::rethrow_exception(walk.error);
 }
 
 int SqliteConnection::Changes() const {

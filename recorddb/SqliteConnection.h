@@ -3,11 +3,15 @@
 // that the program itself assembles from constant table and column names
 // reaches Exec(); values always go through SqliteStatement's bound parameters.
 #include <filesystem>
+#include <functional>
+#include <span>
 #include <string>
 
 struct sqlite3;
 
 namespace recorddb {
+
+class SqliteValue;
 
 class SqliteConnection {
  public:
@@ -26,6 +30,12 @@ class SqliteConnection {
 
   // Runs constant SQL (schema, pragmas, transaction control); throws JetError.
   void Exec(const std::string& sql);
+  // Runs "SELECT <columns> FROM <from>" (constant SQL text) and calls row once
+  // per row with all its values, in one call into the engine per row rather
+  // than one per column. An exception from row ends the walk and is passed on.
+  void ForEachRow(const std::string& columns, const std::string& from,
+                  const std::function<void(std::span<const SqliteValue>)>& row);
+
   // Rows changed by the last INSERT, UPDATE or DELETE.
   int Changes() const;
   // The engine's text for the last failure on this connection.

@@ -1,7 +1,7 @@
 // Saving and loading a full PLU table (65 535 records) in the Jet form beside
-// the binary record file, which is the everyday form. Each Jet benchmark
-// reports its time as a ratio of the binary one ("x_binary"); the Jet form
-// is meant to stay within 10x.
+// the binary record file, which is the everyday form. Each benchmark reports
+// both times and the Jet form's as a ratio of the binary one ("x_binary");
+// the Jet form is meant to stay within 10x.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -116,70 +116,68 @@ void Fill(PluDb& db, const fs::path& file) {
   db.SetWriteThrough(true);
 }
 
-double g_binarySave = 0, g_binaryLoad = 0;
-
 double Seconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double>(d).count();
 }
 
-void BM_BinarySave(benchmark::State& state) {
-  PluDb db(nullptr);
-  Fill(db, Files().bin);
-  fs::path out = Files().dir / "save.zdb";
-  double total = 0;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    if (!db.WriteAll(out)) state.SkipWithError("binary save failed");
-    total += Seconds(std::chrono::steady_clock::now() - t0);
-  }
-  g_binarySave = total / static_cast<double>(state.iterations());
+template <class F>
+double Time(F&& f) {
+  auto t0 = std::chrono::steady_clock::now();
+  f();
+  return Seconds(std::chrono::steady_clock::now() - t0);
 }
 
-void BM_JetSave(benchmark::State& state) {
+// Each iteration saves the same records in both forms, one after the other,
+// so that a busy machine slows both alike; the ratio is of the sums.
+void BM_Save(benchmark::State& state) {
+  PluDb bin(nullptr);
+  Fill(bin, Files().bin);
   JetForm jet;
   PluDb db(&jet);
   Fill(db, Files().dir / "source.zdb");
-  double total = 0;
+  double binary = 0, jetTime = 0;
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    if (!jet.CopyToDao(db, Files().mdb)) state.SkipWithError(jet.LastError().c_str());
-    total += Seconds(std::chrono::steady_clock::now() - t0);
+    binary += Time([&] {
+      if (!bin.WriteAll(Files().dir / "save.zdb")) state.SkipWithError("binary save failed");
+    });
+    jetTime += Time([&] {
+      if (!jet.CopyToDao(db, Files().mdb)) state.SkipWithError(jet.LastError().c_str());
+    });
   }
-  double mean = total / static_cast<double>(state.iterations());
-  if (g_binarySave > 0) state.counters["x_binary"] = mean / g_binarySave;
+  const double n = static_cast<double>(state.iterations());
+  state.counters["binary_ms"] = 1000 * binary / n;
+  state.counters["jet_ms"] = 1000 * jetTime / n;
+  state.counters["x_binary"] = jetTime / binary;
 }
 
-void BM_BinaryLoad(benchmark::State& state) {
-  double total = 0;
+void BM_Load(benchmark::State& state) {
+  double binary = 0, jetTime = 0;
   for (auto _ : state) {
-    PluDb db(nullptr);
-    auto t0 = std::chrono::steady_clock::now();
-    if (!db.Open(Files().dir / "save.zdb")) state.SkipWithError("binary load failed");
-    total += Seconds(std::chrono::steady_clock::now() - t0);
-    if (db.GetTable(21)->GetRecordCount() != kPlus) state.SkipWithError("records missing");
+    {
+      PluDb db(nullptr);
+      binary += Time([&] {
+        if (!db.Open(Files().dir / "save.zdb")) state.SkipWithError("binary load failed");
+      });
+      if (db.GetTable(21)->GetRecordCount() != kPlus) state.SkipWithError("records missing");
+    }
+    {
+      JetForm jet;
+      PluDb db(&jet);
+      jetTime += Time([&] {
+        if (!jet.OpenDao(db, Files().mdb, true)) state.SkipWithError(jet.LastError().c_str());
+      });
+      if (db.GetTable(21)->GetRecordCount() != kPlus) state.SkipWithError("records missing");
+      jet.CloseDao(db);
+    }
   }
-  g_binaryLoad = total / static_cast<double>(state.iterations());
+  const double n = static_cast<double>(state.iterations());
+  state.counters["binary_ms"] = 1000 * binary / n;
+  state.counters["jet_ms"] = 1000 * jetTime / n;
+  state.counters["x_binary"] = jetTime / binary;
 }
 
-void BM_JetLoad(benchmark::State& state) {
-  double total = 0;
-  for (auto _ : state) {
-    JetForm jet;
-    PluDb db(&jet);
-    auto t0 = std::chrono::steady_clock::now();
-    if (!jet.OpenDao(db, Files().mdb, true)) state.SkipWithError(jet.LastError().c_str());
-    total += Seconds(std::chrono::steady_clock::now() - t0);
-    if (db.GetTable(21)->GetRecordCount() != kPlus) state.SkipWithError("records missing");
-    jet.CloseDao(db);
-  }
-  double mean = total / static_cast<double>(state.iterations());
-  if (g_binaryLoad > 0) state.counters["x_binary"] = mean / g_binaryLoad;
-}
-
-// Binary first: the Jet benchmarks measure against its figures.
-BENCHMARK(BM_BinarySave)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JetSave)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BinaryLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JetLoad)->Unit(benchmark::kMillisecond);
+// Save first: the load reads the files it wrote.
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
