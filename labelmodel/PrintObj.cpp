@@ -11,27 +11,12 @@
 #include "labelmodel/LabelDocument.h"
 #include "labelmodel/ModelTests.h"
 #include "labelmodel/OrientValue.h"
+#include "labelmodel/PacketLayout.h"
 #include "labelmodel/PrinterFonts.h"
 #include "labelmodel/PropertyCodes.h"
 #include "labelmodel/TovLabel.h"
 
 namespace labelmodel {
-namespace {
-
-// The Text Table ID of models 10 and 15 carries its hundreds in the byte two
-// places before it. Only a one-byte filler may hold them: any other property
-// there has a value of its own, which must neither be overwritten nor read as
-// hundreds. Gives the filler's index, or -1.
-int HundredsFiller(const std::vector<const CLabProp*>& props, const std::vector<size_t>& starts,
-                   size_t pos) {
-  if (pos < 4) return -1;
-  for (size_t j = 0; j + 1 < starts.size(); ++j)
-    if (starts[j] == pos - 2 && props[j]->m_PropCode == kPropFiller8) return static_cast<int>(j);
-  return -1;
-}
-
-}  // namespace
-
 bool IsStaticItemKind(int kind) {
   return kind == kKindFieldTitle || kind == kKindLineBox || kind == kKindLogo || kind == kKindGraph;
 }
@@ -397,21 +382,27 @@ bool CPrintObj::ReadClipboardData(std::span<const uint8_t> block, size_t packetS
 
 size_t CPrintObj::WriteScalePacket(std::span<uint8_t> packet,
                                    const std::vector<uint16_t>& values) const {
-  std::fill(packet.begin(), packet.end(), 0);
   const CItemType* unit = GetItemType();
-  std::vector<const CLabProp*> props;
-  if (!unit || !ResolveProps(*unit, props) || packet.size() < 2) return 0;
-  const auto& gen = m_Ctx->Gen();
-  const bool textTableSplit = IsModel10_15(gen.m_ModelCode);
+  if (!unit) {
+    std::fill(packet.begin(), packet.end(), 0);
+    return 0;
+  }
+  PacketLayout layout;
+  layout.Build(m_Ctx->Definition(), m_Ctx->Gen(), *unit);
+  return WriteScalePacket(packet, values, *unit, layout);
+}
+
+size_t CPrintObj::WriteScalePacket(std::span<uint8_t> packet, const std::vector<uint16_t>& values,
+                                   const CItemType& unit, const PacketLayout& layout) const {
+  std::fill(packet.begin(), packet.end(), 0);
+  if (!layout.ok || packet.size() < 2) return 0;
   packet[0] = static_cast<uint8_t>(m_ScaleUnit);
   packet[1] = static_cast<uint8_t>(m_PrintID ? m_PrintID : m_SavedPrintID);
-  size_t pos = 2;
-  std::vector<size_t> starts;
-  for (size_t i = 0; i < props.size() && i < values.size(); ++i) {
-    const CLabProp& p = *props[i];
-    const int w = GetPropertyValueWidth(p.m_PropCode, gen);
+  for (size_t i = 0; i < layout.props.size() && i < values.size(); ++i) {
+    const CLabProp& p = *layout.props[i];
+    const size_t pos = layout.offsets[i];
+    const int w = layout.widths[i];
     if (pos + w > packet.size()) break;
-    starts.push_back(pos);
     const uint16_t v = values[i];
     if (w == 2) {
       if (p.m_BcdFlag) {
@@ -422,35 +413,36 @@ size_t CPrintObj::WriteScalePacket(std::span<uint8_t> packet,
       }
     } else if (p.m_PropCode == kPropSubLabelData) {
       packet[pos] = static_cast<uint8_t>(~GetSubLabelMask());
-    } else if (p.m_PropCode == kPropTextTableId && textTableSplit) {
+    } else if (p.m_PropCode == kPropTextTableId && layout.textTableSplit) {
       packet[pos] = bcd::Byte(v % 100);
-      const int f = HundredsFiller(props, starts, pos);
-      if (v >= 100 && f >= 0) packet[pos - 2] = static_cast<uint8_t>(v / 100);
+      if (v >= 100 && layout.HundredsFiller(i) >= 0)
+        packet[pos - 2] = static_cast<uint8_t>(v / 100);
     } else {
       packet[pos] = p.m_BcdFlag ? bcd::Byte(v % 100) : static_cast<uint8_t>(v);
     }
-    pos += static_cast<size_t>(w);
   }
-  PrepareScalePacket(*unit, packet);
+  PrepareScalePacket(unit, packet);
   return packet.size();
 }
 
 bool CPrintObj::ReadScalePacket(const CItemType& unit, std::span<const uint8_t> packet) {
-  std::vector<const CLabProp*> props;
-  if (!ResolveProps(unit, props)) {
+  PacketLayout layout;
+  layout.Build(m_Ctx->Definition(), m_Ctx->Gen(), unit);
+  return ReadScalePacket(unit, packet, layout);
+}
+
+bool CPrintObj::ReadScalePacket(const CItemType& unit, std::span<const uint8_t> packet,
+                                const PacketLayout& layout) {
+  if (!layout.ok) {
     m_Values.clear();
     return false;
   }
-  const auto& gen = m_Ctx->Gen();
-  const bool textTableSplit = IsModel10_15(gen.m_ModelCode);
-  m_Values.assign(props.size(), 0);
-  size_t pos = 2;
-  std::vector<size_t> starts;
-  for (size_t i = 0; i < props.size(); ++i) {
-    const CLabProp& p = *props[i];
-    const int w = GetPropertyValueWidth(p.m_PropCode, gen);
+  m_Values.assign(layout.props.size(), 0);
+  for (size_t i = 0; i < layout.props.size(); ++i) {
+    const CLabProp& p = *layout.props[i];
+    const size_t pos = layout.offsets[i];
+    const int w = layout.widths[i];
     if (pos + w > packet.size()) break;
-    starts.push_back(pos);
     uint16_t& v = m_Values[i];
     if (w == 2) {
       v = p.m_BcdFlag ? static_cast<uint16_t>(bcd::Get4(&packet[pos]))
@@ -458,9 +450,9 @@ bool CPrintObj::ReadScalePacket(const CItemType& unit, std::span<const uint8_t> 
     } else if (p.m_PropCode == kPropSubLabelData) {
       v = packet[pos];
       SetSubLabelMask(static_cast<uint8_t>(~packet[pos]));
-    } else if (p.m_PropCode == kPropTextTableId && textTableSplit) {
+    } else if (p.m_PropCode == kPropTextTableId && layout.textTableSplit) {
       v = static_cast<uint16_t>(bcd::FromByte(packet[pos]));
-      const int f = HundredsFiller(props, starts, pos);
+      const int f = layout.HundredsFiller(i);
       if (f >= 0) {
         v = static_cast<uint16_t>(v + 100u * packet[pos - 2]);
         m_Values[static_cast<size_t>(f)] = 0;
@@ -468,7 +460,6 @@ bool CPrintObj::ReadScalePacket(const CItemType& unit, std::span<const uint8_t> 
     } else {
       v = p.m_BcdFlag ? static_cast<uint16_t>(bcd::FromByte(packet[pos])) : packet[pos];
     }
-    pos += static_cast<size_t>(w);
   }
   AdjustReceivedValues(unit);
   return true;

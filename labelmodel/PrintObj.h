@@ -29,6 +29,7 @@ class CLabProp;
 class CFontValue;
 class CFontTypeValue;
 class COrientValue;
+struct PacketLayout;
 
 class CPrintObj {
  public:
@@ -109,7 +110,11 @@ class CPrintObj {
   // The same with other values in place of the field's own (the record
   // writer's scale positions).
   size_t WriteScalePacket(std::span<uint8_t> packet, const std::vector<uint16_t>& values) const;
+  size_t WriteScalePacket(std::span<uint8_t> packet, const std::vector<uint16_t>& values,
+                          const CItemType& unit, const PacketLayout& layout) const;
   bool ReadScalePacket(const CItemType& unit, std::span<const uint8_t> packet);
+  bool ReadScalePacket(const CItemType& unit, std::span<const uint8_t> packet,
+                       const PacketLayout& layout);
 
   bool IsEnabled() const { return m_PrintID != 0; }
   const LabelContext& Ctx() const { return *m_Ctx; }

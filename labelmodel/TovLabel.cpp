@@ -167,10 +167,13 @@ void CTovLabel::StoreObjectGeometry(CPrintObj& obj) const {
   const auto& def = m_Ctx->Definition();
   const COrientValue* orient = nullptr;
   bool hasXEnd = false, hasYEnd = false, hasX = false, hasY = false;
-  for (size_t i = 0; i < unit->m_PropIDs.size() && i < obj.m_Values.size(); ++i) {
+  // Codes by value index, looked up once (0xFFFF for a missing property).
+  const size_t n = std::min(unit->m_PropIDs.size(), obj.m_Values.size());
+  std::vector<uint16_t> codes(n, 0xFFFF);
+  for (size_t i = 0; i < n; ++i) {
     const CLabProp* p = def.FindProperty(unit->m_PropIDs[i]);
     if (!p) continue;
-    const uint16_t c = p->m_PropCode;
+    const uint16_t c = codes[i] = p->m_PropCode;
     hasXEnd |= c == kPropXEndPosition;
     hasYEnd |= c == kPropYEndPosition;
     hasX |= c == kPropXPosition;
@@ -200,10 +203,8 @@ void CTovLabel::StoreObjectGeometry(CPrintObj& obj) const {
       break;
   }
   auto u16 = [](int32_t v) { return static_cast<uint16_t>(v); };
-  for (size_t i = 0; i < unit->m_PropIDs.size() && i < obj.m_Values.size(); ++i) {
-    const CLabProp* p = def.FindProperty(unit->m_PropIDs[i]);
-    if (!p) continue;
-    const uint16_t c = p->m_PropCode;
+  for (size_t i = 0; i < n; ++i) {
+    const uint16_t c = codes[i];
     uint16_t& v = obj.m_Values[i];
     if (hasXEnd && hasYEnd && c == kPropXEndPosition) v = u16(r.right);
     if (hasXEnd && hasYEnd && c == kPropYEndPosition) v = u16(r.top);

@@ -81,11 +81,10 @@ std::unique_ptr<CPrintObj> CTovLabel::CreatePrintObj(uint16_t unitType, uint16_t
 
 void CTovLabel::SetScaleUnitCode(CPrintObj& obj, const CItemType& unit, const CPrintID* pid) const {
   if (unit.m_Kind == kKindText && !(pid && pid->m_Special == kSpecialProductName)) {
-    for (uint16_t k : unit.m_Special.Keys())
-      if (k != 1) {
-        obj.m_ScaleUnit = k;
-        break;
-      }
+    bool found = false;
+    unit.m_Special.ForEach([&](uint16_t k, const CPropValue&) {
+      if (!found && k != 1) obj.m_ScaleUnit = k, found = true;
+    });
   }
   if (unit.m_Kind == kKindNumeric && pid && pid->m_Special == kSpecialDecimalField)
     obj.m_ScaleUnit = 10;

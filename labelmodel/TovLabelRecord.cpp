@@ -18,6 +18,7 @@
 #include "labelmodel/LabelContext.h"
 #include "labelmodel/LabelUi.h"
 #include "labelmodel/ModelTests.h"
+#include "labelmodel/PacketLayout.h"
 #include "labelmodel/PrintID.h"
 #include "labelmodel/PropertyCodes.h"
 #include "labelmodel/TovLabel.h"
@@ -37,24 +38,11 @@ uint16_t ToU16(int32_t v) {
   return static_cast<uint16_t>(std::clamp(v, 0, 0xFFFF));
 }
 
-// Index of the first value of a property code, or -1.
-int ValueIndex(const CPrintObj& o, uint16_t code) {
-  const CItemType* unit = o.GetItemType();
-  if (!unit) return -1;
-  for (size_t i = 0; i < unit->m_PropIDs.size() && i < o.m_Values.size(); ++i) {
-    const CLabProp* p = o.Ctx().Definition().FindProperty(unit->m_PropIDs[i]);
-    if (p && p->m_PropCode == code) return static_cast<int>(i);
-  }
-  return -1;
-}
-
 // Moves a field's Y and Y End values (a negative dy moves it down).
-void ShiftValues(const CPrintObj& o, std::vector<uint16_t>& values, int32_t dy) {
-  const CItemType* unit = o.GetItemType();
-  if (!unit) return;
-  for (size_t i = 0; i < unit->m_PropIDs.size() && i < values.size(); ++i) {
-    const CLabProp* p = o.Ctx().Definition().FindProperty(unit->m_PropIDs[i]);
-    if (p && (p->m_PropCode == kPropYPosition || p->m_PropCode == kPropYEndPosition))
+void ShiftValues(const PacketLayout& layout, std::vector<uint16_t>& values, int32_t dy) {
+  for (size_t i = 0; i < layout.props.size() && i < values.size(); ++i) {
+    const uint16_t c = layout.props[i]->m_PropCode;
+    if (c == kPropYPosition || c == kPropYEndPosition)
       values[i] = static_cast<uint16_t>(values[i] + dy);
   }
 }
@@ -173,26 +161,31 @@ size_t CTovLabel::WriteScaleRecord(std::span<uint8_t> buf, LabelUi* ui) const {
   size_t pos = hl, entries = 0;
   bool lost = false;
   size_t n = 0;
+  PacketLayoutCache layouts(m_Ctx->Definition(), gen);
+  std::vector<uint16_t> values;
   for (const auto& o : m_PrintObjs) {
-    if (n++ >= gen.m_MaxFields || pos + ps > buf.size()) {
+    const CItemType* unit = o->GetItemType();
+    if (n++ >= gen.m_MaxFields || pos + ps > buf.size() || !unit) {
       lost = true;
       continue;
     }
-    std::vector<uint16_t> values = o->m_Values;
+    const PacketLayout& layout = layouts.For(*unit);
+    values.assign(o->m_Values.begin(), o->m_Values.end());
     if (o.get() == pn) {
-      ShiftValues(*o, values, -(b + c));
-      if (flag)
-        if (int h = ValueIndex(*o, kPropHeight); h >= 0) values[static_cast<size_t>(h)] = 0;
+      ShiftValues(layout, values, -(b + c));
+      if (flag && layout.heightIndex >= 0 &&
+          static_cast<size_t>(layout.heightIndex) < values.size())
+        values[static_cast<size_t>(layout.heightIndex)] = 0;
     } else {
       const int32_t L = o->m_Rect.bottom;
       if (L <= b)
-        ShiftValues(*o, values, g);
+        ShiftValues(layout, values, g);
       else if (flag && L > y + b + c)
-        ShiftValues(*o, values, -(b + c));
+        ShiftValues(layout, values, -(b + c));
       else
-        ShiftValues(*o, values, -b);
+        ShiftValues(layout, values, -b);
     }
-    if (o->WriteScalePacket(buf.subspan(pos, ps), values) == 0) {
+    if (o->WriteScalePacket(buf.subspan(pos, ps), values, *unit, layout) == 0) {
       lost = true;
       continue;
     }
@@ -249,6 +242,7 @@ bool CTovLabel::ReadScaleRecord(std::span<const uint8_t> data, LabelDocument* do
   const int32_t headerHeight = m_Height;
   RemoveAll();
   bool lost = false, invalid = false;
+  PacketLayoutCache layouts(def, gen);
   for (size_t i = 0; i < entries; ++i) {
     auto packet = data.subspan(hl + i * ps, ps);
     const uint16_t unitCode = packet[0], pidCode = packet[1];
@@ -273,7 +267,7 @@ bool CTovLabel::ReadScaleRecord(std::span<const uint8_t> data, LabelDocument* do
     }
     const CItemType* made = nullptr;
     auto obj = CreatePrintObj(code, pidCode, doc, &made, nullptr);
-    if (!obj || !obj->ReadScalePacket(*made, packet)) {
+    if (!obj || !obj->ReadScalePacket(*made, packet, layouts.For(*made))) {
       lost = true;
       continue;
     }

@@ -1,0 +1,53 @@
+#include "labelmodel/PacketLayout.h"
+
+#include "labelmodel/GenSetup.h"
+#include "labelmodel/LabDef.h"
+#include "labelmodel/ModelTests.h"
+#include "labelmodel/PropertyCodes.h"
+
+namespace labelmodel {
+
+void PacketLayout::Build(const CLabDef& def, const CGenSetup& gen, const CItemType& unit) {
+  unitCode = unit.m_Code;
+  props.clear();
+  widths.clear();
+  offsets.clear();
+  yIndex = yEndIndex = heightIndex = -1;
+  textTableSplit = IsModel10_15(gen.m_ModelCode);
+  ok = true;
+  uint32_t pos = 2;
+  for (uint16_t id : unit.m_PropIDs) {
+    const CLabProp* p = def.FindProperty(id);
+    if (!p) {
+      ok = false;
+      return;
+    }
+    const int i = static_cast<int>(props.size());
+    if (p->m_PropCode == kPropYPosition && yIndex < 0) yIndex = i;
+    if (p->m_PropCode == kPropYEndPosition && yEndIndex < 0) yEndIndex = i;
+    if (p->m_PropCode == kPropHeight && heightIndex < 0) heightIndex = i;
+    const int w = GetPropertyValueWidth(p->m_PropCode, gen);
+    props.push_back(p);
+    widths.push_back(static_cast<uint8_t>(w));
+    offsets.push_back(static_cast<uint16_t>(std::min<uint32_t>(pos, 0xFFFF)));
+    pos += static_cast<uint32_t>(w);
+  }
+}
+
+int PacketLayout::HundredsFiller(size_t i) const {
+  if (i >= offsets.size() || offsets[i] < 4) return -1;
+  for (size_t j = 0; j < i; ++j)
+    if (offsets[j] == offsets[i] - 2 && widths[j] == 1 && props[j]->m_PropCode == kPropFiller8)
+      return static_cast<int>(j);
+  return -1;
+}
+
+const PacketLayout& PacketLayoutCache::For(const CItemType& unit) {
+  for (const auto& l : m_Layouts)
+    if (l->unitCode == unit.m_Code) return *l;
+  m_Layouts.push_back(std::make_unique<PacketLayout>());
+  m_Layouts.back()->Build(m_Def, m_Gen, unit);
+  return *m_Layouts.back();
+}
+
+}  // namespace labelmodel

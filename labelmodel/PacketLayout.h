@@ -1,0 +1,46 @@
+#pragma once
+// Where each value of a unit type lies in a field packet of the scale record:
+// the resolved properties, their widths and offsets, and the indexes of the
+// values that the record's layout moves. Built once per unit type when a
+// whole label is encoded or decoded, instead of looking every property up
+// again for every field.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace labelmodel {
+
+class CGenSetup;
+class CItemType;
+class CLabDef;
+class CLabProp;
+
+struct PacketLayout {
+  // False when a property of the unit type is missing from the definition.
+  bool ok = false;
+  uint16_t unitCode = 0;
+  std::vector<const CLabProp*> props;
+  std::vector<uint8_t> widths;
+  std::vector<uint16_t> offsets;  // from 2, as if the packet had no end
+  int yIndex = -1, yEndIndex = -1, heightIndex = -1;
+  bool textTableSplit = false;  // models 10 and 15
+
+  void Build(const CLabDef& def, const CGenSetup& gen, const CItemType& unit);
+  // Index of the one-byte filler two bytes before value i, which holds the
+  // hundreds of a Text Table ID; -1 when there is none.
+  int HundredsFiller(size_t i) const;
+};
+
+// The layouts of the unit types met while one label is encoded or decoded.
+class PacketLayoutCache {
+ public:
+  PacketLayoutCache(const CLabDef& def, const CGenSetup& gen) : m_Def(def), m_Gen(gen) {}
+  const PacketLayout& For(const CItemType& unit);
+
+ private:
+  const CLabDef& m_Def;
+  const CGenSetup& m_Gen;
+  std::vector<std::unique_ptr<PacketLayout>> m_Layouts;
+};
+
+}  // namespace labelmodel
