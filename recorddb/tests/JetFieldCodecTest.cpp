@@ -166,6 +166,21 @@ TEST_F(JetFieldCodecTest, RecordBytesBecomeValuesOfTheirType) {
   for (const Case& c : cases) EXPECT_EQ(Stored(c.field, c.data), c.want) << c.want;
 }
 
+TEST_F(JetFieldCodecTest, RowWalkPassesOnWhatTheRowThrowsAndStaysUsable) {
+  db_.Exec("CREATE TABLE t (a INTEGER, b TEXT); INSERT INTO t VALUES (1, 'x'), (2, 'y')");
+  int rows = 0;
+  db_.ForEachRow("a, b", "t ORDER BY a", [&](std::span<const SqliteValue> row) {
+    ASSERT_EQ(row.size(), 2u);
+    EXPECT_EQ(row[0].Int(), ++rows);
+  });
+  EXPECT_EQ(rows, 2);
+  EXPECT_THROW(db_.ForEachRow("a", "t", [](auto) { throw std::bad_alloc(); }), std::bad_alloc);
+  EXPECT_THROW(db_.ForEachRow("a", "missing", [](auto) {}), JetError);
+  rows = 0;
+  db_.ForEachRow("a", "t", [&](auto) { ++rows; });
+  EXPECT_EQ(rows, 2);
+}
+
 TEST(JetSchemaTest, NamesAreCheckedNotEscaped) {
   EXPECT_EQ(JetSchema::Quote("Plu_No"), "\"Plu_No\"");
   EXPECT_EQ(JetSchema::Quote("Sell By 2"), "\"Sell By 2\"");

@@ -404,6 +404,13 @@ TEST_P(JetFormTest, RowFirstChangesLeaveMemoryAloneWhenTheRowFails) {
   EXPECT_FALSE(t->UpdateRecord(t->GetRecord(12), 130));
   EXPECT_NE(t->GetRecord(12), nullptr);
 
+  // With write-through off the changes stay in memory, as in the binary form.
+  db.SetWriteThrough(false);
+  ASSERT_TRUE(Add(db, 36, 14, [](CObjDBRecord& r) { PutText(r, 2, "Memory only"); }));
+  ASSERT_TRUE(t->DeleteKey(12));
+  EXPECT_EQ(QueryInt(mdb, "SELECT count(*) FROM FieldTitle WHERE Title_No IN (12, 14)"), 0);
+  db.SetWriteThrough(true);
+
   // Read-through re-reads a record from its row.
   ExecOn(mdb, "UPDATE FieldTitle SET Title = 'From file' WHERE Title_No = 200");
   db.SetReadThrough(true);
