@@ -44,7 +44,7 @@ std::string CMessageRec::GetListLine(uint32_t number, int numberWidth,
                                      const framework::CodePage& cp) const {
   int digits = (numberWidth >= 3 && numberWidth <= 5) ? numberWidth : 2;
   char head[32];
-  std::snprintf(head, sizeof head, "%0*.*lu ", digits, digits, static_cast<unsigned long>(number));
+  std::snprintf(head, sizeof head, "%0*lu ", digits, static_cast<unsigned long>(number));
   std::string name = GetName();
   return head + name.substr(0, cp.FitBytes(name, kMaxNameLength));
 }

@@ -25,7 +25,7 @@ void CNutritionDataRec::SetText(size_t offset, size_t width, std::string_view te
 
 std::string CNutritionDataRec::GetListLine(uint32_t number, const framework::CodePage& cp) const {
   char head[16];
-  std::snprintf(head, sizeof head, "%03.3lu ", static_cast<unsigned long>(number % 1000000));
+  std::snprintf(head, sizeof head, "%03lu ", static_cast<unsigned long>(number % 1000000));
   std::string name = GetText(kName, kNameSize);
   return head + name.substr(0, cp.FitBytes(name, 30));
 }

@@ -1,5 +1,6 @@
 #include "datamanager/PluFields.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "datamanager/FieldBytes.h"
@@ -148,10 +149,11 @@ bool ParseFixedPoint(std::string_view text, int decimals, char decimalChar, uint
 
 std::string FormatFixedPoint(int decimals, char decimalChar, uint32_t value) {
   if (decimals <= 0) return std::to_string(value);
+  decimals = std::min(decimals, 9);  // a u32 has no more
   uint32_t scale = 1;
-  for (int i = 0; i < decimals && i < 9; ++i) scale *= 10;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
   char frac[16];
-  std::snprintf(frac, sizeof frac, "%0*u", decimals, value % scale);
+  std::snprintf(frac, sizeof frac, "%0*u", decimals, unsigned(value % scale));
   return std::to_string(value / scale) + (decimalChar ? decimalChar : '.') + frac;
 }
 
@@ -201,7 +203,7 @@ void InitNewPlu(uint32_t pluNo, CPluRec& rec, const PluFieldMap& fields,
   fields.ForEach([&](uint16_t, const CLabProp& def) {
     if (def.m_FieldId == 1031) {
       char ten[16];
-      std::snprintf(ten, sizeof ten, "%010.10u", pluNo);
+      std::snprintf(ten, sizeof ten, "%010u", pluNo);
       std::string pos = ten;
       size_t keep = std::min<size_t>(def.m_DisplayWidth, pos.size());
       rec.SetPosCode(pos.substr(pos.size() - keep));

@@ -9,14 +9,14 @@ RomSwitchModel::RomSwitchModel(std::span<const uint8_t> block) {
   std::copy_n(block.begin(), std::min(block.size(), kBlockSize), block_.begin());
   for (int i = 0; i < kSwitches; ++i) {
     char buf[8];
-    std::snprintf(buf, sizeof buf, "%02.2x", block_[size_t(i)]);
+    std::snprintf(buf, sizeof buf, "%02x", block_[size_t(i)]);
     edits_[size_t(i)] = buf;
   }
 }
 
 std::string RomSwitchModel::Label(int sw) {
   char buf[16];
-  std::snprintf(buf, sizeof buf, "SW%02.2d", sw);
+  std::snprintf(buf, sizeof buf, "SW%02d", sw);
   return buf;
 }
 

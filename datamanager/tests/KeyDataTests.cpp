@@ -26,7 +26,9 @@ TEST(KeyCodes, RecordsAndCodesMapBothWays) {
                {65, 0}, {66, 0}, {67, 45}, {127, 88}, {131, 0}, {132, 0}, {133, 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(Key(c.record).GetScaleKeyCode(), c.code) << "record " << c.record;
-    if (c.code != 0) EXPECT_EQ(ScaleKeyToRecordNo(c.code), c.record) << "code " << c.code;
+    if (c.code != 0) {
+      EXPECT_EQ(ScaleKeyToRecordNo(c.code), c.record) << "code " << c.code;
+    }
   }
   EXPECT_EQ(ScaleKeyToRecordNo(0), 0u);
   EXPECT_EQ(ScaleKeyToRecordNo(89), 0u);
