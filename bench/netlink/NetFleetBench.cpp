@@ -73,7 +73,8 @@ void BM_FleetSend(benchmark::State& state) {
   static Source source;
   const int scales = static_cast<int>(state.range(0));
   const size_t threads0 = CountDir("/proc/self/task"), fds0 = CountDir("/proc/self/fd");
-  double seconds = 0;
+  double seconds = 0;  // over all iterations
+  int runs = 0;
   uint32_t result = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -107,7 +108,8 @@ void BM_FleetSend(benchmark::State& state) {
     state.ResumeTiming();
     auto t0 = std::chrono::steady_clock::now();
     result = list->Send(nullptr, &doc, items);
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ++runs;
     state.PauseTiming();
     for (auto& f : fleet)
       for (size_t i = 0; i < f->Size(); ++i)
@@ -116,6 +118,7 @@ void BM_FleetSend(benchmark::State& state) {
     fleet.clear();
     state.ResumeTiming();
   }
+  if (runs > 0) seconds /= runs;
   if (scales == 1) g_oneScaleSeconds = seconds;
   rusage ru{};
   ::getrusage(RUSAGE_SELF, &ru);
@@ -130,7 +133,7 @@ BENCHMARK(BM_FleetSend)
     ->Arg(1)
     ->Arg(10)
     ->Arg(100)
-    ->Iterations(3)
+    ->Iterations(5)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
