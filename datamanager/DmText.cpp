@@ -1,5 +1,8 @@
 #include "datamanager/DmText.h"
 
+#include "recorddb/PathUtil.h"
+#include "recorddb/TextUtil.h"
+
 namespace datamanager {
 
 std::string DoubleAmpersands(std::string_view text, const framework::CodePage& cp) {
@@ -15,23 +18,16 @@ std::string DoubleAmpersands(std::string_view text, const framework::CodePage& c
 }
 
 std::string MbcsLeftData(std::string_view text, size_t n, const framework::CodePage& cp) {
-  return std::string(text.substr(0, cp.FitBytes(text, n)));
+  return recorddb::MbcsLeft(text, n, cp);
 }
 
 size_t ReverseFindByte(std::string_view text, char c, const framework::CodePage& cp) {
-  size_t found = 0;
-  for (size_t i = 0; i < text.size();) {
-    size_t len = cp.CharLength(text, i);
-    if (len == 1 && text[i] == c) found = i;
-    i += len;
-  }
-  return found;
+  const size_t at = recorddb::MbcsReverseFind(text, c, cp);
+  return at == std::string_view::npos ? 0 : at;
 }
 
 std::string FileNameOfPath(std::string_view path, const framework::CodePage& cp) {
-  size_t p = ReverseFindByte(path, '\\', cp);
-  if (path.empty() || (p == 0 && path[0] != '\\')) return std::string(path);
-  return std::string(path.substr(p + 1));
+  return recorddb::PathFileName(path, cp);
 }
 
 }  // namespace datamanager

@@ -1,5 +1,8 @@
 #include "recorddb/ObjDB.h"
 
+#include <cstring>
+#include <typeinfo>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -175,6 +178,19 @@ bool CObjDB::MergeRecords(std::vector<std::unique_ptr<CObjDBRecord>>& records, b
     const uint32_t key = rec->m_Key;
     if (CObjDBRecord* old = table->GetRecord(key)) {
       if (!replace) continue;
+      // A record of the same class is rewritten in place: the index does not
+      // shift (a merge stays linear) and the key is never missing from the file.
+      const uint32_t capacity = old->GetDataSize();
+      if (typeid(*old) == typeid(*rec) && capacity > 0 && capacity == rec->GetDataSize() &&
+          rec->m_UsedSize <= capacity) {
+        std::vector<uint8_t> saved(old->GetData(), old->GetData() + capacity);
+        std::memcpy(old->GetData(), rec->GetData(), capacity);
+        if (table->UpdateRecord(old, rec->m_UsedSize))
+          rec.reset();
+        else
+          std::memcpy(old->GetData(), saved.data(), capacity);
+        continue;
+      }
       if (!table->DeleteRecord(old)) continue;
     }
     table->AddRecord(key, rec->m_UsedSize, rec);

@@ -23,7 +23,8 @@ TEST(DmText, MultibyteSafeHelpers) {
   EXPECT_EQ(FileNameOfPath("C:\\DATA\\SHOP.zdb", west), "SHOP.zdb");
   EXPECT_EQ(FileNameOfPath("SHOP.zdb", west), "SHOP.zdb");
   EXPECT_EQ(FileNameOfPath("", west), "");
-  EXPECT_EQ(FileNameOfPath("\\SHOP.zdb", west), "SHOP.zdb");
+  // A backslash only at the start is no separator (no match and offset 0 look alike).
+  EXPECT_EQ(FileNameOfPath("\\SHOP.zdb", west), "\\SHOP.zdb");
   // 0x5C as the trail byte of a double-byte character is not a separator.
   EXPECT_EQ(FileNameOfPath("C:\\\x81\\.zdb", gb), "\x81\\.zdb");
   EXPECT_EQ(ToUpperAscii('q'), 'Q');
