@@ -437,6 +437,32 @@ TEST_P(JetFormTest, SaveAsBackToTheBinaryFormReloadsTheSameRecords) {
   EXPECT_EQ(Take(again, kJetTypes).records, saved_.records);
 }
 
+// The label editor saves, and the data manager compacts, by saving under
+// the name of the file that is open.
+TEST_P(JetFormTest, SaveAsOntoTheOpenFileWritesItAnewAndCarriesOn) {
+  fs::path mdb = dir_ / "own.mdb";
+  SaveEveryKind(mdb);
+  JetForm jet;
+  KindDb db(GetParam(), &jet);
+  db.SetExtensionCheck(true);
+  ASSERT_TRUE(db.Open(mdb));
+  db.SetWriteThrough(false);
+  ASSERT_TRUE(Add(db, 36, 77, [](CObjDBRecord& r) { PutText(r, 2, "Saved later"); }));
+  ASSERT_TRUE(db.GetTable(21)->DeleteKey(7));
+  EXPECT_EQ(QueryInt(mdb, "SELECT count(*) FROM FieldTitle WHERE Title_No = 77"), 0);
+  ASSERT_TRUE(db.SaveAs(mdb)) << jet.LastError();
+  EXPECT_EQ(QueryInt(mdb, "SELECT count(*) FROM FieldTitle WHERE Title_No = 77"), 1);
+  EXPECT_EQ(QueryInt(mdb, "SELECT count(*) FROM ZentaPlus WHERE Plu_No = 7"), 0);
+  // Still open on the new file, rows first again.
+  ASSERT_TRUE(jet.IsOpen());
+  db.SetWriteThrough(true);
+  ASSERT_TRUE(Add(db, 36, 78, [](CObjDBRecord&) {}));
+  EXPECT_EQ(QueryInt(mdb, "SELECT count(*) FROM FieldTitle"), 3);
+  size_t files = 0;
+  for (const auto& e : fs::directory_iterator(dir_.path())) (void)e, ++files;
+  EXPECT_EQ(files, 2u);  // every.zdb and own.mdb: no work file left
+}
+
 TEST_P(JetFormTest, SaveAsReplacesAtomicallyAndAFailedSaveLeavesTheTarget) {
   fs::path mdb = dir_ / "target.mdb";
   { std::ofstream(mdb) << "old contents"; }
