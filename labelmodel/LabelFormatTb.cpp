@@ -54,6 +54,10 @@ uint32_t CLabelFormatTb::GetMaxKey() const {
   return last > 0 ? last - 1 : 0;
 }
 
+bool CLabelFormatTb::CarriesKey(uint32_t key) const {
+  return key < 100 || (m_Setup.GetGenSetup().m_ModelCode == 13 && key < 10000);
+}
+
 size_t CLabelFormatTb::SizeLimit() const {
   if (m_Setup.IsModel9_11_13()) return 2048;
   if (m_Setup.IsModel10_15()) return 3200;
@@ -67,6 +71,10 @@ CLabelFormatRec* CLabelFormatTb::Find(uint32_t key) {
 bool CLabelFormatTb::PackNextRecord(uint32_t& key, std::span<uint8_t> buffer, size_t& length) {
   recorddb::KeyCursor cursor(key);
   auto* rec = dynamic_cast<CLabelFormatRec*>(GetNextRecord(cursor));
+  // Only model 13 carries the hundreds of a label number in the record; the
+  // other scales would file label 123 as label 23, so such labels are not sent.
+  while (rec && !CarriesKey(rec->m_Key))
+    rec = dynamic_cast<CLabelFormatRec*>(GetNextRecord(cursor));
   if (!rec) return false;
   const size_t n = std::min<size_t>(SizeLimit(), rec->GetScaleDataSize());
   if (buffer.size() < n) return false;
@@ -139,7 +147,7 @@ bool CLabelFormatTb::NetPackDelete(const recorddb::NetScale& scale, uint32_t key
     length = kItemHeaderSize + text.size();
     return true;
   }
-  if (buffer.size() < kItemHeaderSize + 1) return false;
+  if (!CarriesKey(key) || buffer.size() < kItemHeaderSize + 1) return false;
   command = 7;
   PutItemHeader(buffer, command, 1);
   buffer[kItemHeaderSize] = bcd::Byte(key % 100);
@@ -161,7 +169,7 @@ bool CLabelFormatTb::NetUnpackRecord(const recorddb::NetScale& scale,
     // key text and comma, 31 header bytes, a comma, the rest, a comma.
     if (data.size() < pos + 32 + 1) return false;
     const size_t dataSize = data.size() - pos - 1;
-    if (dataSize > CLabelFormatRec::kScaleDataSize || dataSize < 32) return false;
+    if (dataSize > SizeLimit() || dataSize < 32) return false;
     std::vector<uint8_t> scaleData(dataSize, 0);
     scaleData[0] = bcd::Byte(static_cast<unsigned>(key) % 100);
     std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(pos), 31, scaleData.begin() + 1);
@@ -169,7 +177,7 @@ bool CLabelFormatTb::NetUnpackRecord(const recorddb::NetScale& scale,
                 scaleData.begin() + 32);
     return StoreScaleData(static_cast<uint32_t>(key), scaleData, "Label %ld");
   }
-  if (data.size() > CLabelFormatRec::kScaleDataSize) return false;
+  if (data.size() > SizeLimit()) return false;
   const uint32_t key = bcd::FromByte(data[0]);
   if (key < GetMinKey() || key > GetMaxKey()) return false;
   return StoreScaleData(key, data, "Label %ld");

@@ -29,8 +29,12 @@ class CLabelFormatTb : public recorddb::CDBZentaTb {
   void DefineFields() override;
   uint32_t GetMinKey() const override;
   uint32_t GetMaxKey() const override;
-  // Bytes of scale data the model takes: 2048, 3200 or 1024.
+  // Bytes of scale data the model takes: 2048, 3200 or 1024. Data received
+  // from a network scale may not be longer.
   size_t SizeLimit() const;
+  // Whether the one-byte (model 13: two-byte) label number of the scale's
+  // serial and binary forms can carry this key.
+  bool CarriesKey(uint32_t key) const;
   CLabelFormatRec* Find(uint32_t key);
 
   // Serial link: the record at or after key; copies its scale data (at most

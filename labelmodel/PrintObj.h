@@ -151,6 +151,8 @@ class CPrintObj {
                            const DrawingValues& dv) const;
 
   const LabelContext* m_Ctx;
+  // The font of the last sample text, which the capacity overlay scales.
+  DrawFont m_TextFont;
 };
 
 // Kinds whose content is set on the label itself: Field Title, Line/Box,

@@ -87,6 +87,7 @@ Rect CPrintObj::DrawText(DrawSink& dc, const Rect& dev, double fx, double fy,
     f.face = "Courier New";
   }
   if (!dc.SelectFont(f)) return dev;
+  m_TextFont = f;
 
   Point pos;
   switch (esc) {
@@ -209,11 +210,9 @@ void CPrintObj::DrawCapacityOverlay(DrawSink& dc, const Rect& dev, const Rect& t
 
   const Rect free{textRect.right, dev.top, dev.right, dev.bottom};
   if (gen.m_DisplayFont.Height() == 0) {
-    const int cellH = dv.font ? dv.font->GetLabelHeight(m_Ctx->Setup()) : 14;
-    DrawFont f;
-    f.face = "Courier New";
-    f.height = std::max(1, cellH * 3 / 4);
-    f.charSet = gen.GetGdiCharSet();
+    DrawFont f = m_TextFont;
+    f.width = 0;
+    f.height = std::max(1, f.height * 3 / 4);
     if (!dc.SelectFont(f)) return;
   }
   const Size ext = dc.TextExtent("Max Lines");

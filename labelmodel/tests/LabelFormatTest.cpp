@@ -151,6 +151,40 @@ TEST(LabelFormat, NetworkUnpackRefusesBadData) {
   EXPECT_EQ(tb.Find(7)->GetScaleDataSize(), 3200);
   Scale six(6);
   EXPECT_FALSE(tb.NetUnpackRecord(six, std::vector<uint8_t>(3300, 0x07)));
+  // Longer than a model-9 record, though within the data area.
+  Fixture f9(9);
+  f9.ctx.Gen().m_MaxLabels = 20;
+  CLabelFormatTb tb9(27, nullptr, "t", f9.ctx.Setup());
+  EXPECT_FALSE(tb9.NetUnpackRecord(Scale(9), item("7,", 2600)));
+  EXPECT_TRUE(tb9.NetUnpackRecord(Scale(9), item("7,", 2049)));
+}
+
+TEST(LabelFormat, LabelNumbersTheSerialKeyCannotCarryAreNotSent) {
+  Fixture f(6);
+  f.ctx.Gen().m_MaxLabels = 200;
+  CLabelFormatTb tb(27, nullptr, "t", f.ctx.Setup());
+  for (uint32_t k : {123u, 150u}) {
+    std::unique_ptr<recorddb::CObjDBRecord> r = RecordWith(k, 1024);
+    ASSERT_TRUE(tb.AddRecord(k, CLabelFormatRec::kDataSize, r));
+  }
+  std::vector<uint8_t> buf(3200);
+  uint32_t key = 1;
+  size_t length = 0;
+  EXPECT_FALSE(tb.PackNextRecord(key, buf, length));
+  uint16_t command = 0;
+  EXPECT_FALSE(tb.NetPackDelete(Scale(6), 123, buf, length, command));
+  Fixture f13(13);
+  f13.ctx.Gen().m_MaxLabels = 200;
+  CLabelFormatTb tb13(27, nullptr, "t", f13.ctx.Setup());
+  std::unique_ptr<recorddb::CObjDBRecord> r = RecordWith(123, 2048);
+  ASSERT_TRUE(tb13.AddRecord(123, CLabelFormatRec::kDataSize, r));
+  key = 1;
+  EXPECT_TRUE(tb13.PackNextRecord(key, buf, length));
+  std::vector<uint8_t> data(100, 0);
+  data[0] = 0x23;
+  data[1] = 0x01;
+  ASSERT_TRUE(tb13.UnpackRecord(data));
+  EXPECT_EQ(tb13.UnpackRecord(data)->m_Key, 123u);
 }
 
 TEST(LabelFormat, SerialPackWalksTheRecords) {

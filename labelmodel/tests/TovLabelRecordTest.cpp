@@ -230,6 +230,13 @@ TEST(TovLabelRecord, OcrHeightGoesOutWithoutTheStrip) {
     ASSERT_TRUE(back->ReadScalePacket(*back->GetItemType(), packet));
     EXPECT_EQ(back->GetPropValue(15), c.back) << c.height;
   }
+  // A binary height is adjusted as a binary number, not as BCD digits.
+  f.ctx.Def().FindProperty(15)->m_BcdFlag = 0;
+  bc->SetPropValue(20, 1);
+  bc->SetPropValue(15, 300);
+  std::vector<uint8_t> packet(20);
+  bc->WriteScalePacket(packet);
+  EXPECT_EQ(packet[6] | packet[7] << 8, 274);
 }
 
 TEST(TovLabelRecord, ReadRefusesShortOrImplausibleRecords) {
