@@ -11,6 +11,17 @@
 
 namespace recorddb {
 
+namespace {
+// The engine gives names like ":memory:" or "file:..." a meaning of their
+// own; an absolute path is always just the file the user chose.
+std::filesystem::path EnginePath(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::path abs = std::filesystem::absolute(path, ec);
+  if (ec) throw JetError("Cannot open " + path.string() + ": " + ec.message());
+  return abs;
+}
+}  // namespace
+
 JetDatabase::~JetDatabase() {
   Close();
 }
@@ -20,7 +31,7 @@ void JetDatabase::OpenNew(const std::filesystem::path& path) {
   std::error_code ec;
   auto size = std::filesystem::file_size(path, ec);
   if (!ec && size > 0) throw JetError("Cannot create " + path.string() + ": the file is not empty");
-  db_.Open(path, SqliteConnection::Mode::CreateOrOpen);
+  db_.Open(EnginePath(path), SqliteConnection::Mode::CreateOrOpen);
   path_ = path;
 }
 
@@ -50,7 +61,7 @@ void JetDatabase::Open(const std::filesystem::path& path, bool exclusive) {
     }
   }
   try {
-    db_.Open(path, SqliteConnection::Mode::OpenExisting);
+    db_.Open(EnginePath(path), SqliteConnection::Mode::OpenExisting);
     // Reading the schema here turns "not a database" into an open failure.
     db_.Exec("SELECT count(*) FROM sqlite_master");
   } catch (...) {

@@ -614,6 +614,7 @@ std::string RunSqlite(const fs::path& file, const char* command) {
 }
 
 TEST_P(JetFormTest, CommandLineToolShowsTheSchema) {
+  if (RunSqlite(":memory:", "SELECT 1;") != "1\n") GTEST_SKIP() << "no sqlite3 program";
   fs::path mdb = dir_ / "schema.mdb";
   KindDb db(GetParam(), &jet_);
   ASSERT_TRUE(jet_.CreateDao(db, mdb));
