@@ -141,17 +141,19 @@ bool JetForm::LoadFromRecordset(CObjDBTable& table) {
   return ok || Fail(owner_, rs->lastError());
 }
 
-bool JetForm::WriteAllToRecordset(CObjDBTable& table) {
-  JetRecordset* rs = table.m_pRecordset;
-  if (!rs) return true;
+bool JetForm::WriteAllTo(JetRecordset& rs, const CObjDBTable& table) {
   bool all = true;
   const CObjDBIndex& index = table.Index();
   for (size_t i = 0; i < index.GetCount(); ++i)
-    if (!rs->AddRow(*index.RecordAt(i))) {
-      all = false;
-      error_ = rs->lastError();
+    if (!rs.AddRow(*index.RecordAt(i))) {
+      all = false;  // the next row is still tried
+      error_ = rs.lastError();
     }
   return all;
+}
+
+bool JetForm::WriteAllToRecordset(CObjDBTable& table) {
+  return !table.m_pRecordset || WriteAllTo(*table.m_pRecordset, table);
 }
 
 bool JetForm::SeekRecordset(CObjDBTable& table, const CObjDBRecord& record) {
@@ -249,12 +251,7 @@ bool JetForm::CopyInto(CObjDB& db, const fs::path& path) {
     for (CObjDBTable* t : JetTables(db)) {
       auto rs = std::make_unique<JetRecordset>(copy.connection(), *t, false);
       if (!rs->Open()) throw JetError(rs->lastError());
-      const CObjDBIndex& index = t->Index();
-      for (size_t i = 0; i < index.GetCount(); ++i)
-        if (!rs->AddRow(*index.RecordAt(i))) {
-          all = false;  // the next row is still tried
-          error_ = rs->lastError();
-        }
+      if (!WriteAllTo(*rs, *t)) all = false;
       sets.push_back(std::move(rs));
     }
     sets.clear();

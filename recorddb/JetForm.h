@@ -86,6 +86,7 @@ class JetForm : public JetHooks {
   // Writes the file (which must be absent or empty) without removing first.
   bool CreateInto(CObjDB& db, const std::filesystem::path& path, bool scratch);
   bool CopyInto(CObjDB& db, const std::filesystem::path& path);
+  bool WriteAllTo(JetRecordset& rs, const CObjDBTable& table);
   // Closes the file and the recordsets; with forgetTables also clears the
   // tables' pointers to them (not on destruction, when the tables may be
   // gone already).
