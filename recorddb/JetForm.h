@@ -8,7 +8,12 @@
 //
 // One JetForm serves one CObjDB and is handed to it as its JetHooks, so that
 // nothing outside the record database knows which engine is below. It owns
-// the open database and the recordsets that the tables point at.
+// the open database and the recordsets that the tables point at; the
+// database closes it before its tables go, and a JetForm that outlives its
+// database never touches them again.
+//
+// Row operations do nothing (and succeed) while the database's write-through
+// is off; the whole-database copies of a save always write every record.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
