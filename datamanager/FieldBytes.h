@@ -44,12 +44,12 @@ extern const BcdTables kBcd;
 
 // Writes the low n digits of value right-aligned (an odd n leaves the first
 // high nibble 0). Returns false when the field does not fit the buffer.
-inline bool PutBcd(std::span<uint8_t> out, size_t offset, uint64_t value, int digits) {
+inline bool PutBcd(std::span<uint8_t> out, size_t offset, uint32_t value, int digits) {
   if (digits <= 0) return false;
   const size_t n = BcdBytes(digits);
   if (!FieldFits(out.size(), offset, n)) return false;
   uint8_t* f = out.data() + offset;
-  uint32_t v = uint32_t(value % 1000000000u);  // at most 9 digits are ever kept
+  uint32_t v = value;
   size_t b = n;
   // Four digits at a time keeps the chain of divisions short.
   for (; b >= 2; b -= 2) {
