@@ -46,6 +46,9 @@ class CTovLabel {
   static constexpr const char* kLostFieldsMsg =
       "Warning - Label contains invalid data (does not match setup). Some print items will be "
       "lost.";
+  static constexpr const char* kBackgroundNotStoredMsg =
+      "The bitmap was not stored as the label's background: it does not fit a bitmap record, "
+      "even compressed.";
   static constexpr const char* kInvalidPropsFmt =
       "Warning! Label contains invalid property data (Does not match curent setup.)\n Label No = "
       "%d ";

@@ -360,12 +360,19 @@ namespace labelmodel {
 
 void CTovLabel::ReplaceBackgroundBitmap(const std::filesystem::path& file, LabelDocument* doc,
                                         LabelUi& ui) {
-  CDib dib;
-  if (!dib.Read(file)) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
     ui.Message("Error opening file");
     return;
   }
-  if (doc) doc->StoreBackgroundBitmap(m_LabelNo, m_Name.substr(0, 39), dib);
+  CDib dib;
+  std::string why;
+  if (!dib.Read(file, &why)) {
+    ui.Message(why.empty() ? std::string("Error opening file") : why);
+    return;
+  }
+  if (doc && !doc->StoreBackgroundBitmap(m_LabelNo, m_Name.substr(0, 39), dib))
+    ui.Message(kBackgroundNotStoredMsg);
 }
 
 }  // namespace labelmodel

@@ -6,6 +6,7 @@
 #include "LabelFixture.h"
 #include "labelmodel/BMPPrintObj.h"
 #include "labelmodel/BmpValue.h"
+#include "labelmodel/Dib.h"
 #include "labelmodel/ItemType.h"
 #include "labelmodel/TovLabel.h"
 
@@ -192,6 +193,13 @@ TEST(TovLabelFields, EditLabelPropertiesCopiesBackOnOk) {
   EXPECT_EQ(label.m_Name, "New");
   EXPECT_EQ(label.m_Rotation, 2);
   EXPECT_EQ(ui.messages.back(), "Error opening file");
+  // A file that is not a bitmap says so; one the document cannot store too.
+  const auto junk = std::filesystem::temp_directory_path() / "not-a-bitmap.bmp";
+  std::ofstream(junk) << "hello";
+  ui.editLabel = [&](LabelProperties& p) { p.bitmapFile = junk; };
+  ASSERT_TRUE(label.EditLabelProperties(nullptr, ui));
+  EXPECT_EQ(ui.messages.back(), CDib::kInvalidBitmap);
+  std::filesystem::remove(junk);
   ui.editOk = false;
   ui.editLabel = [](LabelProperties& p) { p.name = "Other"; };
   EXPECT_FALSE(label.EditLabelProperties(nullptr, ui));
