@@ -179,17 +179,22 @@ TEST(TovLabelRecord, RoundTripsWithPreprintAndProductNameAreas) {
   }
 }
 
-TEST(TovLabelRecord, RoundTripsWithReverseFeed) {
-  Fixture f(6);
-  f.ctx.Gen().m_ReverseFeed = 1;
-  CTovLabel label(f.ctx);
-  AddField(label, kUnitNumeric, kPidPrice, 10, 20);
-  AddField(label, kUnitText, kPidIngredients, 10, 250);
-  const auto rec = Encode(label);
-  auto back = Decode(f.ctx, rec);
-  EXPECT_EQ(back->m_Height, 300);
-  ExpectSameFields(label, *back);
-  EXPECT_EQ(Encode(*back), rec);
+TEST(TovLabelRecord, RoundTripsWithReverseFeedOrWithoutAStoreName) {
+  for (uint16_t reverse : {1, 0}) {
+    Fixture f(6);
+    f.ctx.Gen().m_ReverseFeed = reverse;
+    CTovLabel label(f.ctx);
+    label.m_Height = 320;
+    AddField(label, kUnitNumeric, kPidPrice, 10, 30);
+    AddField(label, kUnitText, kPidIngredients, 10, 250);
+    const auto rec = Encode(label);
+    auto back = Decode(f.ctx, rec);
+    // Without a store-name field the height comes from the header: it keeps
+    // the label's own height instead of losing the spacing and preprint.
+    EXPECT_EQ(back->m_Height, 320) << reverse;
+    ExpectSameFields(label, *back);
+    EXPECT_EQ(Encode(*back), rec) << reverse;
+  }
 }
 
 TEST(TovLabelRecord, PositionsInTheScaleRecord) {
