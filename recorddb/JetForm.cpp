@@ -188,6 +188,7 @@ bool JetForm::OpenDao(CObjDB& db, const fs::path& path, bool load) {
     return Fail(&db, MemoryText(db));
   }
   owner_ = &db;
+  db.SetMode(DbMode::Jet);  // changes go to the rows first from now on
   return true;
 }
 
@@ -291,7 +292,6 @@ bool JetForm::SaveAsDao(CObjDB& db, const fs::path& path) {
     return Fail(nullptr, MemoryText(db));
   }
   CloseAll();
-  db.SetMode(DbMode::Jet);
   // The records in memory are what was just written: no load.
   return OpenDao(db, path, false);
 }

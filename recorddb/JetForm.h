@@ -35,7 +35,8 @@ class JetForm : public JetHooks {
 
   // Opens the file (exclusive unless the database reads through), reads the
   // version (the program's own when "Version" has no row), opens every named
-  // table's recordset and, when load is set, loads every row into memory.
+  // table's recordset and, when load is set, loads every row into memory;
+  // the database is then in the Jet form.
   // Any failure closes everything again and leaves the reason in
   // LastError() and in the database's DAO error text.
   bool OpenDao(CObjDB& db, const std::filesystem::path& path, bool load);

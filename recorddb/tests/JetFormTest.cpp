@@ -361,6 +361,40 @@ TEST_P(JetFormTest, LoadDeletesRowsOfIndexedKeysAndDropsRefusedKeys) {
   EXPECT_EQ(QueryInt(mdb, "SELECT count(*) FROM ExtraMsg WHERE Message_No = 500"), 1);
 }
 
+// A file made elsewhere: columns in another order, one more, one missing,
+// values too long or of the wrong kind. What maps is read, cut to its field.
+TEST_P(JetFormTest, ForeignLayoutMapsColumnsByName) {
+  fs::path mdb = dir_ / "foreign.mdb";
+  KindDb db(GetParam(), &jet_);
+  ASSERT_TRUE(jet_.CreateDao(db, mdb));
+  ExecOn(mdb,
+         "DROP TABLE ExtraMsg;"
+         "CREATE TABLE ExtraMsg (Note TEXT, Desc BLOB, Name TEXT, Message_No INTEGER);"
+         "INSERT INTO ExtraMsg VALUES ('keep', x'4142', '" +
+             std::string(300, 'N') +
+             "', 3);"
+             "INSERT INTO ExtraMsg VALUES ('keep', 12, 34, 4);"
+             "INSERT INTO ExtraMsg VALUES ('keep', NULL, NULL, 'five');");
+  ASSERT_TRUE(jet_.OpenDao(db, mdb, true)) << jet_.LastError();
+  CObjDBTable* t = db.GetTable(22);
+  EXPECT_EQ(t->GetRecordCount(), 2u);  // a key that is not a number is no row of ours
+  const uint8_t* three = t->GetRecord(3)->GetData();
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(three + 2)), std::string(39, 'N'));
+  EXPECT_EQ(three[41], 0);
+  EXPECT_EQ(three[42], 0);  // the next byte belongs to nobody and stays clear
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(three + 64)), "AB");
+  const uint8_t* four = t->GetRecord(4)->GetData();
+  EXPECT_STREQ(reinterpret_cast<const char*>(four + 2), "34");  // the column made it a text
+  EXPECT_EQ(four[64], 0);  // a number is no long binary
+  // An edit writes the mapped columns and leaves the foreign one alone.
+  PutText(*t->GetRecord(3), 2, "Edited");
+  t->GetRecord(3)->GetData()[8] = 0;
+  ASSERT_TRUE(t->UpdateRecord(t->GetRecord(3), 1068));
+  EXPECT_EQ(QueryInt(mdb, "SELECT count(*) FROM ExtraMsg WHERE Name = 'Edited' AND Note = 'keep'"),
+            1);
+  EXPECT_EQ(QueryInt(mdb, "SELECT length(Name) FROM ExtraMsg WHERE Message_No = 3"), 6);
+}
+
 TEST_P(JetFormTest, RowFirstChangesLeaveMemoryAloneWhenTheRowFails) {
   fs::path mdb = dir_ / "rows.mdb";
   SaveEveryKind(mdb);
