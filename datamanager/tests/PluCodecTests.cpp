@@ -262,3 +262,48 @@ TEST(PluNameSearch, WildcardTable) {
   EXPECT_TRUE(MatchPluName("\xB0\x61Z", "?Z*", kGb));
   EXPECT_FALSE(MatchPluName("\xB0\x61", "\xB0\x41*", kGb));
 }
+
+TEST(PluLayouts, FieldsFitTheirFixedPartWithoutOverlapAndRoundTrip) {
+  const PluLayoutId all[] = {PluLayoutId::UsaCanada,     PluLayoutId::Default,
+                             PluLayoutId::Thailand,      PluLayoutId::IntlPosCode,
+                             PluLayoutId::Turkey,        PluLayoutId::SouthAfrica,
+                             PluLayoutId::SwedenHungary, PluLayoutId::Taiwan,
+                             PluLayoutId::NzNutrition,   PluLayoutId::EditorPhilippines};
+  for (PluLayoutId id : all) {
+    const PluLayout& layout = GetPluLayout(id);
+    std::vector<int> owner(layout.fixedLength, -1);
+    for (size_t i = 0; i < layout.fields.size(); ++i) {
+      const auto& f = layout.fields[i];
+      for (size_t b = f.scaleOffset; b < f.scaleOffset + BcdBytes(f.digits); ++b) {
+        ASSERT_LT(b, owner.size()) << "layout " << int(id) << " field " << i;
+        EXPECT_EQ(owner[b], -1) << "layout " << int(id) << " byte " << b;
+        owner[b] = int(i);
+      }
+    }
+    // Every carried record field comes back as sent (within its read digits).
+    CPluRec r = MakePlu(999999,
+                        "\x0d\x03"
+                        "X");
+    uint32_t seed = 7;
+    for (const auto& f : layout.fields) {
+      if (f.source != PluLayoutField::Record || f.recordOffset == CPluRec::kPluNo) continue;
+      uint32_t limit = 1;
+      for (int d = 0; d < std::min<int>(f.readDigits, 9); ++d) limit *= 10;
+      uint32_t widthLimit = f.recordWidth == 1 ? 256 : f.recordWidth == 2 ? 65536 : 0xFFFFFFFFu;
+      seed = seed * 1103515245u + 12345u;
+      r.Set(f.recordOffset, f.recordWidth, (seed >> 8) % std::min(limit, widthLimit));
+    }
+    r.SetPosCode("0012345678");
+    PluCodecContext ctx;
+    ctx.layout = id;
+    Bytes packed = Pack(r, ctx);
+    CPluRec back;
+    ASSERT_TRUE(UnpackPlu(packed, ctx, kWestern, back)) << int(id);
+    for (const auto& f : layout.fields) {
+      if (f.source == PluLayoutField::Record)
+        EXPECT_EQ(back.Get(f.recordOffset, f.recordWidth), r.Get(f.recordOffset, f.recordWidth))
+            << "layout " << int(id) << " offset " << int(f.recordOffset);
+      if (f.source == PluLayoutField::PosCode) EXPECT_EQ(back.GetPosCode(), "0012345678");
+    }
+  }
+}
