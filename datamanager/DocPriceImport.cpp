@@ -38,6 +38,12 @@ uint32_t CDorrickZentaDoc::ImportPrices(const std::filesystem::path& path, bool 
   auto* plus = dynamic_cast<CPluDefTb*>(m_pDb->GetTableAt(21));
   const framework::CodePage cp = m_Frame.GetScaleSettings().GetCodePage();
   std::vector<char*> fields;
+  // The prices are written together when the import ends.
+  struct Batch {
+    recorddb::CObjDB& db;
+    explicit Batch(recorddb::CObjDB& d) : db(d) { db.BeginWriteBatch(); }
+    ~Batch() { db.EndWriteBatch(); }
+  } batch(*m_pDb);
   while (char* line = file.ReadLine()) {
     if (!SplitCsvFields(line, fields, true, cp) || fields.size() != 2) continue;
     long long number = 0;

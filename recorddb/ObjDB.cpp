@@ -101,6 +101,8 @@ void CObjDB::DeleteAllRecords() {
 }
 
 bool CObjDB::Close() {
+  FlushPendingGuarded();
+  m_BatchDepth = 0;
   if (m_Mode == DbMode::Jet && m_bOpen) Jet().CloseDatabase(*this);
   m_DataFile.Close();
   DeleteAllRecords();
@@ -114,6 +116,7 @@ bool CObjDB::Close() {
 }
 
 bool CObjDB::Reload(const std::filesystem::path& path) {
+  FlushPendingGuarded();
   DeleteAllRecords();
   m_DataFile.Close();
   m_bOpen = false;

@@ -75,6 +75,16 @@ class CObjDB {
                           const std::string& fileName, const std::string& filter);
   void ShowSystemError(std::error_code code);
 
+  // --- write batches ---
+  // Between Begin and End, in-place rewrites of records are collected and
+  // written in file order, adjacent ones in one call, when the batch ends:
+  // one command that changes many records (a price import) costs a few
+  // writes instead of one per record. Every other write, whole-file write or
+  // close writes what is collected first, so the file sees the changes in a
+  // consistent order. End reports a failed write as write-through does.
+  void BeginWriteBatch() { ++m_BatchDepth; }
+  bool EndWriteBatch();
+
   // --- write-through (called by the tables) ---
   bool WriteNewRecord(CObjDBRecord& record);
   bool RewriteRecord(CObjDBRecord& record, uint32_t newUsedSize);
@@ -159,6 +169,20 @@ class CObjDB {
   uint64_t m_TruncatedHeaderPos = 0;
   bool m_bTruncatedTail = false;
   uint64_t m_FileLength = 0;
+
+  // Writes the collected rewrites; throws DbFileError.
+  void FlushPending();
+  // The same with the program's handling of a failed write; what could not be
+  // written is dropped either way (memory keeps the changes).
+  bool FlushPendingGuarded();
+  struct PendingWrite {
+    uint64_t pos;
+    size_t offset;  // in m_PendingBytes
+    size_t size;
+  };
+  int m_BatchDepth = 0;
+  std::vector<PendingWrite> m_Pending;
+  std::vector<uint8_t> m_PendingBytes;
 };
 
 }  // namespace recorddb

@@ -1,6 +1,7 @@
 // Write-through of single records and whole-file writes of CObjDB.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -63,6 +64,7 @@ std::error_code CObjDB::WriteFileBytes(uint64_t pos, std::span<const uint8_t> by
 }
 
 void CObjDB::WriteAt(uint64_t pos, const std::vector<uint8_t>& bytes) {
+  FlushPending();
   if (std::error_code ec = WriteFileBytes(pos, bytes)) ThrowFileError(ec);
   if (pos + bytes.size() > m_FileLength) m_FileLength = pos + bytes.size();
 }
@@ -178,6 +180,17 @@ void CObjDB::DoRewrite(CObjDBRecord& rec, uint32_t newUsed) {
   if (newUsed <= rec.m_AllocSize) {
     RecordHeader h = rec.Header();
     h.usedSize = newUsed;
+    if (m_BatchDepth > 0) {
+      framework::ByteWriter header(HeaderSize(form));
+      WriteRecordHeader(header, form, h);
+      const size_t offset = m_PendingBytes.size();
+      m_PendingBytes.insert(m_PendingBytes.end(), header.data().begin(), header.data().end());
+      if (newUsed)
+        m_PendingBytes.insert(m_PendingBytes.end(), rec.GetData(), rec.GetData() + newUsed);
+      m_Pending.push_back({rec.m_FilePos, offset, m_PendingBytes.size() - offset});
+      rec.m_UsedSize = newUsed;
+      return;
+    }
     framework::ByteWriter w(HeaderSize(form) + newUsed);
     WriteRecordHeader(w, form, h);
     if (newUsed) w.bytes(std::span<const uint8_t>(rec.GetData(), newUsed));
@@ -202,6 +215,61 @@ void CObjDB::DoRewrite(CObjDBRecord& rec, uint32_t newUsed) {
   old.m_FilePos = oldPos;
   old.m_AllocSize = oldAlloc;
   DoFree(old);
+}
+
+void CObjDB::FlushPending() {
+  if (m_Pending.empty()) return;
+  std::vector<PendingWrite> pending;
+  pending.swap(m_Pending);
+  std::vector<uint8_t> bytes;
+  bytes.swap(m_PendingBytes);
+  // File order; of several rewrites of one record the last one counts.
+  std::stable_sort(pending.begin(), pending.end(),
+                   [](const PendingWrite& a, const PendingWrite& b) { return a.pos < b.pos; });
+  std::vector<PendingWrite> last;
+  last.reserve(pending.size());
+  for (const PendingWrite& p : pending) {
+    if (!last.empty() && last.back().pos == p.pos)
+      last.back() = p;
+    else
+      last.push_back(p);
+  }
+  std::vector<uint8_t> run;
+  uint64_t runPos = 0;
+  auto writeRun = [&] {
+    if (run.empty()) return;
+    if (std::error_code ec = WriteFileBytes(runPos, run)) ThrowFileError(ec);
+    if (runPos + run.size() > m_FileLength) m_FileLength = runPos + run.size();
+    run.clear();
+  };
+  for (const PendingWrite& p : last) {
+    if (run.empty() || runPos + run.size() != p.pos || run.size() >= (8u << 20)) {
+      writeRun();
+      runPos = p.pos;
+    }
+    run.insert(run.end(), bytes.begin() + static_cast<long>(p.offset),
+               bytes.begin() + static_cast<long>(p.offset + p.size));
+  }
+  writeRun();
+}
+
+bool CObjDB::FlushPendingGuarded() {
+  if (m_Pending.empty()) return true;
+  if (!m_DataFile.isOpen()) {
+    m_Pending.clear();
+    m_PendingBytes.clear();
+    return true;
+  }
+  return Guarded([&] {
+    FlushPending();
+    return true;
+  });
+}
+
+bool CObjDB::EndWriteBatch() {
+  if (m_BatchDepth > 0) --m_BatchDepth;
+  if (m_BatchDepth > 0) return true;
+  return FlushPendingGuarded();
 }
 
 bool CObjDB::RewriteRecord(CObjDBRecord& record, uint32_t newUsedSize) {
@@ -271,6 +339,7 @@ bool CObjDB::RewriteKey(CObjDBRecord& record, uint32_t newKey) {
 }
 
 bool CObjDB::WriteWholeFile(const std::filesystem::path& path, std::vector<uint32_t>& positions) {
+  FlushPendingGuarded();
   const HeaderForm form = m_Profile.FormOfVersion(m_Profile.writeVersion);
   const size_t hs = HeaderSize(form);
   const uint32_t maxSize = MaxSizeOfForm(form);
