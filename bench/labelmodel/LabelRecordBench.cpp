@@ -3,6 +3,7 @@
 // as the floor of a repaint. Each benchmark iteration does 10,000 records.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -25,11 +26,10 @@ struct Setup {
     label.AddSpecialField(2, nullptr);
     label.AddSpecialField(1, nullptr);
     label.m_ProductNameArea = true;
-    const uint16_t kinds[][2] = {{kUnitNumeric, kPidPrice},  {kUnitTitle, kPidTitle},
-                                 {kUnitBarCode, kPidEan},    {kUnitLine, kPidBox},
-                                 {kUnitLogo, kPidLogo},      {kUnitDate, kPidPackDate},
-                                 {kUnitTime, kPidTime},      {kUnitGraph, kPidGraph},
-                                 {kUnitText, kPidIngredients}};
+    const uint16_t kinds[][2] = {
+        {kUnitNumeric, kPidPrice}, {kUnitTitle, kPidTitle}, {kUnitBarCode, kPidEan},
+        {kUnitLine, kPidBox},      {kUnitLogo, kPidLogo},   {kUnitDate, kPidPackDate},
+        {kUnitTime, kPidTime},     {kUnitGraph, kPidGraph}, {kUnitText, kPidIngredients}};
     for (int i = 0; label.m_PrintObjs.size() < 99; ++i) {
       const auto& k = kinds[i % 9];
       const CItemType* unit = nullptr;
@@ -98,5 +98,40 @@ void DrawLabelRecorded(benchmark::State& state) {
       for (auto& o : s.label.m_PrintObjs) s.label.DrawPrintObj(dc, *o);
 }
 BENCHMARK(DrawLabelRecorded)->Unit(benchmark::kMillisecond);
+
+// Times the four operations side by side and reports each as a multiple of
+// copying the record's bytes, the anchor of these benchmarks.
+void RatiosAgainstCopy(benchmark::State& state) {
+  auto& s = S();
+  std::vector<uint8_t> out(s.record.size());
+  RecordingDrawSink dc;
+  dc.keep = false;
+  auto time = [](int n, auto&& fn) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < n; ++i) fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / n;
+  };
+  double copy = 0, encode = 0, decode = 0, draw = 0;
+  for (auto _ : state) {
+    copy = time(kRecords, [&] {
+      std::memcpy(out.data(), s.record.data(), s.record.size());
+      benchmark::ClobberMemory();
+    });
+    encode = time(1000, [&] { s.label.WriteScaleRecord(out, nullptr); });
+    decode = time(200, [&] {
+      CTovLabel label(s.f.ctx);
+      label.ReadScaleRecord(s.record, nullptr, nullptr);
+      label.ApplyScaleLayout();
+    });
+    draw = time(200, [&] {
+      for (auto& o : s.label.m_PrintObjs) s.label.DrawPrintObj(dc, *o);
+    });
+  }
+  state.counters["encode_x_copy"] = encode / copy;
+  state.counters["decode_x_copy"] = decode / copy;
+  state.counters["draw_x_copy"] = draw / copy;
+  state.counters["copy_ns"] = copy * 1e9;
+}
+BENCHMARK(RatiosAgainstCopy)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
