@@ -11,7 +11,12 @@ std::string JetSchema::Quote(std::string_view name) {
     if (!letter && c != '_' && c != ' ') ok = false;
   }
   if (!ok) throw JetError("Invalid table or column name: " + std::string(name));
-  return "\"" + std::string(name) + "\"";
+  std::string quoted;
+  quoted.reserve(name.size() + 2);
+  quoted.push_back('"');
+  quoted.append(name);
+  quoted.push_back('"');
+  return quoted;
 }
 
 std::string JetSchema::ColumnType(const JetColumn& c) {
