@@ -108,7 +108,9 @@ size_t CTovLabel::ReadScaleHeader(std::span<const uint8_t> b, size_t& entries,
   m_LinkedLabelNo = static_cast<uint16_t>(bcd::FromByte(b[1]));
   m_Width = static_cast<int32_t>(bcd::Get4(&b[2]));
   m_Height = static_cast<int32_t>(bcd::Get4(&b[4]));
-  entries = std::min<size_t>(bcd::FromByte(b[6]), gen.m_MaxFields);
+  // Model 13 counts its name entry on top of a full set of fields.
+  entries =
+      std::min<size_t>(bcd::FromByte(b[6]), gen.m_MaxFields + (gen.m_ModelCode == 13 ? 1u : 0u));
   m_Rotation = b[7];
   m_FeedLength = static_cast<uint16_t>(bcd::Get4(&b[8]));
   m_FormatNo1 = static_cast<uint16_t>(bcd::FromByte(b[10]));

@@ -126,6 +126,19 @@ TEST(TovLabelRecord, LongHeadersByModel) {
   }
 }
 
+TEST(TovLabelRecord, FullModel13LabelKeepsItsName) {
+  Fixture f(13);
+  CTovLabel label(f.ctx);
+  label.m_Name = "Full";
+  for (int i = 0; i < f.ctx.Gen().m_MaxFields; ++i)
+    AddField(label, kUnitNumeric, kPidPrice, 10, 150);
+  auto rec = Encode(label);
+  EXPECT_EQ(rec[6], 0x63);  // 62 fields and the name
+  auto back = Decode(f.ctx, rec);
+  EXPECT_EQ(back->m_Name, "Full");
+  EXPECT_EQ(back->m_PrintObjs.size(), 62u);
+}
+
 TEST(TovLabelRecord, EntryCountCountsWrittenPacketsOnly) {
   Fixture f(6);
   CTovLabel label(f.ctx);
