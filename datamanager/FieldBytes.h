@@ -17,9 +17,20 @@ inline bool FieldFits(size_t size, size_t offset, size_t width) {
 
 inline uint32_t GetLe(std::span<const uint8_t> data, size_t offset, size_t width) {
   if (width > 4 || !FieldFits(data.size(), offset, width)) return 0;
-  uint32_t v = 0;
-  for (size_t i = 0; i < width; ++i) v |= uint32_t(data[offset + i]) << (8 * i);
-  return v;
+  const uint8_t* p = data.data() + offset;
+  switch (width) {
+    case 1:
+      return p[0];
+    case 2:
+      return uint32_t(p[0]) | uint32_t(p[1]) << 8;
+    case 4:
+      return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    default: {
+      uint32_t v = 0;
+      for (size_t i = 0; i < width; ++i) v |= uint32_t(p[i]) << (8 * i);
+      return v;
+    }
+  }
 }
 inline void SetLe(std::span<uint8_t> data, size_t offset, size_t width, uint32_t value) {
   if (width > 4 || !FieldFits(data.size(), offset, width)) return;
