@@ -29,6 +29,9 @@ void SqliteConnection::Open(const std::filesystem::path& path, Mode mode) {
   sqlite3_extended_result_codes(db_, 1);
   // A locked file fails at once instead of waiting: the caller reports it.
   sqlite3_busy_timeout(db_, 0);
+  // A file may come from anywhere: its views and triggers get none of the
+  // program's own functions.
+  Exec("PRAGMA trusted_schema=OFF");
 }
 
 void SqliteConnection::Close() {
