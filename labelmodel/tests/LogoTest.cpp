@@ -136,6 +136,15 @@ TEST(Logo, ImagesThatDoNotFitARecordAreRefused) {
   EXPECT_EQ(tb.Find(3)->GetName(), "Not Used (Filler)");
   CLogoRec big;
   EXPECT_FALSE(big.SetImageBytes(Bmp(200, 117, 24), true));
+  // Exported expanded under the record's number, and imported back unchanged.
+  const auto out = dir.path / "out";
+  std::filesystem::create_directories(out);
+  ASSERT_TRUE(tb.Find(2)->SaveBmpFile(out));
+  CLogoTb back(32, nullptr, "ZentaQZLogo", f.ctx);
+  ASSERT_TRUE(back.ImportBmpFiles(2, out, &ui));
+  ASSERT_TRUE(back.Find(2));
+  EXPECT_EQ(back.Find(2)->GetImage(), tb.Find(2)->GetImage());
+  EXPECT_EQ(std::filesystem::file_size(out / "01IM1002.BMP"), tb.Find(2)->GetImageSize());
 }
 
 TEST(Logo, FillersForMissingNumbers) {
