@@ -121,3 +121,15 @@ TEST(MessageRec, LinesAndListLines) {
   EXPECT_EQ(r.GetListLine(7, 0, kWestern), "07 Cheese");
   EXPECT_EQ(r.GetListLine(7, 9, kWestern), "07 Cheese");
 }
+
+TEST(MessageCodec, NationalSetConvertsTextsButNotFontBytes) {
+  MessageCodecContext ctx;
+  ctx.charSet = 5;
+  Bytes packed = Pack(3, Msg(std::string("\x0d\x7B\xE4\xDF", 4)), ctx);  // font byte equals '{'
+  ASSERT_EQ(packed.size(), 8u);
+  EXPECT_EQ(Bytes(packed.begin() + 4, packed.end()), (Bytes{0x0D, 0x7B, '{', '~'}));
+  uint32_t no = 0;
+  CMessageRec back;
+  ASSERT_TRUE(UnpackMessage(Bytes{0x03, 0x00, 0x00, 0x03, 0x0D, 0x01, '{'}, ctx, no, back));
+  EXPECT_EQ(back.GetText(), "\x0d\x01\xE4");
+}

@@ -103,3 +103,23 @@ TEST(LabelFormat, KeepsTheReceivedBytes) {
   r.Data()[1] = 0xFF;
   EXPECT_EQ(r.GetBlockSize(), 1024u);
 }
+
+TEST(StoreCodec, NationalSetOnBothWays) {
+  CStoreRec r;
+  r.SetName(
+      "Stra\xDF"
+      "e");  // Germany: the sharp s travels as '~'
+  Bytes out(2048);
+  out.resize(PackStore(1, r, {5, false}, out));
+  EXPECT_EQ(std::string(out.begin() + 6, out.begin() + 12), "Stra~e");
+  uint16_t no = 0;
+  CStoreRec back;
+  ASSERT_TRUE(UnpackStore(out, {5, false}, no, back));
+  EXPECT_EQ(back.GetName(),
+            "Stra\xDF"
+            "e");
+  // The label editor's form copies texts unchanged.
+  out.assign(2048, 0);
+  out.resize(PackStore(1, r, {5, true}, out));
+  EXPECT_EQ(out[10], 0xDF);
+}
