@@ -30,7 +30,15 @@ void HeadlessSessionUi::PostProgress(uint32_t message, int code, uint16_t) {
     lastMessage = message;
     queue_.push_back(code);
   }
-  posted_.Set();
+  cv_.notify_all();
+}
+
+void HeadlessSessionUi::Cancel() {
+  {
+    std::lock_guard<std::mutex> lk(m_);
+    cancel_ = true;
+  }
+  cv_.notify_all();
 }
 
 bool HeadlessSessionUi::RunProgress(CZentaLink& link, int templateId) {
@@ -44,21 +52,17 @@ bool HeadlessSessionUi::RunProgress(CZentaLink& link, int templateId) {
   link.SignalStart();
   for (;;) {
     int code = -1;
+    bool cancelled = false;
     {
-      std::lock_guard<std::mutex> lk(m_);
-      if (!queue_.empty()) {
+      std::unique_lock<std::mutex> lk(m_);
+      cv_.wait(lk, [&] { return cancel_ || !queue_.empty(); });
+      cancelled = cancel_;
+      if (!cancelled) {
         code = queue_.front();
         queue_.pop_front();
       }
     }
-    if (code < 0) {
-      if (framework::Event::WaitAny({&cancel_, &posted_}, std::chrono::hours(1)) == 0) {
-        link.DetachProgress();
-        return false;
-      }
-      continue;
-    }
-    if (cancel_.IsSet() || (cancelBefore && cancelBefore(code, counter))) {
+    if (cancelled || (cancelBefore && cancelBefore(code, counter))) {
       link.DetachProgress();
       return false;
     }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/Event.h"
+#include <condition_variable>
 #include "linkprotocol/LinkSessionUi.h"
 
 namespace linkprotocol {
@@ -33,7 +33,7 @@ class HeadlessSessionUi : public LinkSessionUi, public LinkProgressSink {
   void PostProgress(uint32_t message, int code, uint16_t linkId) override;
 
   // Ends a running progress as Cancel does (any thread).
-  void Cancel() { cancel_.Set(); }
+  void Cancel();
 
   // What happened, for tests.
   std::vector<std::string> asked;  // "okcancel:62061", "sendmode", "start:239"
@@ -44,9 +44,9 @@ class HeadlessSessionUi : public LinkSessionUi, public LinkProgressSink {
 
  private:
   std::mutex m_;
+  std::condition_variable cv_;
   std::deque<int> queue_;
-  framework::Event posted_{false};
-  framework::Event cancel_{true};
+  bool cancel_ = false;
 };
 
 }  // namespace linkprotocol

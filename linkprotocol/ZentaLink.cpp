@@ -20,7 +20,7 @@ CZentaLink::~CZentaLink() {
   // A derived destructor has stopped the worker already; this is the last
   // guard so that no thread outlives the object.
   if (m_Worker.joinable()) {
-    m_CancelEvent.Set();
+    SignalCancel();
     m_Worker.join();
   }
 }
@@ -141,19 +141,21 @@ int CZentaLink::RunSession(int job) {
   StartThread();
   const bool ok = m_pUi->RunProgress(*this, progressTemplate);
   DetachProgress();
-  if (!ok) m_CancelEvent.Set();
+  if (!ok) SignalCancel();
   Close();
   return MessageForResult(m_nResult);
+}
+
+void CZentaLink::SignalCancel() {
+  m_Events.Set(LinkEvents::Cancel);
+  m_CancelFlag.Set();
 }
 
 void CZentaLink::StartThread() {
   StopWorker();
   m_nNakReason = 0;
-  m_CancelEvent.Reset();
-  m_StartEvent.Reset();
-  m_ThreadEndedEvent.Reset();
-  m_RecordStoredEvent.Reset();
-  m_RecordReadyEvent.Reset();
+  m_Events.ResetAll();
+  m_CancelFlag.Reset();
   // A session cancelled before its worker took the job is a cancel, not the
   // result of an earlier session.
   m_nResult = kCancelled;
@@ -162,21 +164,21 @@ void CZentaLink::StartThread() {
 
 void CZentaLink::StopWorker(bool waitForEnd) {
   if (!m_Worker.joinable()) return;
-  if (waitForEnd && !m_ThreadEndedEvent.Wait(m_Timeouts.closeWait))
+  if (waitForEnd && !m_Events.Wait(LinkEvents::ThreadEnded, m_Timeouts.closeWait))
     LogError("Error closing link: No end notification from thread");
-  m_CancelEvent.Set();
+  SignalCancel();
   m_Worker.join();
 }
 
 void CZentaLink::ThreadProc() {
   int which = -1;
   while (which < 0)
-    which = framework::Event::WaitAny({&m_StartEvent, &m_CancelEvent}, std::chrono::hours(1));
+    which = m_Events.WaitAny({LinkEvents::Start, LinkEvents::Cancel}, std::chrono::hours(1));
   if (which == 0)
     RunJob();
   else
     PostProgress(0);  // "done" whatever happened, so that no dialog waits on
-  m_ThreadEndedEvent.Set();
+  m_Events.Set(LinkEvents::ThreadEnded);
 }
 
 void CZentaLink::RunJob() {
@@ -210,20 +212,20 @@ void CZentaLink::DetachProgress() {
 }
 
 int CZentaLink::RequestRecordToSend() {
-  m_RecordReadyEvent.Reset();
+  m_Events.Reset(LinkEvents::RecordReady);
   PostProgress(1);
   const int w =
-      framework::Event::WaitAny({&m_RecordReadyEvent, &m_CancelEvent}, m_Timeouts.handshakeTimeout);
+      m_Events.WaitAny({LinkEvents::RecordReady, LinkEvents::Cancel}, m_Timeouts.handshakeTimeout);
   if (w == 1) return kCancelled;
   return w == 0 ? 0 : kIoFailed;
 }
 
 int CZentaLink::HandOverReceivedRecord(int commandIndex) {
   m_nCurrentCommand = commandIndex;
-  m_RecordStoredEvent.Reset();
+  m_Events.Reset(LinkEvents::RecordStored);
   PostProgress(2);
-  const int w = framework::Event::WaitAny({&m_RecordStoredEvent, &m_CancelEvent},
-                                          m_Timeouts.handshakeTimeout);
+  const int w =
+      m_Events.WaitAny({LinkEvents::RecordStored, LinkEvents::Cancel}, m_Timeouts.handshakeTimeout);
   if (w == 1) return kCancelled;
   return w == 0 ? 0 : kIoFailed;
 }

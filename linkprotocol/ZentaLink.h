@@ -19,6 +19,7 @@
 #include "framework/Event.h"
 #include "linkprotocol/CommsLog.h"
 #include "linkprotocol/LinkDataProvider.h"
+#include "linkprotocol/LinkEvents.h"
 #include "linkprotocol/LinkProfile.h"
 #include "linkprotocol/LinkSessionUi.h"
 
@@ -70,10 +71,10 @@ class CZentaLink {
   // --- the progress dialog's side of the handshake --------------------------
   void AttachProgress(LinkProgressSink* sink);
   void DetachProgress();
-  void SignalStart() { m_StartEvent.Set(); }
-  void SignalCancel() { m_CancelEvent.Set(); }
-  void SignalRecordReady() { m_RecordReadyEvent.Set(); }
-  void SignalRecordStored() { m_RecordStoredEvent.Set(); }
+  void SignalStart() { m_Events.Set(LinkEvents::Start); }
+  void SignalCancel();
+  void SignalRecordReady() { m_Events.Set(LinkEvents::RecordReady); }
+  void SignalRecordStored() { m_Events.Set(LinkEvents::RecordStored); }
   void FetchRecordToSend();
   void StoreReceivedRecord();
 
@@ -123,8 +124,9 @@ class CZentaLink {
   // has ended: cancel, join. Derived Close calls this first; destructors
   // call it without the wait.
   void StopWorker(bool waitForEnd = true);
-  bool CancelRequested() const { return m_CancelEvent.IsSet(); }
-  framework::Event& CancelEvent() { return m_CancelEvent; }
+  bool CancelRequested() const { return m_Events.IsSet(LinkEvents::Cancel); }
+  // The cancel signal in the form the blocking socket tests (IsSet only).
+  framework::Event& CancelEvent() { return m_CancelFlag; }
 
  private:
   int RunSession(int job);
@@ -147,11 +149,8 @@ class CZentaLink {
   LinkTimeouts m_Timeouts;
   CommsLog m_Log;
 
-  framework::Event m_CancelEvent{true};
-  framework::Event m_StartEvent{true};
-  framework::Event m_ThreadEndedEvent{true};
-  framework::Event m_RecordStoredEvent{true};
-  framework::Event m_RecordReadyEvent{true};
+  LinkEvents m_Events;
+  framework::Event m_CancelFlag{true};
   std::mutex m_Lock;
   LinkProgressSink* m_pProgress = nullptr;
   CLinkDataProvider* m_pProvider = nullptr;

@@ -11,9 +11,11 @@ using std::chrono::steady_clock;
 
 namespace {
 
-bool Spoils(const SimFault* f) {
-  return f && (f->kind == SimFault::Silent || f->kind == SimFault::CorruptCheck ||
-               f->kind == SimFault::Delay);
+// Whether the program will not have taken the answer and so resends the
+// frame. A wrong check byte on an answer does not count: the program takes an
+// acknowledgement by its third byte alone.
+bool Spoils(const SimFault* f, std::chrono::milliseconds peerTimeout) {
+  return f && (f->kind == SimFault::Silent || (f->kind == SimFault::Delay && f->ms >= peerTimeout));
 }
 
 }  // namespace
@@ -203,7 +205,7 @@ bool SimScale::Emit(std::vector<uint8_t> frame, const SimFault* fault) {
       case SimFault::ByteAtATime: {
         for (uint8_t b : frame) {
           if (!PacedWrite(&b, 1)) return false;
-          std::this_thread::sleep_for(milliseconds(1));
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         Log(JournalEntry::Out, frame);
         return true;
@@ -250,7 +252,7 @@ void SimScale::RunReceiver() {
     // The program resends a frame whose answer it did not get; the frame was
     // taken already, so it is only answered again.
     if (lastSpoiled && f.raw == lastRaw) {
-      lastSpoiled = Spoils(fault);
+      lastSpoiled = Spoils(fault, config_.peerTimeout);
       if (!Emit(SimFrameCodec::Ack(true, f.kind == SimFrame::Command ? f.letter : current), fault))
         break;
       continue;
@@ -269,7 +271,7 @@ void SimScale::RunReceiver() {
       expecting = -1;
       record.clear();
       lastRaw = f.raw;
-      lastSpoiled = Spoils(fault);
+      lastSpoiled = Spoils(fault, config_.peerTimeout);
       if (!Emit(SimFrameCodec::Ack(true, f.letter), fault)) break;
       if (up == 'E' && !lastSpoiled) {
         outcome_ = Completed;
@@ -292,7 +294,7 @@ void SimScale::RunReceiver() {
       expecting = f.counter;
     }
     lastRaw = f.raw;
-    lastSpoiled = Spoils(fault);
+    lastSpoiled = Spoils(fault, config_.peerTimeout);
     if (!Emit(SimFrameCodec::Ack(true, current), fault)) break;
   }
   if (!Stopping()) outcome_ = HungUp;

@@ -53,6 +53,9 @@ struct SimConfig {
   int tries = 3;
   int baud = 0;  // 0: no pacing
   std::chrono::milliseconds startDelay{0};
+  // Receiver: how long the program waits for an answer before it resends; an
+  // answer held back longer is taken as lost, so the resend is only answered.
+  std::chrono::milliseconds peerTimeout{5000};
   // Receiver: a frame left incomplete this long is dropped.
   std::chrono::milliseconds interByteTimeout{500};
 };

@@ -111,6 +111,7 @@ struct Rig {
   Rig(Program p, Line l, scalesim::SimConfig cfg, bool start = true)
       : program(p), line(l), provider(linkprotocol::LinkProfile::For(p).endIndex) {
     if (cfg.ackTimeout == 5000ms) cfg.ackTimeout = 150ms;
+    if (cfg.peerTimeout == 5000ms) cfg.peerTimeout = ShortTimeouts().ackTimeout;
     std::unique_ptr<scalesim::SimTransport> t;
     if (l == Line::Pty) {
       t = std::make_unique<scalesim::PtyTransport>();
