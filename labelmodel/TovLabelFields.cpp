@@ -1,8 +1,8 @@
 // CTovLabel: creating, inserting, editing and listing fields.
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
+#include "framework/Files.h"
 #include "labelmodel/BCodeObj.h"
 #include "labelmodel/BGraphObj.h"
 #include "labelmodel/BMPPrintObj.h"
@@ -343,12 +343,9 @@ std::string CTovLabel::FieldListText() const {
 bool CTovLabel::DumpFieldList(LabelUi& ui) const {
   auto path = ui.ChooseSaveFile("txt", "Text files (*.txt) |*.txt|All Files (*.*)|*.*||");
   if (!path) return false;
-  std::ofstream f(*path, std::ios::binary | std::ios::trunc);
-  if (!f) return false;
   const std::string text = FieldListText();
-  f.write(text.data(), static_cast<std::streamsize>(text.size()));
-  f.close();
-  if (!f) return false;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  if (framework::WriteFileAtomic(*path, std::span(bytes, text.size()))) return false;
   if (ui.AskYesNo("Do you wish to view the label dump list?"))
     ui.StartProgram("Notepad " + path->string());
   return true;
