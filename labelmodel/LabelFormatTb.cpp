@@ -205,7 +205,11 @@ bool CLabelFormatTb::ImportFomtFiles(uint32_t labelNo, const std::filesystem::pa
   const uint32_t last = labelNo ? labelNo : GetMaxKey();
   for (uint32_t n = first; n >= first && n <= last; ++n) {
     if (n < GetMinKey() || n > GetMaxKey()) continue;
-    const auto path = CLabelFormatRec::FomtFileName(folder, n, GetLastLabelNumber());
+    // The scales' file names are matched without regard to case.
+    const auto name = CLabelFormatRec::FomtFileName({}, n, GetLastLabelNumber()).string();
+    const auto found = framework::FindFileNoCase(folder, name);
+    if (!found) continue;
+    const auto& path = *found;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) continue;
     const auto size = std::filesystem::file_size(path, ec);

@@ -235,7 +235,7 @@ TEST(LabelFormat, FomtImportSkipsShortAndOverlongFiles) {
   CLabelFormatTb tb(27, nullptr, "t", f.ctx.Setup());
   TempDir dir;
   dir.Write("01FOMT01.BIN", 2047, 0x01);
-  dir.Write("01FOMT02.BIN", 2048, 0x02);
+  dir.Write("01fomt02.bin", 2048, 0x02);  // found whatever its case
   dir.Write("01FOMT03.BIN", 3201, 0x03);
   ASSERT_TRUE(tb.ImportFomtFiles(0, dir.path));
   EXPECT_FALSE(tb.Find(1));
