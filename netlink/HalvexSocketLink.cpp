@@ -202,6 +202,11 @@ void CHalvexSocketLink::DiscardPending() {
   }
 }
 
+void CHalvexSocketLink::Pause(std::chrono::milliseconds d) {
+  // Cancel ends a pause early; the event is set again for the checks after it.
+  if (d.count() > 0 && cancel_.Wait(d)) cancel_.Set();
+}
+
 bool CHalvexSocketLink::SendFrame(std::span<const uint8_t> bytes) {
   size_t sent = 0;
   return SendBytes(bytes, sent) && sent == bytes.size();
@@ -213,7 +218,7 @@ bool CHalvexSocketLink::Reconnect() {
   uint16_t m = GetFirstScaleModel();
   const NetLinkTimings& t = Env().timings;
   auto pause = (m == 6 || m == 8 || m == 14) ? t.reconnectSleepSlow : t.reconnectSleepFast;
-  if (pause.count() > 0) Env().clock->SleepFor(pause);
+  Pause(pause);
   if (Open()) return true;
   return Open();
 }
@@ -366,7 +371,7 @@ bool CHalvexSocketLink::SendItems() {
   SetCurrentScale(targets_.front());
   if (uint32_t r = StartSession()) return SetResult(r);
   auto pause = Env().timings.sessionSleep;
-  if (pause.count() > 0) Env().clock->SleepFor(pause);
+  Pause(pause);
   bool cancelled = cancel_.IsSet();
   ResetItemCursor();
   uint32_t result = 0;
@@ -436,7 +441,7 @@ bool CHalvexSocketLink::ReceiveItems() {
     result = kCancelledByUser;
   } else {
     auto pause = Env().timings.sessionSleep;
-    if (pause.count() > 0) Env().clock->SleepFor(pause);
+    Pause(pause);
     const HalvexFamily fam = Family();
     uint32_t previous = 0;
     numberedRequest_ = false;

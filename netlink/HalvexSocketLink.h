@@ -66,6 +66,7 @@ class CHalvexSocketLink : public CIdEnqLink {
   // dropped before the next frame goes out, so they cannot pass for a reply.
   void DiscardPending();
   bool SendFrame(std::span<const uint8_t> bytes);
+  void Pause(std::chrono::milliseconds d);
 
   void ResetItemCursor();
   bool BuildBatch(std::vector<std::vector<uint8_t>>& blocks, uint16_t& command);

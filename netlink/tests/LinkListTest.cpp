@@ -181,3 +181,25 @@ TEST(LinkListTest, SelectScalesTakesTheChosenScale) {
 
 }  // namespace
 }  // namespace netlink
+
+namespace netlink {
+namespace {
+
+TEST(LinkListTest, CancelCutsTheReconnectPausesShort) {
+  NetLinkTimings t = testing::TestTimings();
+  t.reconnectSleepSlow = std::chrono::milliseconds(1200);  // as for a model 6 scale
+  t.sessionSleep = std::chrono::milliseconds(200);
+  testing::NetSite site(t);
+  for (int i = 0; i < 4; ++i) site.Add(6);
+  site.Start();
+  for (uint32_t k = 1; k <= 99; ++k) site.doc.Add(31, k, "x");
+  for (uint32_t k = 1; k <= 40; ++k) site.doc.Add(36, k, "y");
+  site.list.SetDialogFactory(
+      [] { return std::make_unique<HeadlessCommsDialog>(std::chrono::milliseconds(300)); });
+  auto t0 = std::chrono::steady_clock::now();
+  EXPECT_EQ(site.list.Send(nullptr, &site.doc, {{0, 31, 1, 99}, {0, 36, 1, 40}}), kCancelledByUser);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1000));
+}
+
+}  // namespace
+}  // namespace netlink
