@@ -1,5 +1,7 @@
 #include "SimFrameCodec.h"
 
+#include <algorithm>
+
 namespace scalesim {
 
 uint8_t SimFrameCodec::Check(std::span<const uint8_t> f) {
@@ -9,23 +11,36 @@ uint8_t SimFrameCodec::Check(std::span<const uint8_t> f) {
 }
 
 std::vector<uint8_t> SimFrameCodec::Command(uint8_t letter) {
-  std::vector<uint8_t> f{kStx, 0x31, letter, kEtx};
-  f.push_back(Check(f));
+  std::vector<uint8_t> f(5);
+  f[0] = kStx;
+  f[1] = 0x31;
+  f[2] = letter;
+  f[3] = kEtx;
+  f[4] = Check(std::span<const uint8_t>(f).first(4));
   return f;
 }
 
 std::vector<uint8_t> SimFrameCodec::Ack(bool positive, uint8_t letterOrReason) {
-  std::vector<uint8_t> f{kStx, 0x31, static_cast<uint8_t>(positive ? 0x31 : 0x30), letterOrReason,
-                         kEtx};
-  f.push_back(Check(f));
+  std::vector<uint8_t> f(6);
+  f[0] = kStx;
+  f[1] = 0x31;
+  f[2] = positive ? 0x31 : 0x30;
+  f[3] = letterOrReason;
+  f[4] = kEtx;
+  f[5] = Check(std::span<const uint8_t>(f).first(5));
   return f;
 }
 
 std::vector<uint8_t> SimFrameCodec::Data(uint8_t counter, std::span<const uint8_t> data) {
-  std::vector<uint8_t> f{kStx, 0x31, counter, static_cast<uint8_t>(data.size())};
-  f.insert(f.end(), data.begin(), data.end());
-  f.push_back(kEtx);
-  f.push_back(Check(f));
+  const size_t n = std::min(data.size(), kMaxData);
+  std::vector<uint8_t> f(n + 6);
+  f[0] = kStx;
+  f[1] = 0x31;
+  f[2] = counter;
+  f[3] = static_cast<uint8_t>(n);
+  std::copy(data.begin(), data.begin() + static_cast<long>(n), f.begin() + 4);
+  f[n + 4] = kEtx;
+  f[n + 5] = Check(std::span<const uint8_t>(f).first(n + 5));
   return f;
 }
 
