@@ -136,6 +136,9 @@ int CZentaLink::RunSession(int job) {
     if (!m_pUi->ConfirmStartComms(m_nScaleModelCode == 6 ? 274 : 239)) return 62007;
   }
 
+  // A cancel left over from the last session must not stop this one's connect.
+  m_Events.Reset(LinkEvents::Cancel);
+  m_CancelFlag.Reset();
   if (!Open()) return 62006;
   m_nJob = job;
   StartThread();

@@ -170,6 +170,30 @@ TEST_P(Session, AnOversizedRecordIsRefusedNotSplit) {
   EXPECT_NE(std::string::npos, rig.LogText().find("Error : Received record too long"));
 }
 
+TEST_P(Session, TheSameLinkRunsASecondSession) {
+  Rig rig(P(), L(), {});
+  EXPECT_EQ(0, rig.link->Send(&rig.provider));
+  ASSERT_TRUE(rig.sim->Wait(2s));
+  // A fresh scale at the same place: the same port path or TCP port.
+  rig.sim.reset();
+  std::unique_ptr<scalesim::SimTransport> t;
+  if (L() == Line::Pty) {
+    t = std::make_unique<scalesim::PtyTransport>();
+    static_cast<linkprotocol::CZentaRs232Link*>(rig.link.get())->m_strPort = t->Address();
+  } else {
+    t = std::make_unique<scalesim::TcpServerTransport>(
+        static_cast<linkprotocol::CZentaSocketLink*>(rig.link.get())->m_nPort);
+  }
+  scalesim::SimConfig cfg;
+  cfg.ackTimeout = 150ms;
+  rig.sim = std::make_unique<scalesim::SimScale>(std::move(t), cfg);
+  rig.sim->Start();
+  rig.provider.toSend.push_back({2, Pattern(30, 3)});
+  EXPECT_EQ(0, rig.link->Send(&rig.provider));
+  ASSERT_TRUE(rig.sim->Wait(2s));
+  EXPECT_EQ(std::vector<Bytes>{Pattern(30, 3)}, rig.sim->Stored()['S']);
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, Session,
                          ::testing::Combine(::testing::Values(Program::DataManager,
                                                               Program::LabelEditor),
