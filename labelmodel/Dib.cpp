@@ -221,6 +221,9 @@ bool CDib::SetLogoData(std::span<const uint8_t> data) {
       Empty();
       return false;
     }
+    // The expansion uses the output past what it wrote as scratch: what the
+    // codes do not reach of the stated length is zeros.
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(written), bytes.end(), uint8_t{0});
   } else {
     bytes.assign(data.begin(), data.end());
   }

@@ -295,6 +295,26 @@ TEST(DibTest, LogoDataForms) {
   EXPECT_FALSE(d.SetLogoData(std::vector<uint8_t>{'X', 'Y', 1, 2}));
 }
 
+// A logo whose stated length is longer than what its codes expand to: the
+// bytes the codes do not reach are zeros, not what the expansion left there.
+TEST(DibTest, LogoDataPastTheExpandedBytesIsZero) {
+  BmpSpec s{8, 1, 1, false, {kBlack, kWhite}, {{1, 0, 1, 0, 1, 0, 1, 0}}};
+  const auto bmp = BuildBmp(s);
+  recorddb::CLzw lzw;
+  std::vector<uint8_t> packed(recorddb::CLzw::MaxCompressedSize(bmp.size()));
+  size_t n = 0;
+  ASSERT_TRUE(lzw.Compress(bmp, packed, n));
+  constexpr size_t kExtra = 24;
+  std::vector<uint8_t> lh = {'L', 'H', 0, 0, 0, 0};
+  PutU32(lh, 2, static_cast<uint32_t>(bmp.size() + kExtra));
+  lh.insert(lh.end(), packed.begin(), packed.begin() + long(n));
+  CDib d;
+  ASSERT_TRUE(d.SetLogoData(lh));
+  std::vector<uint8_t> expected = bmp;
+  expected.resize(bmp.size() + kExtra, 0);
+  EXPECT_EQ(std::vector<uint8_t>(d.Bytes().begin(), d.Bytes().end()), expected);
+}
+
 TEST(DibTest, ArchiveForm) {
   framework::Archive out;
   CDib empty;
