@@ -7,14 +7,13 @@ namespace framework {
 Event::~Event() = default;
 
 void Event::Set() {
-  std::vector<Waiter*> wake;
-  {
-    std::lock_guard<std::mutex> lk(m_);
-    set_ = true;
-    wake = waiters_;
-  }
-  for (Waiter* w : wake) {
-    std::lock_guard<std::mutex> lk(w->m);
+  // The waiters are woken while the event's lock is held: a waiter removes
+  // itself under that lock before it goes away, so none can vanish between
+  // being found here and being woken.
+  std::lock_guard<std::mutex> lk(m_);
+  set_ = true;
+  for (Waiter* w : waiters_) {
+    std::lock_guard<std::mutex> wl(w->m);
     w->woken = true;
     w->cv.notify_all();
   }
@@ -57,6 +56,10 @@ void Event::Wait() {
 }
 
 int Event::WaitAny(std::span<Event* const> events, std::chrono::milliseconds timeout) {
+  // Very long time-outs (milliseconds::max()) must not overflow the deadline.
+  constexpr std::chrono::milliseconds kLongest = std::chrono::hours(24 * 365 * 100);
+  if (timeout > kLongest) timeout = kLongest;
+  if (timeout < std::chrono::milliseconds::zero()) timeout = std::chrono::milliseconds::zero();
   auto deadline = std::chrono::steady_clock::now() + timeout;
   Waiter w;
   for (Event* e : events) e->AddWaiter(&w);

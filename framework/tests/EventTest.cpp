@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "framework/Clock.h"
@@ -43,4 +44,24 @@ TEST(ManualClock, MovesOnlyWhenTold) {
   auto t0 = clock.Now();
   clock.SleepFor(1500ms);
   EXPECT_EQ(clock.Now() - t0, 1500ms);
+}
+
+TEST(Event, SetNeverTouchesAWaiterThatHasGone) {
+  // Many short waits racing many sets: a waiter that has seen the event and
+  // left must not be woken afterwards (ASan reports the use after free).
+  Event e(false);
+  std::atomic<bool> stop{false};
+  std::thread setter([&] {
+    while (!stop) e.Set();
+  });
+  for (int i = 0; i < 20000; ++i) e.Wait(1ms);
+  stop = true;
+  setter.join();
+  Event never;
+  std::thread late([&] {
+    std::this_thread::sleep_for(10ms);
+    never.Set();
+  });
+  EXPECT_TRUE(never.Wait(std::chrono::milliseconds::max()));
+  late.join();
 }
