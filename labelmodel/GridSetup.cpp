@@ -20,15 +20,19 @@ void CGridSetup::Serialize(framework::Archive& ar) {
     ar.WriteWord(m_SnapToGrid ? 1 : 0);
     ar.WriteWord(m_DisplayGrid ? 1 : 0);
   } else {
-    m_GridHeight = ar.ReadWord();
-    m_GridWidth = ar.ReadWord();
-    m_ZoomH = ar.ReadWord();
-    m_ZoomV = ar.ReadWord();
-    m_SnapToGrid = ar.ReadWord() != 0;
-    m_DisplayGrid = ar.ReadWord() != 0;
+    // Read whole before anything changes: a record cut short leaves the
+    // setup as it was instead of half read and not yet clamped.
+    CGridSetup g;
+    g.m_GridHeight = ar.ReadWord();
+    g.m_GridWidth = ar.ReadWord();
+    g.m_ZoomH = ar.ReadWord();
+    g.m_ZoomV = ar.ReadWord();
+    g.m_SnapToGrid = ar.ReadWord() != 0;
+    g.m_DisplayGrid = ar.ReadWord() != 0;
     // A file with a grid or zoom of 0 would otherwise reach the view's
     // divisions and grid loops.
-    Clamp();
+    g.Clamp();
+    Copy(g);
   }
 }
 

@@ -284,6 +284,16 @@ TEST(GridSetupTest, RoundTripAndClampOnLoad) {
   EXPECT_EQ(r.m_ZoomH, 20);
   EXPECT_EQ(r.m_ZoomV, 500);
   EXPECT_TRUE(r.m_SnapToGrid);
+
+  // A record cut short after a zero grid is refused and changes nothing, so
+  // the zero never stays behind in a setup that goes on being used.
+  const std::vector<uint8_t> cut = {0, 0, 0, 0, 0, 0};
+  framework::Archive in3(cut, nullptr);
+  CGridSetup kept;
+  EXPECT_THROW(kept.Serialize(in3), framework::ArchiveError);
+  EXPECT_EQ(kept.m_GridHeight, 10);
+  EXPECT_EQ(kept.m_GridWidth, 10);
+  EXPECT_EQ(kept.m_ZoomH, 100);
 }
 
 }  // namespace
