@@ -68,7 +68,7 @@ class JetForm : public JetHooks {
 
   bool IsOpen() const { return jet_.isOpen(); }
   // The version of the open file.
-  uint16_t Version() const { return version_; }
+  uint16_t Version() const override { return version_; }
   const std::filesystem::path& Path() const { return jet_.path(); }
   // The open file's connection (for tests that need to break it).
   SqliteConnection& Connection() { return jet_.connection(); }

@@ -46,6 +46,8 @@ class JetHooks {
   virtual bool ReadRow(CObjDBTable& /*table*/, CObjDBRecord& /*record*/) { return false; }
   // Last DAO error text, for the caller's message.
   virtual std::string LastError() const { return {}; }
+  // The version of the open Jet database (its "Version" row).
+  virtual uint16_t Version() const { return 0xFFFF; }
 };
 
 }  // namespace recorddb

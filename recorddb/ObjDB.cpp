@@ -72,6 +72,9 @@ bool CObjDB::Open(const std::filesystem::path& path) {
     if (Jet().OpenDatabase(*this, path)) {
       m_Mode = DbMode::Jet;
       m_bOpen = true;
+      m_Version = Jet().Version();
+    } else if (m_ErrorText.empty()) {
+      m_ErrorText = Jet().LastError();
     }
     return m_bOpen;
   };
@@ -154,7 +157,16 @@ bool CObjDB::ReopenDataFile() {
 bool CObjDB::SaveAs(const std::filesystem::path& path) {
   const std::string ext = UpperExtension(path);
   const bool binary = ext == "PLD" || (ext != "MDB" && m_Mode == DbMode::Binary);
-  if (!binary) return Jet().SaveAs(*this, path);
+  if (!binary) {
+    if (!Jet().SaveAs(*this, path)) return false;
+    // The database now lives in the Jet file.
+    m_DataFile.Close();
+    m_Path = path;
+    m_Mode = DbMode::Jet;
+    m_bOpen = true;
+    m_Version = Jet().Version();
+    return true;
+  }
   std::vector<uint32_t> positions;
   if (!WriteWholeFile(path, positions)) return false;
   const bool fromJet = m_Mode == DbMode::Jet;

@@ -464,3 +464,22 @@ TEST(DocumentCommands, StoreRomSwitchesAndClearProduction) {
   EXPECT_EQ(cfg->Data()[2], 0xFE);
   EXPECT_FALSE(d.doc.OnUpdateClearProductionTotals());
 }
+
+TEST(DocumentLife, SaveAsAJetFileAndOpenItAgain) {
+  Doc d;
+  d.OpenNew("shop.zdb");
+  ASSERT_TRUE(AddPlu(d.doc, 12, 345));
+  d.ui.savePaths = {d.Path("shop.mdb")};
+  d.doc.OnFileSaveAs();
+  EXPECT_EQ(d.doc.Title(), "shop.mdb");
+  EXPECT_TRUE(d.doc.Database().IsJet());
+  // A change now goes to the Jet file.
+  ASSERT_TRUE(AddPlu(d.doc, 13, 7));
+  d.doc.OnCloseDocument();
+  CDorrickZentaDoc again(d.frame, d.ui);
+  ASSERT_TRUE(again.OpenDatabase(d.Path("shop.mdb")));
+  EXPECT_TRUE(again.Database().IsJet());
+  EXPECT_EQ(again.Database().GetVersion(), 111);
+  EXPECT_EQ(PriceOf(again, 12), 345u);
+  EXPECT_EQ(PriceOf(again, 13), 7u);
+}
