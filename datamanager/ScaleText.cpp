@@ -6,13 +6,18 @@
 namespace datamanager {
 namespace {
 const recorddb::CodecProfile& Profile() {
-  static const recorddb::CodecProfile profile = recorddb::CodecProfile::For(framework::Program::DataManager);
+  static const recorddb::CodecProfile profile =
+      recorddb::CodecProfile::For(framework::Program::DataManager);
   return profile;
 }
-int Limit(size_t max) { return max > 0x7FFFFFFF ? 0x7FFFFFFF : int(max); }
+int Limit(size_t max) {
+  return max > 0x7FFFFFFF ? 0x7FFFFFFF : int(max);
+}
 }  // namespace
 
-bool IsNationalCharSet(uint16_t set) { return recorddb::IsNationalCharSet(Profile(), set); }
+bool IsNationalCharSet(uint16_t set) {
+  return recorddb::IsNationalCharSet(Profile(), set);
+}
 
 std::string ToScaleText(std::string_view pcText, uint16_t set, size_t max) {
   return recorddb::ToScaleText(Profile(), pcText, set, Limit(max));

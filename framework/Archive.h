@@ -51,7 +51,8 @@ class ClassRegistry {
   template <class T>
   void Add(bool versionable = true) {
     T probe;
-    Add(probe.ClassName(), probe.Schema(), [] { return std::make_unique<T>(); }, versionable);
+    Add(
+        probe.ClassName(), probe.Schema(), [] { return std::make_unique<T>(); }, versionable);
   }
   struct Entry {
     std::string name;
@@ -206,30 +207,86 @@ class Archive {
   size_t Remaining() const { return in_.remaining(); }
 
   // Stream operators in the framework's manner. int is 32 bits, bool 32 bits.
-  Archive& operator<<(uint8_t v) { WriteByte(v); return *this; }
-  Archive& operator<<(uint16_t v) { WriteWord(v); return *this; }
-  Archive& operator<<(int16_t v) { WriteShort(v); return *this; }
-  Archive& operator<<(uint32_t v) { WriteDWord(v); return *this; }
-  Archive& operator<<(int32_t v) { WriteLong(v); return *this; }
-  Archive& operator<<(float v) { WriteFloat(v); return *this; }
-  Archive& operator<<(double v) { WriteDouble(v); return *this; }
-  Archive& operator<<(const std::string& v) { WriteString(v); return *this; }
-  Archive& operator<<(const OleDateTime& v) { WriteDate(v); return *this; }
-  Archive& operator>>(uint8_t& v) { v = ReadByte(); return *this; }
-  Archive& operator>>(uint16_t& v) { v = ReadWord(); return *this; }
-  Archive& operator>>(int16_t& v) { v = ReadShort(); return *this; }
-  Archive& operator>>(uint32_t& v) { v = ReadDWord(); return *this; }
-  Archive& operator>>(int32_t& v) { v = ReadLong(); return *this; }
-  Archive& operator>>(float& v) { v = ReadFloat(); return *this; }
-  Archive& operator>>(double& v) { v = ReadDouble(); return *this; }
-  Archive& operator>>(std::string& v) { v = ReadString(); return *this; }
-  Archive& operator>>(OleDateTime& v) { v = ReadDate(); return *this; }
+  Archive& operator<<(uint8_t v) {
+    WriteByte(v);
+    return *this;
+  }
+  Archive& operator<<(uint16_t v) {
+    WriteWord(v);
+    return *this;
+  }
+  Archive& operator<<(int16_t v) {
+    WriteShort(v);
+    return *this;
+  }
+  Archive& operator<<(uint32_t v) {
+    WriteDWord(v);
+    return *this;
+  }
+  Archive& operator<<(int32_t v) {
+    WriteLong(v);
+    return *this;
+  }
+  Archive& operator<<(float v) {
+    WriteFloat(v);
+    return *this;
+  }
+  Archive& operator<<(double v) {
+    WriteDouble(v);
+    return *this;
+  }
+  Archive& operator<<(const std::string& v) {
+    WriteString(v);
+    return *this;
+  }
+  Archive& operator<<(const OleDateTime& v) {
+    WriteDate(v);
+    return *this;
+  }
+  Archive& operator>>(uint8_t& v) {
+    v = ReadByte();
+    return *this;
+  }
+  Archive& operator>>(uint16_t& v) {
+    v = ReadWord();
+    return *this;
+  }
+  Archive& operator>>(int16_t& v) {
+    v = ReadShort();
+    return *this;
+  }
+  Archive& operator>>(uint32_t& v) {
+    v = ReadDWord();
+    return *this;
+  }
+  Archive& operator>>(int32_t& v) {
+    v = ReadLong();
+    return *this;
+  }
+  Archive& operator>>(float& v) {
+    v = ReadFloat();
+    return *this;
+  }
+  Archive& operator>>(double& v) {
+    v = ReadDouble();
+    return *this;
+  }
+  Archive& operator>>(std::string& v) {
+    v = ReadString();
+    return *this;
+  }
+  Archive& operator>>(OleDateTime& v) {
+    v = ReadDate();
+    return *this;
+  }
 
   // Writes or reads v depending on the direction.
   template <class T>
   void Io(T& v) {
-    if (storing_) *this << v;
-    else *this >> v;
+    if (storing_)
+      *this << v;
+    else
+      *this >> v;
   }
 
  private:

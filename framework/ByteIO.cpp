@@ -52,8 +52,12 @@ uint64_t ByteReader::u64le() {
   return v;
 }
 
-float ByteReader::f32le() { return std::bit_cast<float>(u32le()); }
-double ByteReader::f64le() { return std::bit_cast<double>(u64le()); }
+float ByteReader::f32le() {
+  return std::bit_cast<float>(u32le());
+}
+double ByteReader::f64le() {
+  return std::bit_cast<double>(u64le());
+}
 
 std::span<const uint8_t> ByteReader::bytes(size_t n) {
   const uint8_t* p = need(n);
@@ -77,7 +81,9 @@ std::string ByteReader::fixedString(size_t n) {
   return std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(end - p));
 }
 
-bool ByteReader::skip(size_t n) { return need(n) != nullptr; }
+bool ByteReader::skip(size_t n) {
+  return need(n) != nullptr;
+}
 
 bool ByteReader::seek(size_t pos) {
   if (pos > data_.size()) {
@@ -110,8 +116,12 @@ void ByteWriter::u64le(uint64_t v) {
   for (int i = 0; i < 8; ++i) buf_.push_back(uint8_t(v >> (8 * i)));
 }
 
-void ByteWriter::f32le(float v) { u32le(std::bit_cast<uint32_t>(v)); }
-void ByteWriter::f64le(double v) { u64le(std::bit_cast<uint64_t>(v)); }
+void ByteWriter::f32le(float v) {
+  u32le(std::bit_cast<uint32_t>(v));
+}
+void ByteWriter::f64le(double v) {
+  u64le(std::bit_cast<uint64_t>(v));
+}
 
 void ByteWriter::bytes(std::string_view s) {
   buf_.insert(buf_.end(), reinterpret_cast<const uint8_t*>(s.data()),

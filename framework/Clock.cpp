@@ -4,7 +4,9 @@
 
 namespace framework {
 
-void SystemClock::SleepFor(std::chrono::milliseconds d) { std::this_thread::sleep_for(d); }
+void SystemClock::SleepFor(std::chrono::milliseconds d) {
+  std::this_thread::sleep_for(d);
+}
 
 SystemClock& SystemClock::Instance() {
   static SystemClock clock;

@@ -9,10 +9,14 @@ namespace framework {
 
 CodePage CodePage::FromNumber(unsigned number) {
   switch (number) {
-    case 936: return CodePage(Gb);
-    case 950: return CodePage(Big5);
-    case 874: return CodePage(Thai);
-    default: return CodePage(Western);
+    case 936:
+      return CodePage(Gb);
+    case 950:
+      return CodePage(Big5);
+    case 874:
+      return CodePage(Thai);
+    default:
+      return CodePage(Western);
   }
 }
 
@@ -53,10 +57,14 @@ size_t CodePage::FitBytes(std::string_view s, size_t maxBytes) const {
 
 const char* CodePage::IconvName() const {
   switch (id_) {
-    case Gb: return "CP936";
-    case Big5: return "CP950";
-    case Thai: return "CP874";
-    default: return "CP1252";
+    case Gb:
+      return "CP936";
+    case Big5:
+      return "CP950";
+    case Thai:
+      return "CP874";
+    default:
+      return "CP1252";
   }
 }
 

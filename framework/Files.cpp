@@ -12,7 +12,9 @@
 namespace framework {
 
 namespace {
-std::error_code LastError() { return std::error_code(errno, std::generic_category()); }
+std::error_code LastError() {
+  return std::error_code(errno, std::generic_category());
+}
 
 bool WriteAll(int fd, const uint8_t* p, size_t n) {
   while (n > 0) {
@@ -27,7 +29,9 @@ bool WriteAll(int fd, const uint8_t* p, size_t n) {
   return true;
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(fs::path target) : target_(std::move(target)) {
@@ -44,8 +48,10 @@ AtomicFileWriter::AtomicFileWriter(fs::path target) : target_(std::move(target))
   temp_ = buf.data();
   // Keep the permissions of the file being replaced.
   struct stat st;
-  if (::stat(target_.c_str(), &st) == 0) ::fchmod(fd_, st.st_mode & 07777);
-  else ::fchmod(fd_, 0644);
+  if (::stat(target_.c_str(), &st) == 0)
+    ::fchmod(fd_, st.st_mode & 07777);
+  else
+    ::fchmod(fd_, 0644);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -60,7 +66,8 @@ bool AtomicFileWriter::Write(std::span<const uint8_t> bytes) {
 }
 
 bool AtomicFileWriter::Write(std::string_view text) {
-  return Write(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  return Write(
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 bool AtomicFileWriter::Commit() {
@@ -92,7 +99,8 @@ bool AtomicFileWriter::Commit() {
 
 std::error_code WriteFileAtomic(const fs::path& target, std::span<const uint8_t> bytes) {
   AtomicFileWriter w(target);
-  if (!w.Write(bytes) || !w.Commit()) return w.error() ? w.error() : std::make_error_code(std::errc::io_error);
+  if (!w.Write(bytes) || !w.Commit())
+    return w.error() ? w.error() : std::make_error_code(std::errc::io_error);
   return {};
 }
 
@@ -152,7 +160,9 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const fs::path& path, uint64_t
   return data;
 }
 
-ExclusiveFile::~ExclusiveFile() { Close(); }
+ExclusiveFile::~ExclusiveFile() {
+  Close();
+}
 
 ExclusiveFile& ExclusiveFile::operator=(ExclusiveFile&& o) noexcept {
   if (this != &o) {
@@ -196,8 +206,8 @@ std::optional<fs::path> FindFileNoCase(const fs::path& dir, std::string_view nam
   if (fs::exists(exact, ec)) return exact;
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
     std::string n = entry.path().filename().string();
-    if (n.size() == name.size() &&
-        std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) { return Lower(a) == Lower(b); }))
+    if (n.size() == name.size() && std::equal(n.begin(), n.end(), name.begin(),
+                                              [](char a, char b) { return Lower(a) == Lower(b); }))
       return entry.path();
   }
   return std::nullopt;

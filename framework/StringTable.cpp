@@ -62,23 +62,40 @@ std::string SafeFormat(std::string_view fmt, std::initializer_list<FormatArg> ar
       if (n > 0) out.append(buf.data(), static_cast<size_t>(n));
     };
     switch (conv) {
-      case 'd': case 'i': case 'u': case 'x': case 'X': case 'o': case 'c': {
+      case 'd':
+      case 'i':
+      case 'u':
+      case 'x':
+      case 'X':
+      case 'o':
+      case 'c': {
         long long n = 0;
-        if (auto p = std::get_if<long long>(&v)) n = *p;
-        else if (auto d = std::get_if<double>(&v)) n = static_cast<long long>(*d);
+        if (auto p = std::get_if<long long>(&v))
+          n = *p;
+        else if (auto d = std::get_if<double>(&v))
+          n = static_cast<long long>(*d);
         else {
           out.append(std::get<std::string>(v));
           break;
         }
-        if (conv == 'c') print(spec + "c", static_cast<int>(static_cast<unsigned char>(n)));
-        else if (conv == 'd' || conv == 'i') print(spec + "lld", n);
-        else print(spec + "ll" + conv, static_cast<unsigned long long>(n));
+        if (conv == 'c')
+          print(spec + "c", static_cast<int>(static_cast<unsigned char>(n)));
+        else if (conv == 'd' || conv == 'i')
+          print(spec + "lld", n);
+        else
+          print(spec + "ll" + conv, static_cast<unsigned long long>(n));
         break;
       }
-      case 'f': case 'e': case 'g': case 'E': case 'G': {
+      case 'f':
+      case 'e':
+      case 'g':
+      case 'E':
+      case 'G': {
         double d = 0;
-        if (auto p = std::get_if<double>(&v)) d = *p;
-        else if (auto n = std::get_if<long long>(&v)) d = static_cast<double>(*n);
+        if (auto p = std::get_if<double>(&v))
+          d = *p;
+        else if (auto n = std::get_if<long long>(&v))
+          d = static_cast<double>(*n);
         else {
           out.append(std::get<std::string>(v));
           break;
@@ -87,9 +104,12 @@ std::string SafeFormat(std::string_view fmt, std::initializer_list<FormatArg> ar
         break;
       }
       case 's': {
-        if (auto s = std::get_if<std::string>(&v)) print(spec + "s", s->c_str());
-        else if (auto n = std::get_if<long long>(&v)) out.append(std::to_string(*n));
-        else out.append(std::to_string(std::get<double>(v)));
+        if (auto s = std::get_if<std::string>(&v))
+          print(spec + "s", s->c_str());
+        else if (auto n = std::get_if<long long>(&v))
+          out.append(std::to_string(*n));
+        else
+          out.append(std::to_string(std::get<double>(v)));
         break;
       }
       default:

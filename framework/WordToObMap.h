@@ -16,7 +16,9 @@
 
 namespace framework {
 
-inline uint32_t FrameworkHashKey(uint32_t key) { return key >> 4; }
+inline uint32_t FrameworkHashKey(uint32_t key) {
+  return key >> 4;
+}
 inline uint32_t FrameworkHashKey(const std::string& key) {
   uint32_t h = 0;
   for (unsigned char c : key) h = (h << 5) + h + c;

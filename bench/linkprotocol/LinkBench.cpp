@@ -10,11 +10,11 @@
 // LINK_BENCH_RECORDS overrides the record count of LineEfficiency.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <thread>
-#include <unistd.h>
 
 #include "linkprotocol/HeadlessSessionUi.h"
 #include "linkprotocol/ZentaRs232Link.h"
@@ -46,7 +46,9 @@ class Provider : public linkprotocol::CLinkDataProvider {
   size_t size_;
 };
 
-double LineSeconds(size_t bytes, int baud) { return static_cast<double>(bytes) * 10.0 / baud; }
+double LineSeconds(size_t bytes, int baud) {
+  return static_cast<double>(bytes) * 10.0 / baud;
+}
 
 void LineEfficiency(benchmark::State& state) {
   const int baud = static_cast<int>(state.range(0));
@@ -115,8 +117,8 @@ class EchoLink : public linkprotocol::CZentaLink {
 
 void FramesPerSecond(benchmark::State& state) {
   EchoLink link;
-  const auto log = std::filesystem::temp_directory_path() /
-                   ("linkbench_" + std::to_string(::getpid()) + ".txt");
+  const auto log =
+      std::filesystem::temp_directory_path() / ("linkbench_" + std::to_string(::getpid()) + ".txt");
   link.m_bLogOn = state.range(0) != 0;
   link.m_strLogFile = log.string();
   uint8_t data[250];

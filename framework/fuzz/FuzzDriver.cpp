@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     if (!corpus.empty() && (i & 1)) {
       buf = corpus[rng() % corpus.size()];
       size_t flips = 1 + rng() % 8;
-      for (size_t k = 0; k < flips && !buf.empty(); ++k) buf[rng() % buf.size()] = static_cast<uint8_t>(rng());
+      for (size_t k = 0; k < flips && !buf.empty(); ++k)
+        buf[rng() % buf.size()] = static_cast<uint8_t>(rng());
       if (rng() % 4 == 0 && !buf.empty()) buf.resize(rng() % buf.size());
     } else {
       buf.resize(rng() % 512);

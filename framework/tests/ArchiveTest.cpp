@@ -107,9 +107,10 @@ TEST(Archive, ClassesAndObjectsShareOneIndexCounter) {
   out.WriteObject(&p2);  // class ref 0x8001, p2 -> 3
   out.WriteObject(&p1);  // back-reference 2
   out.WriteObject(nullptr);
-  std::vector<uint8_t> expect = Bytes({0xFF, 0xFF, 0x02, 0x00, 0x06, 0x00, 'C', 'P', 'o', 'i', 'n',
-                                       't', 1, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x80, 2, 0, 0, 0, 0,
-                                       0, 0, 0, 0x02, 0x00, 0x00, 0x00});
+  std::vector<uint8_t> expect =
+      Bytes({0xFF, 0xFF, 0x02, 0x00, 0x06, 0x00, 'C',  'P',  'o',  'i',  'n', 't',
+             1,    0,    0,    0,    0,    0,    0,    0,    0x01, 0x80, 2,   0,
+             0,    0,    0,    0,    0,    0,    0x02, 0x00, 0x00, 0x00});
   EXPECT_EQ(out.Bytes(), expect);
 
   Archive in(out.Bytes(), &registry);
@@ -174,16 +175,20 @@ TEST(Archive, LyingArchivesAreRefused) {
       {"unknown class", Bytes({0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'C', 'Z', 'Z'})},
       {"class index past end", Bytes({0x05, 0x80})},
       {"object index past end", Bytes({0x09, 0x00})},
-      {"truncated object", Bytes({0xFF, 0xFF, 0x02, 0x00, 0x06, 0x00, 'C', 'P', 'o', 'i', 'n', 't', 1})},
+      {"truncated object",
+       Bytes({0xFF, 0xFF, 0x02, 0x00, 0x06, 0x00, 'C', 'P', 'o', 'i', 'n', 't', 1})},
       {"empty", {}},
   };
   for (const auto& c : cases) {
     Archive in(c.bytes, &registry);
     EXPECT_THROW(
         {
-          if (std::string(c.what) == "huge count") in.ReadCount();
-          else if (std::string(c.what) == "huge string") in.ReadString();
-          else in.ReadShared<Point>();
+          if (std::string(c.what) == "huge count")
+            in.ReadCount();
+          else if (std::string(c.what) == "huge string")
+            in.ReadString();
+          else
+            in.ReadShared<Point>();
         },
         ArchiveError)
         << c.what;

@@ -16,8 +16,8 @@ TEST(ByteIO, RoundTripsBothByteOrders) {
   w.f64le(-2.5);
   w.fixedString("ABCDEFG", 4);
   w.fixedString("AB", 4, ' ');
-  const std::vector<uint8_t> expect = {0x12, 0x56, 0x34, 0x34, 0x56, 0xEF, 0xCD, 0xAB, 0x89,
-                                       0x89, 0xAB, 0xCD, 0xEF};
+  const std::vector<uint8_t> expect = {0x12, 0x56, 0x34, 0x34, 0x56, 0xEF, 0xCD,
+                                       0xAB, 0x89, 0x89, 0xAB, 0xCD, 0xEF};
   ASSERT_GE(w.size(), expect.size());
   EXPECT_TRUE(std::equal(expect.begin(), expect.end(), w.data().begin()));
 

@@ -385,7 +385,7 @@ TEST_P(JetFormTest, ForeignLayoutMapsColumnsByName) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(three + 64)), "AB");
   const uint8_t* four = t->GetRecord(4)->GetData();
   EXPECT_STREQ(reinterpret_cast<const char*>(four + 2), "34");  // the column made it a text
-  EXPECT_EQ(four[64], 0);  // a number is no long binary
+  EXPECT_EQ(four[64], 0);                                       // a number is no long binary
   // An edit writes the mapped columns and leaves the foreign one alone.
   PutText(*t->GetRecord(3), 2, "Edited");
   t->GetRecord(3)->GetData()[8] = 0;
