@@ -1,5 +1,7 @@
 #include "datamanager/ScaleSettings.h"
 
+#include "recorddb/CharsetSettings.h"
+
 #include <algorithm>
 
 namespace datamanager {
@@ -73,16 +75,7 @@ void CScaleSettings::SetDisplayFont(int32_t height, uint32_t weight, bool italic
 }
 
 framework::CodePage CScaleSettings::GetCodePage() const {
-  switch (GetCharSet()) {
-    case 1:
-      return framework::CodePage(framework::CodePage::Gb);
-    case 2:
-      return framework::CodePage(framework::CodePage::Big5);
-    case 3:
-      return framework::CodePage(framework::CodePage::Thai);
-    default:
-      return framework::CodePage(framework::CodePage::Western);
-  }
+  return recorddb::CodePageForCharacterSet(GetCharSet());
 }
 
 int CScaleSettings::GetLabelWidth(uint32_t plu) const {

@@ -10,21 +10,13 @@
 #include "labelmodel/OrientValue.h"
 #include "labelmodel/PrintObj.h"
 #include "labelmodel/PrinterFonts.h"
+#include "recorddb/CharsetSettings.h"
 
 namespace labelmodel {
 namespace {
 
 framework::CodePage PageOf(const CGenSetup& gen) {
-  switch (gen.m_CharSetIndex) {
-    case 1:
-      return framework::CodePage(framework::CodePage::Gb);
-    case 2:
-      return framework::CodePage(framework::CodePage::Big5);
-    case 3:
-      return framework::CodePage(framework::CodePage::Thai);
-    default:
-      return framework::CodePage(framework::CodePage::Western);
-  }
+  return recorddb::CodePageForCharacterSet(gen.m_CharSetIndex);
 }
 
 }  // namespace
