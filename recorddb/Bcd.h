@@ -17,8 +17,10 @@
 
 namespace recorddb {
 
+// Computed without digits + 1, which would wrap to 0 for the largest count
+// and let that field pass every buffer check.
 constexpr size_t BcdBytes(unsigned digits) {
-  return (digits + 1) / 2;
+  return digits / 2 + digits % 2;
 }
 
 // The n digits of the field as text, each nibble written as 0x30 + nibble

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -135,6 +136,12 @@ TEST(BcdTest, FieldsLargerThanTheirBufferThrow) {
   EXPECT_THROW(PutBytes(two, Bytes{1, 2}, SIZE_MAX), std::out_of_range);
   Bytes three(3);
   EXPECT_THROW(GetBytes(two, three, 0), std::out_of_range);
+  // The largest digit count: its byte count must not wrap to 0 and pass.
+  constexpr unsigned kMaxDigits = UINT_MAX;
+  EXPECT_EQ(BcdBytes(kMaxDigits), size_t{UINT_MAX / 2 + 1});
+  EXPECT_THROW(DwordToBcd(two, 1, kMaxDigits), std::out_of_range);
+  EXPECT_THROW(AsciiToBcdRightAligned(two, "12", kMaxDigits), std::out_of_range);
+  EXPECT_THROW(PutBcd(two, 1, kMaxDigits, 0), std::out_of_range);
 }
 
 TEST(FieldCodecTest, NumbersAtOffsets) {
