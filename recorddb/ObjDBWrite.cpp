@@ -324,6 +324,30 @@ void CObjDB::DoRewriteKey(CObjDBRecord& rec, uint32_t newKey) {
     rec.m_Key = oldKey;
     return;
   }
+  if (rec.m_UsedSize > rec.m_AllocSize) {
+    // Grown in memory after its larger copy could not be written: its area
+    // holds less than the record, so a new header alone would claim bytes the
+    // area does not have (and the next open would skip the record). The
+    // record is written anew under the new key, then the old area is freed.
+    const uint32_t oldPos = rec.m_FilePos;
+    const uint32_t oldAlloc = rec.m_AllocSize;
+    rec.m_Key = newKey;
+    rec.m_AllocSize = rec.m_UsedSize;
+    try {
+      if (!DoWriteNew(rec)) ThrowFileError(std::make_error_code(std::errc::invalid_argument));
+    } catch (...) {
+      rec.m_Key = oldKey;
+      rec.m_FilePos = oldPos;
+      rec.m_AllocSize = oldAlloc;
+      throw;
+    }
+    rec.m_Key = oldKey;
+    CObjDBRecord old;
+    old.m_FilePos = oldPos;
+    old.m_AllocSize = oldAlloc;
+    DoFree(old);
+    return;
+  }
   RecordHeader h = rec.Header();
   h.key = newKey;
   framework::ByteWriter w;
