@@ -89,7 +89,8 @@ class CObjDB {
   bool WriteNewRecord(CObjDBRecord& record);
   bool RewriteRecord(CObjDBRecord& record, uint32_t newUsedSize);
   bool FreeRecordSpace(CObjDBRecord& record);
-  // Rewrites only the record's header under a new key (ChangeKey).
+  // Rewrites the record in place under a new key (ChangeKey); a record grown
+  // past its area is written anew and its old area freed.
   bool RewriteKey(CObjDBRecord& record, uint32_t newKey);
 
   // --- state ---

@@ -166,7 +166,7 @@ bool CObjDBTable::ChangeKey(CObjDBRecord* record, uint32_t newKey) {
       return false;
     }
   } else if (IsBinaryWrite(m_pOwner)) {
-    // One header rewrite in place: the record is never absent from the file.
+    // One rewrite in place: the record is never absent from the file.
     if (!m_pOwner->RewriteKey(*record, newKey)) return false;
   }
   std::unique_ptr<CObjDBRecord> owned = m_Index.RemoveAtPosition(pos);

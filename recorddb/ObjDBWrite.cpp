@@ -348,10 +348,16 @@ void CObjDB::DoRewriteKey(CObjDBRecord& rec, uint32_t newKey) {
     DoFree(old);
     return;
   }
+  // Header and data in place: after a failed update the data in memory is
+  // not what the file holds, and the record moves as it is in memory.
+  if (rec.m_UsedSize > rec.GetDataSize())
+    ThrowFileError(std::make_error_code(std::errc::file_too_large));
+  const HeaderForm form = WriteForm();
   RecordHeader h = rec.Header();
   h.key = newKey;
-  framework::ByteWriter w;
-  WriteRecordHeader(w, WriteForm(), h);
+  framework::ByteWriter w(HeaderSize(form) + rec.m_UsedSize);
+  WriteRecordHeader(w, form, h);
+  if (rec.m_UsedSize) w.bytes(std::span<const uint8_t>(rec.GetData(), rec.m_UsedSize));
   WriteAt(rec.m_FilePos, w.data());
 }
 

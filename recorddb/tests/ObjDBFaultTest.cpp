@@ -255,41 +255,45 @@ TEST(ObjDBFault, WriteThroughFailureIsNeverSuccess) {
   EXPECT_EQ(ui.messages.size(), 5u);
 }
 
-// A record whose larger copy could not be written keeps the larger size in
-// memory while the file still holds the smaller area. Moving it to another
-// key afterwards must not write a header that claims more than its area
-// (the next open would skip the record): the record comes back under the
-// new key with the data it has in memory.
-TEST(ObjDBFault, ChangeKeyAfterAFailedGrowKeepsTheRecord) {
+// After a failed update the change stays in memory while the file holds the
+// old copy (for a larger record, in an area smaller than the record). Moving
+// the record to another key afterwards writes it as it is in memory: never a
+// header that claims more than its area (the next open would skip the
+// record), never the new key over the old data.
+TEST(ObjDBFault, ChangeKeyAfterAFailedUpdateWritesTheRecordInMemory) {
   for (Program p : {Program::DataManager, Program::LabelEditor}) {
-    SCOPED_TRACE(p == Program::DataManager ? "data manager" : "label editor");
-    TempDir dir;
-    auto path = dir / "a.zdb";
-    FailingDb db(p);
-    ASSERT_TRUE(db.Create(path));
-    ASSERT_TRUE(db.Open(path));
-    ASSERT_TRUE(db.Put(3, 1, 4, 1));
-    ASSERT_TRUE(db.Put(3, 2, 4, 2));
-    CObjDBTable* t = db.GetTable(3);
-    auto* r = db.Rec(3, 1);
-    r->Fill(7, 10);
-    db.failFrom = db.writes + 1;
-    if (p == Program::DataManager)
-      EXPECT_FALSE(t->UpdateRecord(r, 10));
-    else
-      EXPECT_THROW(t->UpdateRecord(r, 10), DbFileError);
-    db.failFrom = 1 << 30;
-    ASSERT_TRUE(t->ChangeKey(r, 5));
-    db.Close();
+    for (uint32_t size : {10u, 4u, 3u}) {  // grown, same size, shrunk
+      SCOPED_TRACE(std::string(p == Program::DataManager ? "data manager " : "label editor ") +
+                   std::to_string(size));
+      TempDir dir;
+      auto path = dir / "a.zdb";
+      FailingDb db(p);
+      ASSERT_TRUE(db.Create(path));
+      ASSERT_TRUE(db.Open(path));
+      ASSERT_TRUE(db.Put(3, 1, 4, 1));
+      ASSERT_TRUE(db.Put(3, 2, 4, 2));
+      CObjDBTable* t = db.GetTable(3);
+      auto* r = db.Rec(3, 1);
+      r->Fill(7, size);
+      db.failFrom = db.writes + 1;
+      if (p == Program::DataManager)
+        EXPECT_FALSE(t->UpdateRecord(r, size));
+      else
+        EXPECT_THROW(t->UpdateRecord(r, size), DbFileError);
+      db.failFrom = 1 << 30;
+      ASSERT_TRUE(t->ChangeKey(r, 5));
+      const std::vector<uint8_t> inMemory = r->Bytes();
+      db.Close();
 
-    TestDb back(p);
-    ASSERT_TRUE(back.Open(path));
-    ASSERT_NE(back.Rec(3, 5), nullptr);
-    EXPECT_EQ(back.Rec(3, 5)->Bytes(), Seq(7, 10));
-    EXPECT_EQ(back.Rec(3, 1), nullptr);
-    ASSERT_NE(back.Rec(3, 2), nullptr);
-    EXPECT_EQ(back.Rec(3, 2)->Bytes(), Seq(2, 4));
-    EXPECT_EQ(back.GetTable(3)->GetRecordCount(), 2u);
+      TestDb back(p);
+      ASSERT_TRUE(back.Open(path));
+      ASSERT_NE(back.Rec(3, 5), nullptr);
+      EXPECT_EQ(back.Rec(3, 5)->Bytes(), inMemory);
+      EXPECT_EQ(back.Rec(3, 1), nullptr);
+      ASSERT_NE(back.Rec(3, 2), nullptr);
+      EXPECT_EQ(back.Rec(3, 2)->Bytes(), Seq(2, 4));
+      EXPECT_EQ(back.GetTable(3)->GetRecordCount(), 2u);
+    }
   }
 }
 
