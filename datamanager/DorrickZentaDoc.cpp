@@ -85,20 +85,24 @@ bool CDorrickZentaDoc::OnNewDocument(const fs::path& currentDir) {
     return OpenDatabase(framework::PathFromStored(last));
   }
   const fs::path untitled = currentDir / kUntitled;
-  if (!m_pDb->Create(untitled)) return false;
+  // An "UNTITLED.ZDB" left from an earlier start may hold records (a database
+  // used with "D" whose setup was lost): it is opened as it is, never emptied,
+  // and only one made here is deleted again.
+  const bool existed = fs::exists(untitled, ec);
+  if (!existed && !m_pDb->Create(untitled)) return false;
   AttachTables();
   if (!m_pDb->Open(untitled)) return false;
   AttachTables();
   if (!m_Frame.SetupEditing()) {
     if (!m_Ui.RunInstallWizard(*this)) {
       if (m_pDb->IsOpen()) m_pDb->Close();
-      fs::remove(untitled, ec);
+      if (!existed) fs::remove(untitled, ec);
       return false;
     }
     if (m_pDb->IsOpen()) {
       OnEditStoreName();
       Show(kMsgSetupComplete);
-      if (!SamePath(m_pDb->GetPath(), untitled)) fs::remove(untitled, ec);
+      if (!existed && !SamePath(m_pDb->GetPath(), untitled)) fs::remove(untitled, ec);
     }
   }
   const fs::path path = m_pDb->IsOpen() ? m_pDb->GetPath() : currentDir / "Sample.zdb";

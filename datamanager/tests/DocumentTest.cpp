@@ -118,6 +118,25 @@ TEST(DocumentStartup, WithoutADatabaseTheWizardRunsOrUntitledOpens) {
   }
 }
 
+TEST(DocumentStartup, AnUntitledDatabaseLeftFromBeforeIsNeverEmptied) {
+  Doc d;
+  {
+    CDorrickZentaDoc earlier(d.frame, d.ui);
+    ASSERT_TRUE(earlier.Database().Create(d.Path("UNTITLED.ZDB")));
+    ASSERT_TRUE(earlier.OpenDatabase(d.Path("UNTITLED.ZDB")));
+    ASSERT_TRUE(AddPlu(earlier, 9, 99));
+    earlier.OnCloseDocument();
+  }
+  d.frame.lastPath.clear();
+  d.ui.wizardFinishes = false;
+  EXPECT_FALSE(d.doc.OnNewDocument(d.dir.path));
+  ASSERT_TRUE(fs::exists(d.Path("UNTITLED.ZDB")));
+  d.frame.setupEditing = true;
+  CDorrickZentaDoc later(d.frame, d.ui);
+  ASSERT_TRUE(later.OnNewDocument(d.dir.path));
+  EXPECT_EQ(PriceOf(later, 9), 99u);
+}
+
 TEST(DocumentOpen, UnreadableFileOffersTheOpenDialogUntilCancel) {
   Doc d;
   std::ofstream(d.Path("junk.zdb")) << "this is no database";
