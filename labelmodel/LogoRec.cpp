@@ -1,6 +1,7 @@
 #include "labelmodel/LogoRec.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "framework/Files.h"
@@ -105,6 +106,9 @@ std::pair<int32_t, int32_t> CLogoRec::GetDimensions() const {
   if (image.size() <= 54) return {0, 0};
   const auto w = static_cast<int32_t>(U32(&image[18]));
   const auto h = static_cast<int32_t>(U32(&image[22]));
+  // A top-down bitmap stores its height negated; the most negative value has
+  // no positive height and is no bitmap header.
+  if (h == INT32_MIN) return {0, 0};
   return {w, h < 0 ? -h : h};
 }
 

@@ -100,6 +100,21 @@ TEST(Logo, SizeAndDimensionTexts) {
   EXPECT_EQ(rec.GetDimensionText(ctx), "");  // no dimensions in a header of zeros
 }
 
+TEST(Logo, DimensionsOfAStoredHeaderWithExtremeHeight) {
+  // A top-down bitmap's negative height is shown as its size; the most
+  // negative one has no positive twin and must not overflow.
+  CLogoRec rec;
+  auto image = Bmp(8, 3, 1);
+  image[22] = 0xFD, image[23] = image[24] = image[25] = 0xFF;  // -3
+  ASSERT_TRUE(rec.SetImageBytes(image, false));
+  EXPECT_EQ(rec.GetDimensions(), (std::pair<int32_t, int32_t>{8, 3}));
+  image[22] = image[23] = image[24] = 0, image[25] = 0x80;
+  ASSERT_TRUE(rec.SetImageBytes(image, false));
+  EXPECT_EQ(rec.GetDimensions(), (std::pair<int32_t, int32_t>{0, 0}));
+  BasicSetupContext ctx;
+  EXPECT_EQ(rec.GetDimensionText(ctx), "");
+}
+
 TEST(Logo, LzFormIsListedButNeverDecoded) {
   std::vector<uint8_t> lz = {'L', 'Z', 1, 2, 3, 4, 5, 6};
   CLogoRec rec;
