@@ -11,6 +11,7 @@
 #include <cctype>
 
 #include "framework/ByteWriter.h"
+#include "recorddb/DbFileError.h"
 
 namespace recorddb {
 
@@ -44,7 +45,13 @@ CObjDB::CObjDB(const DbProfile& profile, DbUi* ui, JetHooks* jet)
 }
 
 CObjDB::~CObjDB() {
-  if (m_bOpen) Close();
+  if (!m_bOpen) return;
+  try {
+    Close();
+  } catch (const DbFileError&) {
+    // The label editor's write errors reach the caller of the operation; a
+    // destructor has no caller to take one.
+  }
 }
 
 std::unique_ptr<CObjDBTable> CObjDB::CreateTable(uint16_t tableType) {
@@ -99,6 +106,7 @@ bool CObjDB::Create(const std::filesystem::path& path) {
 void CObjDB::DeleteAllRecords() {
   for (auto& t : m_Tables)
     if (t) t->DeleteAllRecords();
+  m_OwedFree.clear();
   m_Retained.clear();
   m_Retained.shrink_to_fit();
 }

@@ -184,6 +184,18 @@ class CObjDB {
   int m_BatchDepth = 0;
   std::vector<PendingWrite> m_Pending;
   std::vector<uint8_t> m_PendingBytes;
+
+  // Areas a record moved away from whose free header could not be written:
+  // the old copy would otherwise win the next open over changes reported
+  // done since. Written before any other write; throws DbFileError.
+  struct OwedFree {
+    uint32_t pos;
+    uint32_t alloc;
+  };
+  std::vector<OwedFree> m_OwedFree;
+  void WriteOwedFrees();
+  // Frees a record's old area after it moved; a failure leaves it owed.
+  void FreeMovedFrom(uint32_t pos, uint32_t alloc);
 };
 
 }  // namespace recorddb

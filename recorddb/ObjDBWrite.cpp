@@ -110,6 +110,10 @@ bool CObjDB::DoWriteNew(CObjDBRecord& rec) {
   if (rec.m_UsedSize > MaxSizeOfForm(form) || rec.m_UsedSize > rec.GetDataSize())
     ThrowFileError(std::make_error_code(std::errc::file_too_large));
 
+  // Collected and owed writes first: they can add free areas, which the
+  // choice below must see as they will be.
+  FlushPending();
+
   // Best fit: the smallest free area that holds the data; the lowest key on a tie.
   CObjDBTable& free = FreeSpaceTable();
   const CObjDBIndex& fi = free.Index();
@@ -126,7 +130,8 @@ bool CObjDB::DoWriteNew(CObjDBRecord& rec) {
 
   uint64_t pos;
   uint32_t alloc;
-  if (best < fi.GetCount()) {
+  const bool reuse = best < fi.GetCount();
+  if (reuse) {
     pos = fi.RecordAt(best)->m_FilePos;
     alloc = bestSize;
   } else {
@@ -147,7 +152,7 @@ bool CObjDB::DoWriteNew(CObjDBRecord& rec) {
 
   rec.m_FilePos = static_cast<uint32_t>(pos);
   rec.m_AllocSize = alloc;
-  if (best < fi.GetCount()) {
+  if (reuse) {
     free.Index().RemoveAtPosition(best);
     free.Index().ShiftKeysDownFrom(best);
   } else {
@@ -211,14 +216,44 @@ void CObjDB::DoRewrite(CObjDBRecord& rec, uint32_t newUsed) {
     rec.m_AllocSize = oldAlloc;
     throw;
   }
+  FreeMovedFrom(oldPos, oldAlloc);
+}
+
+void CObjDB::FreeMovedFrom(uint32_t pos, uint32_t alloc) {
   CObjDBRecord old;
-  old.m_FilePos = oldPos;
-  old.m_AllocSize = oldAlloc;
-  DoFree(old);
+  old.m_FilePos = pos;
+  old.m_AllocSize = alloc;
+  try {
+    DoFree(old);
+  } catch (const DbFileError&) {
+    m_OwedFree.push_back({pos, alloc});
+    throw;
+  }
+}
+
+void CObjDB::WriteOwedFrees() {
+  while (!m_OwedFree.empty()) {
+    // DoFree writes through WriteAt, which comes back here: the area leaves
+    // the list first and returns to it when its header fails again.
+    const OwedFree owed = m_OwedFree.front();
+    m_OwedFree.erase(m_OwedFree.begin());
+    CObjDBRecord old;
+    old.m_FilePos = owed.pos;
+    old.m_AllocSize = owed.alloc;
+    try {
+      DoFree(old);
+    } catch (...) {
+      m_OwedFree.insert(m_OwedFree.begin(), owed);
+      throw;
+    }
+  }
 }
 
 void CObjDB::FlushPending() {
-  if (m_Pending.empty()) return;
+  if (m_Pending.empty()) {
+    WriteOwedFrees();
+    return;
+  }
   std::vector<PendingWrite> pending;
   pending.swap(m_Pending);
   std::vector<uint8_t> bytes;
@@ -251,13 +286,15 @@ void CObjDB::FlushPending() {
                bytes.begin() + static_cast<long>(p.offset + p.size));
   }
   writeRun();
+  WriteOwedFrees();
 }
 
 bool CObjDB::FlushPendingGuarded() {
-  if (m_Pending.empty()) return true;
+  if (m_Pending.empty() && m_OwedFree.empty()) return true;
   if (!m_DataFile.isOpen()) {
     m_Pending.clear();
     m_PendingBytes.clear();
+    m_OwedFree.clear();
     return true;
   }
   return Guarded([&] {
@@ -342,10 +379,7 @@ void CObjDB::DoRewriteKey(CObjDBRecord& rec, uint32_t newKey) {
       throw;
     }
     rec.m_Key = oldKey;
-    CObjDBRecord old;
-    old.m_FilePos = oldPos;
-    old.m_AllocSize = oldAlloc;
-    DoFree(old);
+    FreeMovedFrom(oldPos, oldAlloc);
     return;
   }
   // Header and data in place: after a failed update the data in memory is
@@ -369,7 +403,12 @@ bool CObjDB::RewriteKey(CObjDBRecord& record, uint32_t newKey) {
 }
 
 bool CObjDB::WriteWholeFile(const std::filesystem::path& path, std::vector<uint32_t>& positions) {
-  FlushPendingGuarded();
+  // What the open file still owes is written first; a failure there must not
+  // stop writing the database whole (a Save As away from a failing disk).
+  try {
+    FlushPendingGuarded();
+  } catch (const DbFileError&) {
+  }
   const HeaderForm form = m_Profile.FormOfVersion(m_Profile.writeVersion);
   const size_t hs = HeaderSize(form);
   const uint32_t maxSize = MaxSizeOfForm(form);
@@ -445,6 +484,7 @@ void CObjDB::AdoptWholeFile(const std::vector<uint32_t>& positions, uint64_t fil
     raw.header.allocSize = raw.header.usedSize = static_cast<uint32_t>(raw.data.size());
   }
   FreeSpaceTable().DeleteAllRecords();
+  m_OwedFree.clear();
   m_Version = m_Profile.writeVersion;
   m_FileEnd = m_FileLength = fileEnd;
   m_bTruncatedTail = false;

@@ -297,6 +297,80 @@ TEST(ObjDBFault, ChangeKeyAfterAFailedUpdateWritesTheRecordInMemory) {
   }
 }
 
+// A record that grows is written to its new place first and its old area
+// freed after. When only the freeing fails, the old copy, earlier in the
+// file, would win the next open over every later change of the record that
+// was reported done; it is freed before the next write instead.
+TEST(ObjDBFault, OldCopyOfAMovedRecordIsFreedBeforeTheNextWrite) {
+  for (Program p : {Program::DataManager, Program::LabelEditor}) {
+    SCOPED_TRACE(p == Program::DataManager ? "data manager" : "label editor");
+    TempDir dir;
+    auto path = dir / "a.zdb";
+    FailingDb db(p);
+    ASSERT_TRUE(db.Create(path));
+    ASSERT_TRUE(db.Open(path));
+    ASSERT_TRUE(db.Put(3, 1, 4, 1));
+    ASSERT_TRUE(db.Put(3, 2, 4, 2));
+    CObjDBTable* t = db.GetTable(3);
+    auto* r = db.Rec(3, 1);
+    r->Fill(7, 10);
+    db.failFrom = db.writes + 2;  // the new copy is written, the old area's header is not
+    if (p == Program::DataManager)
+      EXPECT_FALSE(t->UpdateRecord(r, 10));
+    else
+      EXPECT_THROW(t->UpdateRecord(r, 10), DbFileError);
+    db.failFrom = 1 << 30;
+    // The first write after is an append: the old area is freed before it
+    // and must not be taken for the area the append reuses.
+    ASSERT_TRUE(db.Put(3, 7, 5, 7));
+    ASSERT_TRUE(db.Put(3, 8, 20, 8));
+    r->Fill(9, 10);
+    ASSERT_TRUE(t->UpdateRecord(r, 10));
+    db.Close();
+
+    TestDb back(p);
+    ASSERT_TRUE(back.Open(path));
+    ASSERT_NE(back.Rec(3, 1), nullptr);
+    EXPECT_EQ(back.Rec(3, 1)->Bytes(), Seq(9, 10));
+    ASSERT_NE(back.Rec(3, 7), nullptr);
+    EXPECT_EQ(back.Rec(3, 7)->Bytes(), Seq(7, 5));
+    ASSERT_NE(back.Rec(3, 8), nullptr);
+    EXPECT_EQ(back.Rec(3, 8)->Bytes(), Seq(8, 20));
+    EXPECT_EQ(back.FreeSpaceTable().GetRecordCount(), 1u);
+  }
+}
+
+// While the open file keeps failing, writing the whole database elsewhere
+// (a Save As away from a failing disk) still works and holds every change.
+TEST(ObjDBFault, SaveAsAwayFromAFailingFile) {
+  for (Program p : {Program::DataManager, Program::LabelEditor}) {
+    SCOPED_TRACE(p == Program::DataManager ? "data manager" : "label editor");
+    TempDir dir;
+    auto path = dir / "a.zdb";
+    auto target = dir / "b.zdb";
+    FailingDb db(p);
+    ASSERT_TRUE(db.Create(path));
+    ASSERT_TRUE(db.Open(path));
+    ASSERT_TRUE(db.Put(3, 1, 4, 1));
+    ASSERT_TRUE(db.Put(3, 2, 4, 2));
+    auto* r = db.Rec(3, 1);
+    r->Fill(7, 10);
+    db.failFrom = db.writes + 2;
+    if (p == Program::DataManager)
+      EXPECT_FALSE(db.GetTable(3)->UpdateRecord(r, 10));
+    else
+      EXPECT_THROW(db.GetTable(3)->UpdateRecord(r, 10), DbFileError);
+    EXPECT_TRUE(db.SaveAs(target));
+    db.Close();
+
+    TestDb back(p);
+    ASSERT_TRUE(back.Open(target));
+    ASSERT_NE(back.Rec(3, 1), nullptr);
+    EXPECT_EQ(back.Rec(3, 1)->Bytes(), Seq(7, 10));
+    ASSERT_NE(back.Rec(3, 2), nullptr);
+  }
+}
+
 // Whole-file writes go through a temporary file: a failure leaves the old
 // file as it was, and a failed upgrade fails the open.
 TEST(ObjDBFault, FailedWholeFileWritesLeaveTheOldFile) {
