@@ -104,7 +104,7 @@ class ScriptedUi : public datamanager::DmDocumentUi {
 
 class TestFrame : public datamanager::DmFrame, public linkprotocol::LinkRemapSettings {
  public:
-  explicit TestFrame(fs::path dir) : dir_(std::move(dir)), link(framework::Program::DataManager) {
+  explicit TestFrame(fs::path dir) : link(framework::Program::DataManager), dir_(std::move(dir)) {
     settings.SetMaxPluNumber(999999);
     link.SetRemapSettings(this);
     link.SetSessionUi(&sessionUi);
