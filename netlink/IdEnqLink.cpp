@@ -4,6 +4,7 @@
 #include "netlink/HalvexFrames.h"
 #include "netlink/LinkLog.h"
 #include "netlink/NetLinkTexts.h"
+#include "netlink/SiteNestingGuard.h"
 
 namespace netlink {
 
@@ -41,6 +42,7 @@ void CIdEnqLink::Serialize(framework::Archive& ar) {
     ar.WriteObArray(m_Scales);
     return;
   }
+  SiteNestingGuard nesting(ar);
   ar.ReadWord();  // version, ignored
   m_Name = ar.ReadString();
   m_Enabled = ar.ReadWord() != 0;

@@ -11,6 +11,7 @@
 #include "netlink/NetLinkTexts.h"
 #include "netlink/QX35ComLink.h"
 #include "netlink/SendDataLog.h"
+#include "netlink/SiteNestingGuard.h"
 
 namespace netlink {
 
@@ -45,6 +46,7 @@ void CIdEnqLinkList::Serialize(framework::Archive& ar) {
     ar.WriteObArray(m_Links);
     return;
   }
+  SiteNestingGuard nesting(ar);
   auto links = ar.ReadObArray<CIdEnqLink>();
   std::set<uint16_t> used;
   uint16_t highest = 0;

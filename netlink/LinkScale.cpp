@@ -1,5 +1,7 @@
 #include "netlink/LinkScale.h"
 
+#include "netlink/SiteNestingGuard.h"
+
 namespace netlink {
 
 void CLinkScale::Serialize(framework::Archive& ar) {
@@ -19,6 +21,7 @@ void CLinkScale::Serialize(framework::Archive& ar) {
     ar.WriteObArray(m_Filters);
     return;
   }
+  SiteNestingGuard nesting(ar);
   uint16_t version = ar.ReadWord();
   if (version < 100 || version > kVersion)
     throw framework::ArchiveError("unknown scale record version " + std::to_string(version));

@@ -231,6 +231,45 @@ TEST(SiteRecordsTest, MalformedSiteFilesAreRefused) {
   }
 }
 
+// Objects nested far deeper than any site holds, in the little bytes each
+// level needs: loading must refuse them instead of exhausting the stack.
+Bytes NestedSite(const std::string& firstClass, size_t depth, const Bytes& level,
+                 const Bytes& innermost) {
+  framework::Archive ar;
+  ar.WriteCount(1);
+  ar.WriteWord(0xFFFF);
+  ar.WriteWord(1);
+  ar.WriteWord(static_cast<uint16_t>(firstClass.size()));
+  ar.WriteBytes(std::span(reinterpret_cast<const uint8_t*>(firstClass.data()), firstClass.size()));
+  Bytes out = ar.TakeBytes();
+  for (size_t i = 0; i < depth; ++i) {
+    out.insert(out.end(), level.begin(), level.end());
+    out.push_back(0x01);  // the class written first, by reference
+    out.push_back(0x80);
+  }
+  out.insert(out.end(), innermost.begin(), innermost.end());
+  return out;
+}
+
+TEST(SiteRecordsTest, DeeplyNestedObjectsAreRefused) {
+  // A list inside a list: its count, then the next list.
+  Bytes lists = NestedSite("CIdEnqLinkList", 200000, {1, 0}, {0, 0});
+  // A scale of the oldest form inside the unused array of another.
+  Bytes scaleBody = {100, 0, 1, 0, 1, 0, 0, 0, 0};
+  for (int w = 0; w < 7; ++w) scaleBody.insert(scaleBody.end(), {0, 0});
+  Bytes level = scaleBody;
+  level.insert(level.end(), {0, 0, 1, 0});  // no filters, one old object
+  Bytes last = scaleBody;
+  last.insert(last.end(), {0, 0, 0, 0});
+  Bytes scales = NestedSite("CLinkScale", 60000, level, last);
+  for (const Bytes* site : {&lists, &scales}) {
+    framework::Archive in(*site, &Registry());
+    CIdEnqLinkList list;
+    EXPECT_THROW(list.Serialize(in), framework::ArchiveError);
+    EXPECT_TRUE(list.m_Links.empty());
+  }
+}
+
 TEST(SiteRecordsTest, LoadingALinkTrimsItsLog) {
   auto log = std::filesystem::temp_directory_path() /
              ("netlink_trim_" + std::to_string(::getpid()) + ".txt");
