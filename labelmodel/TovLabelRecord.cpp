@@ -425,7 +425,10 @@ bool CTovLabel::ReadClipboardRecord(std::span<const uint8_t> block, size_t& size
     size_t entries = 0;
     uint16_t fc = 0;
     probe.ReadScaleHeader(body, entries, fc);
-    if (size < hl + 2 + entries * fb || probe.m_Width < 5 || probe.m_Height < 5) return false;
+    // Model 13 counts its name entry, which takes 32 bytes, not a field block.
+    size_t need = hl + 2 + entries * fb;
+    if (gen.m_ModelCode == 13 && entries > 0) need -= fb - std::min(fb, kNameEntrySize);
+    if (size < need || probe.m_Width < 5 || probe.m_Height < 5) return false;
   }
   size_t entries = 0;
   uint16_t fc = 0;

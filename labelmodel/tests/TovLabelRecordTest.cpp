@@ -361,6 +361,30 @@ TEST(TovLabelRecord, ClipboardFormRoundTripAndSizeWordCheck) {
   EXPECT_TRUE(refused.m_PrintObjs.empty());
 }
 
+TEST(TovLabelRecord, FullModel13LabelThroughTheClipboardForm) {
+  // The name entry takes 32 bytes, not a field block: a label with every
+  // field and its name must still be accepted back.
+  Fixture f(13);
+  CTovLabel label(f.ctx);
+  label.m_Name = "Full";
+  for (int i = 0; i < f.ctx.Gen().m_MaxFields; ++i)
+    AddField(label, kUnitNumeric, kPidPrice, 10, 150);
+  std::vector<uint8_t> block(label.ClipboardBufferSize());
+  ASSERT_EQ(label.WriteClipboardRecord(block), block.size());
+  EXPECT_EQ(block[2 + 6], 0x63);  // 62 fields and the name
+  CTovLabel back(f.ctx);
+  size_t size = 0;
+  ASSERT_TRUE(back.ReadClipboardRecord(block, size, nullptr));
+  EXPECT_EQ(back.m_Name, "Full");
+  ExpectSameFields(label, back);
+  // One byte short of the name entry is still refused.
+  block.resize(block.size() - 3);
+  block[0] = static_cast<uint8_t>(block.size());
+  block[1] = static_cast<uint8_t>(block.size() >> 8);
+  CTovLabel refused(f.ctx);
+  EXPECT_FALSE(refused.ReadClipboardRecord(block, size, nullptr));
+}
+
 TEST(TovLabelRecord, ObjectClipboardCopyAndPaste) {
   Fixture f(6);
   FullLabel full(f);
