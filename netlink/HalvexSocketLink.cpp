@@ -524,8 +524,10 @@ bool CHalvexSocketLink::ReceiveItems() {
       if (cancel_.IsSet()) result = kCancelledByUser;
       if (result != 0) break;
       // A page whose last number does not pass the one asked from would be
-      // asked for again and again.
-      if (fam == HalvexFamily::Text && previous != 0 && last != 0 && last <= previous) {
+      // asked for again and again. Numbers asked one by one are no pages and
+      // may come in any order.
+      if (fam == HalvexFamily::Text && !numberedRequest_ && previous != 0 && last != 0 &&
+          last <= previous) {
         WriteLogText("Scale repeated a page of records; receive ended");
         last = 0;
         numberedRequest_ = true;  // no further all-records request

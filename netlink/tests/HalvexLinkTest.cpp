@@ -154,6 +154,21 @@ TEST(HalvexLinkTest, NumberedRequests) {
   (void)link;
 }
 
+TEST(HalvexLinkTest, NumberedRequestsToTextScaleInAnyOrder) {
+  // Numbers asked one by one are no pages: a number below the one before
+  // must not end the receive.
+  NetSite site;
+  site.Add(10);
+  site.Start();
+  for (uint32_t k : {3, 5, 7})
+    site.Scale(0).Put(NetKind::FieldTitle, k, FakeNetDocument::Payload(true, k, "T"));
+  EXPECT_EQ(site.list.Receive(nullptr, &site.doc, {5, 3, 7}, 20), 0u);
+  ASSERT_EQ(site.doc.received[20].size(), 3u);
+  EXPECT_EQ(site.doc.received[20][1].data, FakeNetDocument::Payload(true, 3, "T"));
+  EXPECT_EQ(site.doc.received[20][2].data, FakeNetDocument::Payload(true, 7, "T"));
+  EXPECT_EQ(site.Scale(0).Stats().requests, 3u);
+}
+
 TEST(HalvexLinkTest, EncodeRequestCountsAndTypeCodes) {
   CHalvexLink link;
   link.EnsureScale();
