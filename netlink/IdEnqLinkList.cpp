@@ -197,9 +197,11 @@ uint32_t CIdEnqLinkList::RunJobs(CommsProgressDialog& dialog) {
   JoinAll();
   for (auto& l : m_Links) l->SetProgressSink(nullptr);
   m_Busy = 0;
+  // A link that finished before the operator cancelled keeps what it
+  // received; a link that was cancelled has its own result and loses it.
   for (auto& l : m_Links) {
     uint32_t err = l->GetFirstError();
-    if (err == 0 && answer != kCancelledByUser) {
+    if (err == 0) {
       // A link that received nothing has nothing to refuse (the older link
       // kinds answer false here whatever they hold).
       const bool any = !l->ReceivedBlocks().empty();

@@ -91,6 +91,22 @@ TEST(LinkListTest, CancelEndsAStalledJobWithinOneSecond) {
   EXPECT_EQ(testing::FdCount(), before_fds);
 }
 
+TEST(LinkListTest, CancelKeepsWhatFinishedLinksReceived) {
+  // One scale answers, the other stalls until the operator cancels: the
+  // records of the link that finished are stored, the stalled link's none.
+  NetSite site;
+  site.Add(10);
+  site.Add(10, NetFaultPlan{.stall = true});
+  site.Start();
+  for (uint32_t k = 1; k <= 3; ++k)
+    site.Scale(0).Put(NetKind::FieldTitle, k, FakeNetDocument::Payload(true, k, "T"));
+  site.list.SetDialogFactory(
+      [] { return std::make_unique<HeadlessCommsDialog>(std::chrono::milliseconds(300)); });
+  EXPECT_EQ(site.list.Receive(nullptr, &site.doc, {}, 20), kCancelledByUser);
+  ASSERT_EQ(site.doc.received[20].size(), 3u);
+  for (const auto& got : site.doc.received[20]) EXPECT_EQ(got.scaleId, 1);
+}
+
 TEST(LinkListTest, TargetsAndRefusals) {
   NetSite site;
   site.Add(6);
