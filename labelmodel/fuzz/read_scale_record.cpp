@@ -48,7 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         again.m_PrintObjs.size() != label.m_PrintObjs.size())
       std::abort();
     std::vector<uint8_t> clip(label.ClipboardBufferSize());
-    label.WriteClipboardRecord(clip);
+    if (label.WriteClipboardRecord(clip) == clip.size()) {
+      // What the clipboard form holds reads back with every field.
+      CTovLabel pasted(f.ctx);
+      size_t clipSize = 0;
+      if (pasted.ReadClipboardRecord(clip, clipSize, nullptr) &&
+          pasted.m_PrintObjs.size() != label.m_PrintObjs.size())
+        std::abort();
+    }
   }
   CTovLabel fromClipboard(f.ctx);
   size_t blockSize = 0;
