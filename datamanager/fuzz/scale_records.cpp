@@ -4,6 +4,8 @@
 // transfer does, and packs whatever was accepted back again.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <span>
 #include <vector>
 
@@ -42,8 +44,30 @@ void RoundTrip(Table* t, std::unique_ptr<Rec> rec) {
   std::vector<uint8_t> out(2048);
   recorddb::KeyCursor c(key);
   size_t len = 0;
-  t->PackNextRecord(c, out, len);
+  bool packed = t->PackNextRecord(c, out, len);
   t->DeleteKey(key);
+  if (!packed) return;
+  // What was sent reads back, and sends as the same bytes again.
+  out.resize(len);
+  auto again = t->UnpackRecord(out);
+  if (!again) {
+    fprintf(stderr, "packed record not accepted back\n");
+    std::abort();
+  }
+  std::unique_ptr<recorddb::CObjDBRecord> b2 = std::move(again);
+  uint32_t k2 = b2->m_Key;
+  t->DeleteKey(k2);
+  if (!t->AddRecord(k2, b2->GetDataSize(), b2)) return;
+  std::vector<uint8_t> out2(2048);
+  recorddb::KeyCursor c2(k2);
+  size_t len2 = 0;
+  t->PackNextRecord(c2, out2, len2);
+  t->DeleteKey(k2);
+  out2.resize(len2);
+  if (out != out2) {
+    fprintf(stderr, "second pack differs\n");
+    std::abort();
+  }
 }
 
 }  // namespace
