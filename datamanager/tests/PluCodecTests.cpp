@@ -300,10 +300,13 @@ TEST(PluLayouts, FieldsFitTheirFixedPartWithoutOverlapAndRoundTrip) {
     CPluRec back;
     ASSERT_TRUE(UnpackPlu(packed, ctx, kWestern, back)) << int(id);
     for (const auto& f : layout.fields) {
-      if (f.source == PluLayoutField::Record)
+      if (f.source == PluLayoutField::Record) {
         EXPECT_EQ(back.Get(f.recordOffset, f.recordWidth), r.Get(f.recordOffset, f.recordWidth))
             << "layout " << int(id) << " offset " << int(f.recordOffset);
-      if (f.source == PluLayoutField::PosCode) EXPECT_EQ(back.GetPosCode(), "0012345678");
+      }
+      if (f.source == PluLayoutField::PosCode) {
+        EXPECT_EQ(back.GetPosCode(), "0012345678");
+      }
     }
   }
 }

@@ -32,7 +32,9 @@ TEST(FixedPoint, ParseTable) {
   for (const auto& c : cases) {
     uint32_t v = 0;
     EXPECT_EQ(ParseFixedPoint(c.text, c.decimals, c.c, v), c.ok) << '"' << c.text << '"';
-    if (c.ok) EXPECT_EQ(v, c.value) << '"' << c.text << '"';
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << '"' << c.text << '"';
+    }
   }
 }
 
