@@ -10,6 +10,20 @@ constexpr uint32_t kBigClassTag = 0x80000000u;
 // Far more than any setup or record archive holds; keeps a lying file from
 // growing the load table without end.
 constexpr size_t kMaxIndexes = 1u << 24;
+// Far deeper than any stored object tree; keeps an archive that nests objects
+// inside objects from loading itself into a stack overflow.
+constexpr int kMaxDepth = 64;
+
+struct DepthGuard {
+  int& depth;
+  explicit DepthGuard(int& d) : depth(d) {
+    if (++depth > kMaxDepth) {
+      --depth;
+      throw framework::ArchiveError("objects nested too deeply");
+    }
+  }
+  ~DepthGuard() { --depth; }
+};
 }  // namespace
 
 void ClassRegistry::Add(std::string name, uint16_t schema, Factory make, bool versionable) {
@@ -220,6 +234,7 @@ void Archive::ReadObjectImpl(bool shared, std::unique_ptr<ArchiveObject>& unique
     return;
   }
 
+  DepthGuard guard(depth_);
   std::unique_ptr<ArchiveObject> obj = cls->make();
   if (loaded_.size() >= kMaxIndexes) throw ArchiveError("too many objects");
   size_t slot = loaded_.size();

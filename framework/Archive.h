@@ -315,6 +315,7 @@ class Archive {
     std::shared_ptr<ArchiveObject> shared;  // an object that may be referenced again
   };
   std::vector<LoadEntry> loaded_;  // index 0 unused
+  int depth_ = 0;                  // objects being loaded inside each other
   uint16_t currentSchema_ = 0;
 };
 

@@ -222,3 +222,45 @@ TEST(Archive, DateAndWordArray) {
   EXPECT_EQ(in.ReadDate(), (framework::OleDateTime{1, 45000.5}));
   EXPECT_EQ(in.ReadWordArray(), (std::vector<uint16_t>{1, 0xFFFF}));
 }
+
+namespace {
+class Chain : public ArchiveObject {
+ public:
+  std::unique_ptr<Chain> next;
+  const char* ClassName() const override { return "CChain"; }
+  void Serialize(Archive& ar) override {
+    if (ar.IsStoring())
+      ar.WriteObject(next.get());
+    else
+      next = ar.Read<Chain>();
+  }
+};
+
+std::vector<uint8_t> ChainOf(int length) {
+  // Written by hand: storing a very deep chain would itself recurse.
+  Archive out;
+  out.WriteWord(0xFFFF);
+  out.WriteWord(1);
+  out.WriteWord(6);
+  out.WriteBytes(std::vector<uint8_t>{'C', 'C', 'h', 'a', 'i', 'n'});
+  for (int i = 1; i < length; ++i) out.WriteWord(0x8001);
+  out.WriteWord(0);
+  return out.TakeBytes();
+}
+}  // namespace
+
+TEST(Archive, DeeplyNestedObjectsAreRefusedNotRecursedInto) {
+  ClassRegistry registry;
+  registry.Add<Chain>();
+  {
+    auto bytes = ChainOf(10);
+    Archive in(bytes, &registry);
+    auto head = in.Read<Chain>();
+    int n = 0;
+    for (Chain* c = head.get(); c; c = c->next.get()) ++n;
+    EXPECT_EQ(n, 10);
+  }
+  auto bytes = ChainOf(200000);
+  Archive in(bytes, &registry);
+  EXPECT_THROW(in.Read<Chain>(), ArchiveError);
+}
