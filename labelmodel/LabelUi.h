@@ -50,7 +50,10 @@ class LabelUi {
   // A save dialog; nullopt on Cancel.
   virtual std::optional<std::filesystem::path> ChooseSaveFile(const std::string& defExt,
                                                               const std::string& filter) = 0;
-  virtual void StartProgram(const std::string& commandLine) = 0;
+  // Starts program (a name the platform maps to a viewer, e.g. "Notepad")
+  // with one argument. The argument is passed as it is, never through a
+  // shell, so a file name cannot change what is run.
+  virtual void StartProgram(const std::string& program, const std::string& argument) = 0;
 };
 
 }  // namespace labelmodel

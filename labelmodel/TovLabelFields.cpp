@@ -347,7 +347,7 @@ bool CTovLabel::DumpFieldList(LabelUi& ui) const {
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   if (framework::WriteFileAtomic(*path, std::span(bytes, text.size()))) return false;
   if (ui.AskYesNo("Do you wish to view the label dump list?"))
-    ui.StartProgram("Notepad " + path->string());
+    ui.StartProgram("Notepad", path->string());
   return true;
 }
 

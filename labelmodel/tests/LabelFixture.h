@@ -210,7 +210,9 @@ class FakeUi : public LabelUi {
                                                       const std::string&) override {
     return saveFile;
   }
-  void StartProgram(const std::string& cmd) override { started.push_back(cmd); }
+  void StartProgram(const std::string& program, const std::string& argument) override {
+    started.push_back(program + "|" + argument);
+  }
 
   std::vector<std::string> messages;
   bool yes = false;

@@ -172,7 +172,7 @@ TEST(TovLabelFields, FieldListDumpByteForByte) {
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, want.str());
   EXPECT_EQ(ui.messages.back(), "Do you wish to view the label dump list?");
-  EXPECT_EQ(ui.started.back(), "Notepad " + path.string());
+  EXPECT_EQ(ui.started.back(), "Notepad|" + path.string());
   std::filesystem::remove(path);
   ui.saveFile = std::filesystem::path("/nonexistent-dir/x.txt");
   ui.started.clear();
