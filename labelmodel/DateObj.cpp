@@ -11,18 +11,7 @@ namespace {
 constexpr uint16_t kNumDigits = 6, kSeparator = 24, kDateFormat = 39, kDateSymbol = 42;
 constexpr char kJulianSeps[] = {',', '.', ':', '/', ' ', '+', '-'};
 constexpr char kDateSeps[] = {',', '.', ':', '/', ' ', '-', '-'};
-
-bool IsNarrow(char c) {
-  return c == ',' || c == '.' || c == ':' || c == '/' || c == ' ';
-}
 }  // namespace
-
-// Shared by dates and times: L = pitch + per character (narrow ones a third).
-int64_t SampleLengthDots(std::string_view s, int charW, int pitch) {
-  int64_t L = pitch;
-  for (char c : s) L += (IsNarrow(c) ? charW / 3 : charW) + pitch;
-  return L;
-}
 
 std::string CDateObj::SampleText(char* separator) const {
   const CItemType* unit = GetItemType();
@@ -60,35 +49,13 @@ std::string CDateObj::SampleText(char* separator) const {
 }
 
 void CDateObj::Draw(DrawSink& dc, const Rect& dev, double fx, double fy) {
-  const CItemType* unit = GetItemType();
-  DrawingValues dv;
-  if (unit && GetDrawingValues(*unit, dv)) {
-    char sep = '/';
-    const std::string s = SampleText(&sep);
-    CFontValue narrow;
-    const CFontValue* font = dv.font;
-    if (font) {
-      narrow.Copy(*font);
-      narrow.m_Width = static_cast<uint16_t>(font->m_Width * 9 / 10);
-      font = &narrow;
-    }
-    DrawText(dc, dev, fx, fy, font, dv.fontType, dv.just, dv.orient, dv.pitch, sep, s);
-  }
-  DrawOutline(dc, dev);
+  char sep = '/';
+  const std::string s = SampleText(&sep);
+  DrawNarrowSample(dc, dev, fx, fy, sep, s);
 }
 
 std::pair<int32_t, int32_t> CDateObj::CalcDefaultSize(const CItemType& unit) {
-  DrawingValues dv;
-  if (!GetDrawingValues(unit, dv) || !dv.font) {
-    m_NatWidth = m_NatHeight = 5;
-    return {0, 0};
-  }
-  if (dv.orient) m_Orient = dv.orient->m_Orientation;
-  const int charW = dv.font->m_Width + (dv.fontType && dv.fontType->m_Bold ? 1 : 0);
-  const int64_t L = SampleLengthDots(SampleText(), charW, PitchDots(dv.pitch));
-  m_NatWidth = NaturalTenths(TextScale(), L);
-  m_NatHeight = NaturalTenths(OtherScale(), dv.font->m_Height);
-  return {m_NatWidth, m_NatHeight};
+  return NarrowSampleSize(unit, SampleText());
 }
 
 }  // namespace labelmodel

@@ -146,6 +146,11 @@ class CPrintObj {
   int PitchDots(int pitch) const;
   // The outline every field but boxes and bar graphs gets when not selected.
   void DrawOutline(DrawSink& dc, const Rect& dev) const;
+  // Date and time samples: drawn in a font 9/10 as wide, and sized with
+  // separators (, . : / blank) a third of a character wide.
+  void DrawNarrowSample(DrawSink& dc, const Rect& dev, double fx, double fy, char separator,
+                        const std::string& text);
+  std::pair<int32_t, int32_t> NarrowSampleSize(const CItemType& unit, const std::string& text);
   // Draws the base sample and the capacity overlay.
   void DrawCapacityOverlay(DrawSink& dc, const Rect& dev, const Rect& textRect,
                            const DrawingValues& dv) const;

@@ -5,6 +5,7 @@
 #include "framework/CodePage.h"
 #include "labelmodel/FontTypeValue.h"
 #include "labelmodel/FontValue.h"
+#include "labelmodel/ItemType.h"
 #include "labelmodel/LabelContext.h"
 #include "labelmodel/ModelTests.h"
 #include "labelmodel/OrientValue.h"
@@ -38,6 +39,44 @@ int32_t CPrintObj::NaturalTenths(float scale, int64_t dots) {
 int CPrintObj::PitchDots(int pitch) const {
   const double d = static_cast<double>(TextScale()) * 10.0;
   return d > 0 ? static_cast<int>(pitch / d) : 0;
+}
+
+void CPrintObj::DrawNarrowSample(DrawSink& dc, const Rect& dev, double fx, double fy,
+                                 char separator, const std::string& text) {
+  const CItemType* unit = GetItemType();
+  DrawingValues dv;
+  if (unit && GetDrawingValues(*unit, dv)) {
+    CFontValue narrow;
+    const CFontValue* font = dv.font;
+    if (font) {
+      narrow.Copy(*font);
+      narrow.m_Width = static_cast<uint16_t>(font->m_Width * 9 / 10);
+      font = &narrow;
+    }
+    DrawText(dc, dev, fx, fy, font, dv.fontType, dv.just, dv.orient, dv.pitch, separator, text);
+  }
+  DrawOutline(dc, dev);
+}
+
+std::pair<int32_t, int32_t> CPrintObj::NarrowSampleSize(const CItemType& unit,
+                                                        const std::string& text) {
+  DrawingValues dv;
+  if (!GetDrawingValues(unit, dv) || !dv.font) {
+    m_NatWidth = m_NatHeight = 5;
+    return {0, 0};
+  }
+  if (dv.orient) m_Orient = dv.orient->m_Orientation;
+  const int charW = dv.font->m_Width + (dv.fontType && dv.fontType->m_Bold ? 1 : 0);
+  const int pitch = PitchDots(dv.pitch);
+  // L = pitch + per character its width (a third for separators) + pitch.
+  int64_t L = pitch;
+  for (char c : text) {
+    const bool narrowChar = c == ',' || c == '.' || c == ':' || c == '/' || c == ' ';
+    L += (narrowChar ? charW / 3 : charW) + pitch;
+  }
+  m_NatWidth = NaturalTenths(TextScale(), L);
+  m_NatHeight = NaturalTenths(OtherScale(), dv.font->m_Height);
+  return {m_NatWidth, m_NatHeight};
 }
 
 void CPrintObj::DrawOutline(DrawSink& dc, const Rect& dev) const {
