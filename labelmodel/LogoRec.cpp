@@ -96,7 +96,10 @@ std::vector<uint8_t> CLogoRec::GetImage() const {
   std::vector<uint8_t> out(size);
   size_t written = 0;
   recorddb::CLzw lzw;
-  if (!lzw.Expand(data.subspan(kLhHeader), out, written) || written != size) return {};
+  if (!lzw.Expand(data.subspan(kLhHeader), out, written) || written > size) return {};
+  // As the bitmap reads logo data: bytes of the stated length that the codes
+  // do not reach are zeros.
+  std::fill(out.begin() + static_cast<long>(written), out.end(), uint8_t{0});
   return out;
 }
 

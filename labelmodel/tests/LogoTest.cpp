@@ -74,6 +74,17 @@ TEST(Logo, LhFormOfAThousandByteBitmap) {
   EXPECT_EQ(rec.GetImageSize(), 1000u);
   EXPECT_EQ(rec.GetImage(), image);
   EXPECT_EQ(rec.GetName(), "Fish");
+  // A stream whose codes stop short of the stated size reads as the bitmap
+  // reads it: the rest of the image is zeros.
+  {
+    std::vector<uint8_t> lh(d + 44, d + 44 + len);
+    lh[2] = 0xD0, lh[3] = 0x07;  // state 2000 bytes
+    CLogoRec shortRec;
+    ASSERT_TRUE(shortRec.SetImageBytes(lh, false));
+    std::vector<uint8_t> expect = image;
+    expect.resize(2000, 0);
+    EXPECT_EQ(shortRec.GetImage(), expect);
+  }
   EXPECT_EQ(rec.GetSizeText(), "0.97 KB");
 
   // Noise does not compress below length - 6: stored as it is.
