@@ -79,6 +79,9 @@ class CTovLabel {
   // --- definition lookups ---
   const CPropValue* FindPropValue(uint16_t propId, uint16_t value) const;
   CPrintObj* FindSpecialField(uint16_t special) const;
+  // True (after the message) when the field would be a second product-name
+  // or store-name text field.
+  bool IsSecondNameField(const CItemType* unit, const CPrintID* pid, LabelUi& ui) const;
   int32_t GetProductNameAreaHeight(CPrintObj* productName);
 
   // --- working with fields ---

@@ -109,16 +109,7 @@ CPrintObj* CTovLabel::InsertPrintObj(const Rect& r, uint16_t unitType, uint16_t 
   const CPrintID* pid = nullptr;
   auto obj = CreatePrintObj(unitType, printId, doc, &unit, &pid);
   if (!obj) return nullptr;
-  if (pid && unit->m_Kind == kKindText) {
-    if (pid->m_Special == kSpecialProductName && FindSpecialField(kSpecialProductName)) {
-      ui.Message(kOneProductNameMsg);
-      return nullptr;
-    }
-    if (pid->m_Special == kSpecialStoreName && FindSpecialField(kSpecialStoreName)) {
-      ui.Message(kOneStoreNameMsg);
-      return nullptr;
-    }
-  }
+  if (IsSecondNameField(unit, pid, ui)) return nullptr;
   obj->m_Rect = r;
   obj->SetDefaultValues(*unit);
   if (unit->m_Kind == kKindLogo) FixImageId(*obj);
@@ -338,6 +329,20 @@ std::string CTovLabel::FieldListText() const {
     }
   }
   return out;
+}
+
+bool CTovLabel::IsSecondNameField(const CItemType* unit, const CPrintID* pid, LabelUi& ui) const {
+  // A label carries at most one product-name and one store-name text field.
+  if (!pid || !unit || unit->m_Kind != kKindText) return false;
+  if (pid->m_Special == kSpecialProductName && FindSpecialField(kSpecialProductName)) {
+    ui.Message(kOneProductNameMsg);
+    return true;
+  }
+  if (pid->m_Special == kSpecialStoreName && FindSpecialField(kSpecialStoreName)) {
+    ui.Message(kOneStoreNameMsg);
+    return true;
+  }
+  return false;
 }
 
 bool CTovLabel::DumpFieldList(LabelUi& ui) const {

@@ -492,16 +492,7 @@ CPrintObj* CTovLabel::PastePrintObjFromClipboard(LabelDocument* doc, LabelUi& ui
   const CPrintID* pid = nullptr;
   auto obj = CreatePrintObj(unitCode, pidCode, doc, &unit, &pid);
   if (!obj) return nullptr;
-  if (pid && unit->m_Kind == kKindText) {
-    if (pid->m_Special == kSpecialProductName && FindSpecialField(kSpecialProductName)) {
-      ui.Message(kOneProductNameMsg);
-      return nullptr;
-    }
-    if (pid->m_Special == kSpecialStoreName && FindSpecialField(kSpecialStoreName)) {
-      ui.Message(kOneStoreNameMsg);
-      return nullptr;
-    }
-  }
+  if (IsSecondNameField(unit, pid, ui)) return nullptr;
   if (!obj->ReadClipboardData(*data, PacketSize())) return nullptr;
   UpdateObjectRect(*obj);
   obj->CalcDefaultSize(*unit);
