@@ -91,3 +91,44 @@ function(scale_folder name)
     scale_add_fuzzer(${name}_${stem} SOURCES ${f} LIBS ${name} ${ARG_TEST_LIBS} ${corpus_args})
   endforeach()
 endfunction()
+
+# scale_ui_tests(<target> SOURCES ... LIBS ...)
+# A GoogleTest executable of window tests (label ui). Its main() comes from
+# framework_ui_testsupport: it makes the QApplication on the offscreen
+# platform, so tests run without a display.
+function(scale_ui_tests target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} framework_ui_testsupport Qt6::Test
+    GTest::gmock GTest::gtest Threads::Threads)
+  gtest_discover_tests(${target}
+    PROPERTIES LABELS ui ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# scale_ui_folder(<folder> [LIBS ...] [TEST_LIBS ...] [PROGRAM <name>])
+# Called from <folder>/ui/CMakeLists.txt: the library <folder>_ui from ui/*.cpp
+# (moc on), linked to the folder's own library; tests from ui/tests/*.cpp as
+# <folder>_ui_tests (label ui); with PROGRAM, the executable <name> from
+# ui/main.cpp.
+function(scale_ui_folder folder)
+  cmake_parse_arguments(ARG "" "PROGRAM" "LIBS;TEST_LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX ".*/main\\.cpp$")
+  set(lib ${folder}_ui)
+  add_library(${lib} STATIC ${srcs})
+  set_target_properties(${lib} PROPERTIES AUTOMOC ON)
+  target_include_directories(${lib} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${lib} PUBLIC ${folder} ${ARG_LIBS} Qt6::Widgets Qt6::PrintSupport)
+  if(ARG_PROGRAM AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+    add_executable(${ARG_PROGRAM} main.cpp)
+    set_target_properties(${ARG_PROGRAM} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${ARG_PROGRAM} PRIVATE ${lib})
+  endif()
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(tests)
+    scale_ui_tests(${lib}_tests SOURCES ${tests} LIBS ${lib} ${ARG_TEST_LIBS})
+  endif()
+endfunction()

@@ -4,7 +4,7 @@ scale_packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev libsqlite3-dev sqlite3 zlib1g-dev
-  fonts-liberation fonts-dejavu-core
+  fonts-liberation fonts-dejavu-core poppler-utils xvfb xauth
 )
 
 ensure_deps() {

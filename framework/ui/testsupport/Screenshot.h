@@ -1,0 +1,15 @@
+#pragma once
+// Screenshots for people to look at: when the environment variable
+// SCALE_SCREENSHOTS names a folder, SaveScreenshot writes <folder>/<name>.png
+// of the widget as it is drawn now (shown first if it is not yet visible).
+// Without the variable it does nothing, so tests call it freely.
+#include <QString>
+
+class QWidget;
+
+namespace framework::ui::test {
+
+// Returns true when a file was written.
+bool SaveScreenshot(QWidget& widget, const QString& name);
+
+}  // namespace framework::ui::test
