@@ -208,10 +208,17 @@ bool CObjDB::MergeRecords(std::vector<std::unique_ptr<CObjDBRecord>>& records, b
           rec->m_UsedSize <= capacity) {
         std::vector<uint8_t> saved(old->GetData(), old->GetData() + capacity);
         std::memcpy(old->GetData(), rec->GetData(), capacity);
-        if (table->UpdateRecord(old, rec->m_UsedSize))
+        const uint32_t oldUsed = old->m_UsedSize;
+        if (table->UpdateRecord(old, rec->m_UsedSize)) {
+          // With write-through off the rewrite leaves the sizes alone; the
+          // record holds what was received either way.
+          old->m_UsedSize = rec->m_UsedSize;
+          old->m_AllocSize = std::max(old->m_AllocSize, rec->m_UsedSize);
           rec.reset();
-        else
+        } else {
           std::memcpy(old->GetData(), saved.data(), capacity);
+          old->m_UsedSize = oldUsed;
+        }
         continue;
       }
       if (!table->DeleteRecord(old)) continue;

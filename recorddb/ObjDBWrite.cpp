@@ -170,21 +170,18 @@ void CObjDB::DoRewrite(CObjDBRecord& rec, uint32_t newUsed) {
   const HeaderForm form = WriteForm();
   if (rec.m_FilePos == 0) {
     // Added while write-through was off: it has no place in the file yet.
-    const uint32_t oldAlloc = rec.m_AllocSize;
-    const uint32_t oldUsed = rec.m_UsedSize;
+    // A failed write keeps the change in memory, as every path here does:
+    // the record has no area in the file that its sizes could disagree with.
     rec.m_AllocSize = rec.m_UsedSize = newUsed;
-    try {
-      if (!DoWriteNew(rec)) ThrowFileError(std::make_error_code(std::errc::invalid_argument));
-    } catch (...) {
-      rec.m_AllocSize = oldAlloc;
-      rec.m_UsedSize = oldUsed;
-      throw;
-    }
+    if (!DoWriteNew(rec)) ThrowFileError(std::make_error_code(std::errc::invalid_argument));
     return;
   }
   if (newUsed <= rec.m_AllocSize) {
+    // The data block already holds the new bytes: the used size follows it
+    // before the write, so a failed write leaves memory whole and a later
+    // whole-file write stores what memory holds.
+    rec.m_UsedSize = newUsed;
     RecordHeader h = rec.Header();
-    h.usedSize = newUsed;
     if (m_BatchDepth > 0) {
       framework::ByteWriter header(HeaderSize(form));
       WriteRecordHeader(header, form, h);
@@ -193,14 +190,12 @@ void CObjDB::DoRewrite(CObjDBRecord& rec, uint32_t newUsed) {
       if (newUsed)
         m_PendingBytes.insert(m_PendingBytes.end(), rec.GetData(), rec.GetData() + newUsed);
       m_Pending.push_back({rec.m_FilePos, offset, m_PendingBytes.size() - offset});
-      rec.m_UsedSize = newUsed;
       return;
     }
     framework::ByteWriter w(HeaderSize(form) + newUsed);
     WriteRecordHeader(w, form, h);
     if (newUsed) w.bytes(std::span<const uint8_t>(rec.GetData(), newUsed));
     WriteAt(rec.m_FilePos, w.data());
-    rec.m_UsedSize = newUsed;
     return;
   }
   // Larger: write the new copy first and free the old area after it, so an

@@ -297,6 +297,39 @@ TEST(ObjDBFault, ChangeKeyAfterAFailedUpdateWritesTheRecordInMemory) {
   }
 }
 
+// A failed update in place keeps the new used size with the new bytes, as
+// the moved-record path does: a Save As afterwards stores what memory holds,
+// not the new bytes cut (or padded with stale ones) at the old length.
+TEST(ObjDBFault, FailedUpdateInPlaceKeepsTheNewSizeForSaveAs) {
+  for (Program p : {Program::DataManager, Program::LabelEditor}) {
+    for (uint32_t size : {3u, 4u, 10u}) {
+      SCOPED_TRACE(std::string(p == Program::DataManager ? "data manager " : "label editor ") +
+                   std::to_string(size));
+      TempDir dir;
+      auto path = dir / "a.zdb";
+      FailingDb db(p);
+      ASSERT_TRUE(db.Create(path));
+      ASSERT_TRUE(db.Open(path));
+      ASSERT_TRUE(db.Put(3, 1, 4, 1));
+      auto* r = db.Rec(3, 1);
+      r->Fill(7, size);
+      db.failFrom = db.writes + 1;
+      if (p == Program::DataManager)
+        EXPECT_FALSE(db.GetTable(3)->UpdateRecord(r, size));
+      else
+        EXPECT_THROW(db.GetTable(3)->UpdateRecord(r, size), DbFileError);
+      EXPECT_EQ(r->m_UsedSize, size);
+      db.failFrom = 1 << 30;
+      ASSERT_TRUE(db.SaveAs(dir / "b.zdb"));
+      db.Close();
+      TestDb back(p);
+      ASSERT_TRUE(back.Open(dir / "b.zdb"));
+      ASSERT_NE(back.Rec(3, 1), nullptr);
+      EXPECT_EQ(back.Rec(3, 1)->Bytes(), Seq(7, size));
+    }
+  }
+}
+
 // A record that grows is written to its new place first and its old area
 // freed after. When only the freeing fails, the old copy, earlier in the
 // file, would win the next open over every later change of the record that

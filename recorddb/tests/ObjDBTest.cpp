@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <tuple>
+
 #include "ObjDBTestFixture.h"
 
 namespace recorddb {
@@ -257,6 +259,40 @@ TEST_P(ObjDBFile, ReloadAndMergeRecords) {
   EXPECT_EQ(db.GetTable(3)->GetRecordCount(), 3u);
   EXPECT_EQ(db.Rec(3, 1)->Bytes(), Seq(60, 3));
   EXPECT_EQ(db.Rec(3, 5)->Bytes(), Seq(50, 3));
+}
+
+// With write-through off (the label editor's document), a received record
+// that replaces one of the same class keeps its own length: a short record
+// replaced by a long one is saved whole, a long one by a short one without
+// the old tail.
+TEST_P(ObjDBFile, MergeWithoutWriteThroughKeepsTheReceivedLength) {
+  auto path = dir / "a.zdb";
+  TestDb db(program());
+  ASSERT_TRUE(db.Create(path));
+  ASSERT_TRUE(db.Open(path));
+  ASSERT_TRUE(db.Put(3, 1, 2, 1));
+  ASSERT_TRUE(db.Put(3, 2, 8, 2));
+  db.SetWriteThrough(false);
+  std::vector<std::unique_ptr<CObjDBRecord>> in;
+  for (auto [key, n, seed] : {std::tuple{1u, 7u, 40}, std::tuple{2u, 3u, 50}}) {
+    auto r = std::make_unique<testing::BlockRecord>(2000);
+    r->Fill(static_cast<uint8_t>(seed), n);
+    r->m_TableType = 3;
+    r->m_Key = key;
+    r->m_AllocSize = r->m_UsedSize = n;
+    in.push_back(std::move(r));
+  }
+  ASSERT_TRUE(db.MergeRecords(in, true));
+  EXPECT_EQ(in[0], nullptr);
+  EXPECT_EQ(in[1], nullptr);
+  EXPECT_EQ(db.Rec(3, 1)->Bytes(), Seq(40, 7));
+  EXPECT_EQ(db.Rec(3, 2)->Bytes(), Seq(50, 3));
+  ASSERT_TRUE(db.SaveAs(dir / "b.zdb"));
+  db.Close();
+  TestDb back(program());
+  ASSERT_TRUE(back.Open(dir / "b.zdb"));
+  EXPECT_EQ(back.Rec(3, 1)->Bytes(), Seq(40, 7));
+  EXPECT_EQ(back.Rec(3, 2)->Bytes(), Seq(50, 3));
 }
 
 TEST_P(ObjDBFile, EnsureWritableFileOffersACopyOfAReadOnlyFile) {
