@@ -56,7 +56,26 @@ AtomicFileWriter::AtomicFileWriter(fs::path target) : target_(std::move(target))
 
 AtomicFileWriter::~AtomicFileWriter() {
   if (fd_ >= 0) ::close(fd_);
+  if (targetLock_ >= 0) ::close(targetLock_);
   if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+}
+
+bool AtomicFileWriter::HoldTarget() {
+  if (!ok()) return false;
+  if (targetLock_ >= 0) return true;
+  int fd = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT) return true;  // nothing there to replace
+    error_ = LastError();
+    return false;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    error_ = LastError();
+    ::close(fd);
+    return false;
+  }
+  targetLock_ = fd;
+  return true;
 }
 
 bool AtomicFileWriter::Write(std::span<const uint8_t> bytes) {
@@ -87,6 +106,12 @@ bool AtomicFileWriter::Commit() {
     return false;
   }
   committed_ = true;
+  // The lock was on the file just replaced; whoever opens the name now gets
+  // the new file.
+  if (targetLock_ >= 0) {
+    ::close(targetLock_);
+    targetLock_ = -1;
+  }
   fs::path dir = target_.parent_path();
   if (dir.empty()) dir = ".";
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -99,7 +124,7 @@ bool AtomicFileWriter::Commit() {
 
 std::error_code WriteFileAtomic(const fs::path& target, std::span<const uint8_t> bytes) {
   AtomicFileWriter w(target);
-  if (!w.Write(bytes) || !w.Commit())
+  if (!w.HoldTarget() || !w.Write(bytes) || !w.Commit())
     return w.error() ? w.error() : std::make_error_code(std::errc::io_error);
   return {};
 }
@@ -110,6 +135,10 @@ std::error_code CopyFileAtomic(const fs::path& source, const fs::path& target) {
   AtomicFileWriter w(target);
   std::vector<uint8_t> buf(1 << 20);
   std::error_code ec;
+  if (!w.HoldTarget()) {
+    ::close(in);
+    return w.error();
+  }
   for (;;) {
     ssize_t r = ::read(in, buf.data(), buf.size());
     if (r < 0) {
@@ -124,6 +153,10 @@ std::error_code CopyFileAtomic(const fs::path& source, const fs::path& target) {
   if (ec) return ec;
   if (!w.Commit()) return w.error() ? w.error() : std::make_error_code(std::errc::io_error);
   return {};
+}
+
+bool IsLockedError(std::error_code ec) {
+  return ec == std::errc::operation_would_block || ec == std::errc::resource_unavailable_try_again;
 }
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const fs::path& path, uint64_t maxBytes,

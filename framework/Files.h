@@ -29,6 +29,11 @@ class AtomicFileWriter {
   std::error_code error() const { return error_; }
   int fd() const { return fd_; }
   const fs::path& tempPath() const { return temp_; }
+  // Takes the lock an open database holds on the target (when the target
+  // exists) and keeps it until the rename, so a file another instance has
+  // open is never replaced under it. False, with the error
+  // operation_would_block, when another holder has it.
+  bool HoldTarget();
   bool Write(std::span<const uint8_t> bytes);
   bool Write(std::string_view text);
   // Flushes, renames over the target and syncs the folder.
@@ -38,14 +43,19 @@ class AtomicFileWriter {
   fs::path target_;
   fs::path temp_;
   int fd_ = -1;
+  int targetLock_ = -1;
   std::error_code error_;
   bool committed_ = false;
 };
 
-// Replaces target with bytes atomically.
+// Replaces target with bytes atomically; refused while another holder has
+// the target's lock (HoldTarget).
 std::error_code WriteFileAtomic(const fs::path& target, std::span<const uint8_t> bytes);
-// Copies source over target atomically.
+// Copies source over target atomically, refused as WriteFileAtomic is.
 std::error_code CopyFileAtomic(const fs::path& source, const fs::path& target);
+
+// True for the error of a lock another holder has.
+bool IsLockedError(std::error_code ec);
 
 // Reads a whole file; refuses files larger than maxBytes.
 std::optional<std::vector<uint8_t>> ReadWholeFile(const fs::path& path,

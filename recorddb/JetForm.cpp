@@ -1,5 +1,7 @@
 #include "recorddb/JetForm.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <new>
 #include <optional>
@@ -24,6 +26,11 @@ std::string MemoryText(const CObjDB& db) {
   return db.Profile().program == framework::Program::LabelEditor
              ? "A memory error occurrred when attempting to open database file."
              : "Memory error occured in database operation.";
+}
+
+std::string HoldFailure(const framework::AtomicFileWriter& work, const fs::path& path) {
+  if (framework::IsLockedError(work.error())) return CObjDB::InUseText(path);
+  return "Cannot replace " + path.string() + ": " + work.error().message();
 }
 
 bool SamePath(const fs::path& a, const fs::path& b) {
@@ -227,6 +234,12 @@ bool JetForm::CreateInto(CObjDB& db, const fs::path& path, bool scratch) {
 bool JetForm::CreateDao(CObjDB& db, const fs::path& path) {
   try {
     std::error_code ec;
+    {
+      // A database another program holds open is never removed under it.
+      framework::ExclusiveFile probe;
+      ec = probe.Open(path, O_RDONLY);
+      if (framework::IsLockedError(ec)) return Fail(nullptr, CObjDB::InUseText(path));
+    }
     fs::remove(path, ec);
     if (ec) return Fail(nullptr, "Cannot replace " + path.string() + ": " + ec.message());
     if (CreateInto(db, path, false)) return true;
@@ -268,6 +281,7 @@ bool JetForm::CopyToDao(CObjDB& db, const fs::path& path) {
   try {
     framework::AtomicFileWriter work(path);
     if (!work.ok()) return Fail(nullptr, "Cannot create a work file beside " + path.string());
+    if (!work.HoldTarget()) return Fail(nullptr, HoldFailure(work, path));
     if (!CopyInto(db, work.tempPath())) return false;
     if (!work.Commit()) return Fail(nullptr, "Cannot replace " + path.string());
     return true;
@@ -284,6 +298,10 @@ bool JetForm::SaveAsDao(CObjDB& db, const fs::path& path) {
     // copy leaves both the database and the file at path as they were.
     framework::AtomicFileWriter work(path);
     if (!work.ok()) return Fail(nullptr, "Cannot create a work file beside " + path.string());
+    // The database's own Jet file is held by it; any other is replaced only
+    // when no other program holds it open.
+    if (!(db.IsOpen() && SamePath(path, db.GetPath())) && !work.HoldTarget())
+      return Fail(nullptr, HoldFailure(work, path));
     if (!CopyInto(db, work.tempPath())) return false;
     if (!work.Commit()) return Fail(nullptr, "Cannot replace " + path.string());
   } catch (const JetError& e) {

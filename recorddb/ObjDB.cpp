@@ -11,6 +11,7 @@
 #include <cctype>
 
 #include "framework/ByteWriter.h"
+#include "framework/Files.h"
 #include "recorddb/DbFileError.h"
 
 namespace recorddb {
@@ -100,7 +101,15 @@ bool CObjDB::Create(const std::filesystem::path& path) {
     return Jet().CreateDatabase(*this, path);
   framework::ByteWriter w;
   w.u16le(m_Profile.writeVersion);
-  return !framework::WriteFileAtomic(path, w.data());
+  if (std::error_code ec = framework::WriteFileAtomic(path, w.data())) {
+    m_ErrorText = framework::IsLockedError(ec) ? InUseText(path) : ec.message();
+    return false;
+  }
+  return true;
+}
+
+std::string CObjDB::InUseText(const std::filesystem::path& path) {
+  return "Cannot replace " + path.string() + ":\nthe database is open in another program.";
 }
 
 void CObjDB::DeleteAllRecords() {

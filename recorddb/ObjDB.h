@@ -53,9 +53,12 @@ class CObjDB {
   bool Open(const std::filesystem::path& path);
   bool OpenBinary(const std::filesystem::path& path);
   // A new, empty database file (the version word only), not opened. An
-  // existing file of that name is replaced atomically. False when it cannot
-  // be made.
+  // existing file of that name is replaced atomically, never while another
+  // program holds it open. False when it cannot be made (error text set).
   bool Create(const std::filesystem::path& path);
+  // Why a whole-file write refused to replace a database that another
+  // program (another instance) holds open.
+  static std::string InUseText(const std::filesystem::path& path);
   bool Close();
   // Drops every record (tables stay) and opens the binary file at path.
   bool Reload(const std::filesystem::path& path);

@@ -412,6 +412,15 @@ bool CObjDB::WriteWholeFile(const std::filesystem::path& path, std::vector<uint3
     m_ErrorText = out.error().message();
     return false;
   }
+  // The database's own file is held by this object; any other file is
+  // replaced only when no other program holds it open (it would go on
+  // writing to a file that no longer has a name).
+  std::error_code sameEc;
+  const bool ownFile = m_bOpen && std::filesystem::equivalent(path, m_Path, sameEc);
+  if (!ownFile && !out.HoldTarget()) {
+    m_ErrorText = framework::IsLockedError(out.error()) ? InUseText(path) : out.error().message();
+    return false;
+  }
   positions.clear();
   framework::ByteWriter buf(1 << 20);
   buf.u16le(m_Profile.writeVersion);

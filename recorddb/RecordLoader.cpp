@@ -130,14 +130,16 @@ bool CObjDB::OpenBinary(const std::filesystem::path& path) {
 }
 
 bool CObjDB::UpgradeOlderFile() {
-  m_DataFile.Close();
   std::vector<uint32_t> positions;
   // The rewrite replaces the file atomically: when it fails the older file is
-  // still there, unchanged, and the open fails.
+  // still there, unchanged, and the open fails. The older file stays open
+  // (and locked) until it has been replaced, so no other instance opens it
+  // in between.
   if (!WriteWholeFile(m_Path, positions)) {
     std::string why = m_ErrorText;
     return FailOpen(why.empty() ? m_Profile.notDatabaseText : why);
   }
+  m_DataFile.Close();
   struct stat st;
   const uint64_t end = ::stat(m_Path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
   AdoptWholeFile(positions, end);

@@ -550,6 +550,29 @@ TEST_P(JetFormTest, OpenIsExclusiveAndRefusesWhatIsNotAJetFile) {
   EXPECT_EQ(second.GetTable(21)->m_pRecordset, nullptr);
 }
 
+// A Jet file another instance holds open is neither removed by Create nor
+// replaced by Save As.
+TEST_P(JetFormTest, CreateAndSaveAsRefuseAJetFileAnotherInstanceHolds) {
+  fs::path mdb = dir_ / "held.mdb";
+  KindDb holder(GetParam(), &jet_);
+  ASSERT_TRUE(jet_.CreateDao(holder, mdb));
+  ASSERT_TRUE(jet_.OpenDao(holder, mdb, true));
+  const auto size = fs::file_size(mdb);
+
+  JetForm jet;
+  KindDb db(GetParam(), &jet);
+  EXPECT_FALSE(db.Create(mdb));
+  EXPECT_NE(jet.LastError().find("open in another program"), std::string::npos);
+  fs::path bin = dir_ / "mine.zdb";
+  ASSERT_TRUE(db.Create(bin));
+  ASSERT_TRUE(db.Open(bin));
+  EXPECT_FALSE(db.SaveAs(mdb));
+  EXPECT_NE(jet.LastError().find("open in another program"), std::string::npos);
+  EXPECT_FALSE(db.IsJet());
+  EXPECT_EQ(fs::file_size(mdb), size);
+  EXPECT_EQ(QueryInt(mdb, "SELECT count(*) FROM ZentaPlus"), 0);
+}
+
 // The scale tables of the record database itself, filled field by field
 // from their own descriptors: every field reads back equal, a text block
 // with its last byte NUL.

@@ -295,6 +295,48 @@ TEST_P(ObjDBFile, MergeWithoutWriteThroughKeepsTheReceivedLength) {
   EXPECT_EQ(back.Rec(3, 2)->Bytes(), Seq(50, 3));
 }
 
+// A database another instance holds open is never replaced by a whole-file
+// write: Create, WriteAll and Save As onto it are refused with a message that
+// says why, the file keeps its name and the other instance's later writes
+// still reach it. The database's own file is rewritten as before.
+TEST_P(ObjDBFile, WholeFileWritesNeverReplaceAFileAnotherInstanceHolds) {
+  auto mine = dir / "a.zdb";
+  auto theirs = dir / "b.zdb";
+  TestDb other(program());
+  ASSERT_TRUE(other.Create(theirs));
+  ASSERT_TRUE(other.Open(theirs));
+  ASSERT_TRUE(other.Put(3, 1, 2, 1));
+  TestDb db(program());
+  ASSERT_TRUE(db.Create(mine));
+  ASSERT_TRUE(db.Open(mine));
+  ASSERT_TRUE(db.Put(3, 7, 4, 7));
+
+  EXPECT_FALSE(db.SaveAs(theirs));
+  EXPECT_NE(db.GetErrorText().find("open in another program"), std::string::npos);
+  EXPECT_FALSE(db.WriteAll(theirs));
+  TestDb third(program());
+  EXPECT_FALSE(third.Create(theirs));
+  EXPECT_NE(third.GetErrorText().find("open in another program"), std::string::npos);
+  // Still on its own file, which it may rewrite whole (compaction).
+  EXPECT_EQ(db.GetPath(), mine);
+  ASSERT_TRUE(db.SaveAs(mine));
+  ASSERT_TRUE(db.Put(3, 8, 1, 8));
+
+  ASSERT_TRUE(other.Put(3, 2, 2, 2));
+  other.Close();
+  TestDb back(program());
+  ASSERT_TRUE(back.Open(theirs));
+  EXPECT_EQ(back.GetTable(3)->GetRecordCount(), 2u);
+  EXPECT_EQ(back.Rec(3, 2)->Bytes(), Seq(2, 2));
+  back.Close();
+  // Once the other instance let go, the same Save As goes through.
+  ASSERT_TRUE(db.SaveAs(theirs));
+  db.Close();
+  ASSERT_TRUE(back.Open(theirs));
+  EXPECT_NE(back.Rec(3, 7), nullptr);
+  EXPECT_NE(back.Rec(3, 8), nullptr);
+}
+
 TEST_P(ObjDBFile, EnsureWritableFileOffersACopyOfAReadOnlyFile) {
   testing::ScriptedUi ui;
   TestDb db(program(), &ui);
