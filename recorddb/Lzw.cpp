@@ -23,6 +23,8 @@ constexpr uint32_t kHasChild = 1u << 22;
 constexpr uint32_t kChildMask = kHasChild | (0xFFu << kChildCharShift);
 constexpr uint32_t kIsRun = 1u << 23;
 constexpr unsigned kRunByteShift = 24;
+constexpr size_t kRoomAfterByte = 4;
+constexpr size_t kRoomAtEnd = 8;
 
 // Code i of a stream starts at bit 14 * i. Three bytes always hold it whole
 // (14 bits plus at most 7 bits of offset).
@@ -127,7 +129,11 @@ bool CLzw::Compress(std::span<const uint8_t> input, std::span<uint8_t> output, s
   const uint32_t live = m_generation << kKeyBits;
   uint32_t* node = m_node.get();
 
-  CodeWriter w(output.data(), output.size());
+  // The output must keep room beyond what is written: 4 bytes after every
+  // byte taken, 8 before the last three codes. A stream that needs more is
+  // refused, and the caller keeps the data in the other form.
+  const size_t cap = output.size();
+  CodeWriter w(output.data(), cap);
   unsigned next = 256;
   unsigned current = input[0];
   const uint8_t* p = input.data() + 1;
@@ -173,9 +179,12 @@ bool CLzw::Compress(std::span<const uint8_t> input, std::span<uint8_t> output, s
       }
       ++next;
     }
-    if (!w.Put(current)) return false;
+    // Only a written code brings the output nearer its end, so checking here
+    // is checking after every byte.
+    if (!w.Put(current) || cap - w.size() < kRoomAfterByte) return false;
     current = c;
   }
+  if (cap - w.size() < kRoomAtEnd) return false;
   if (!w.Put(current) || !w.Put(kEndCode) || !w.Put(0)) return false;
   written = w.size();
   return true;
@@ -224,6 +233,7 @@ bool CLzw::Expand(std::span<const uint8_t> input, std::span<uint8_t> output, siz
     if (code < next) {
       const uint8_t* src = m_source[code];
       len = m_length[code];
+      if (len > kMaxString) return false;
       if (len <= 16 && max - pos >= 16) {
         // A string ends before pos (or is one of the byte codes), so a 16-byte
         // copy reads only bytes that exist and writes only bytes of output.
@@ -238,7 +248,7 @@ bool CLzw::Expand(std::span<const uint8_t> input, std::span<uint8_t> output, siz
       // The entry about to be made: the previous string and its own first
       // byte, which the copy has written by the time it is read.
       len = oldLen + 1;
-      if (len > max - pos) return false;
+      if (len > kMaxString || len > max - pos) return false;
       std::memcpy(out + pos, out + oldPos, oldLen);
       out[pos + oldLen] = out[pos];
     } else {

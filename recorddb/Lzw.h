@@ -22,6 +22,9 @@ class CLzw {
   static constexpr uint16_t kEndCode = 0x3FFF;
   static constexpr uint16_t kMaxCode = 16382;  // last dictionary entry
   static constexpr unsigned kCodeBits = 14;
+  // The longest string a stream may hold (the decode stack); a longer one
+  // makes the stream corrupt.
+  static constexpr size_t kMaxString = 4000;
 
   CLzw();
   ~CLzw();
@@ -29,19 +32,24 @@ class CLzw {
   CLzw& operator=(const CLzw&) = delete;
 
   // Compresses input into output. True with the byte count in written; false
-  // when the input is empty or the stream would not fit into output (nothing
-  // past output.size() is ever written).
+  // when the input is empty or the stream does not leave the room the coding
+  // keeps: fewer than 4 bytes of output left after a byte of input, or fewer
+  // than 8 before the last codes (nothing past output.size() is ever
+  // written). So the capacity decides, as the stored logos were made,
+  // whether a logo is kept compressed.
   bool Compress(std::span<const uint8_t> input, std::span<uint8_t> output, size_t& written);
 
   // Expands a stream into output. True with the byte count in written when the
   // end code was reached. Bytes of output past written are scratch space. False when output is too
   // small, when the input ends before an end code, or when the stream is not valid (a first code
-  // that is not a byte, a code not yet defined). Bytes past the end of input read as zero padding;
+  // that is not a byte, a code not yet defined, a string longer than
+  // kMaxString). Bytes past the end of input read as zero padding;
   // no byte outside input or output is touched.
   bool Expand(std::span<const uint8_t> input, std::span<uint8_t> output, size_t& written);
 
-  // Upper bound of Compress output for n input bytes (every byte its own code).
-  static size_t MaxCompressedSize(size_t n) { return (n + 2) * kCodeBits / 8 + 1; }
+  // A capacity with which Compress never fails for n input bytes: every byte
+  // its own code, and the room kept before the end.
+  static size_t MaxCompressedSize(size_t n) { return (n * kCodeBits + 7) / 8 + 8; }
 
  private:
   // The slot for (prefix, c): the slot that holds it, or the empty slot where
@@ -65,7 +73,7 @@ class CLzw {
   uint32_t m_generation = 0;
   // Expansion: per code where its string is (for the byte codes a constant
   // table, else where it first appeared in the output) and its length (at most
-  // 16128). A string is copied from there instead of walking prefix links.
+  // 16128; longer than kMaxString makes the stream corrupt). A string is copied from there instead of walking prefix links.
   std::unique_ptr<const uint8_t*[]> m_source;
   std::unique_ptr<uint16_t[]> m_length;
 };

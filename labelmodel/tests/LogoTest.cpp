@@ -95,6 +95,21 @@ TEST(Logo, LhFormOfAThousandByteBitmap) {
   EXPECT_FALSE(rec.IsCompressedLH());
   EXPECT_EQ(rec.GetDataLength(), 1000u);
   EXPECT_EQ(rec.GetImage(), noise);
+
+  // Near the size: this 60-byte image codes into 52 bytes, which would fit
+  // the 54 of room, but the coding keeps 8 bytes of room before its last
+  // codes (47 + 8 > 54): it is stored as it is.
+  std::vector<uint8_t> nearly(60, 0);
+  nearly[0] = 'B', nearly[1] = 'M';
+  for (size_t i = 0; i < 17; ++i) nearly[2 + i] = static_cast<uint8_t>(i * 7);
+  ASSERT_TRUE(rec.SetImageBytes(nearly, true));
+  EXPECT_FALSE(rec.IsCompressedLH());
+  EXPECT_EQ(rec.GetImage(), nearly);
+  // Two more zeros leave the room, and the logo is kept compressed.
+  nearly.resize(62, 0);
+  ASSERT_TRUE(rec.SetImageBytes(nearly, true));
+  EXPECT_TRUE(rec.IsCompressedLH());
+  EXPECT_EQ(rec.GetImage(), nearly);
 }
 
 TEST(Logo, SizeAndDimensionTexts) {

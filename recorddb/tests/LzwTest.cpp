@@ -164,11 +164,31 @@ TEST(LzwTest, OutputBoundsAreExact) {
   CLzw lzw;
   size_t n = 0;
 
-  Bytes exact(s.size());
+  // The coding keeps 8 bytes of room before its last three codes: the least
+  // capacity is what the codes before them fill, plus 8. One byte less fails
+  // although the stream itself would still fit.
+  const std::vector<unsigned> codes = Codes(s);
+  const size_t beforeLast = static_cast<size_t>(
+      std::find(codes.begin(), codes.end(), 0x3FFFu) - codes.begin() - 1);
+  const size_t least = beforeLast * 14 / 8 + 8;
+  ASSERT_GT(least, s.size());
+  Bytes exact(least);
   EXPECT_TRUE(lzw.Compress(data, exact, n));
-  EXPECT_EQ(exact, s);
-  Bytes small(s.size() - 1);
+  EXPECT_EQ(n, s.size());
+  EXPECT_TRUE(std::equal(s.begin(), s.end(), exact.begin()));
+  Bytes small(least - 1);
   EXPECT_FALSE(lzw.Compress(data, small, n));
+  Bytes streamSize(s.size());
+  EXPECT_FALSE(lzw.Compress(data, streamSize, n));
+  // One byte needs 8 bytes of room although its stream is 5 bytes long.
+  Bytes one(8), seven(7);
+  EXPECT_TRUE(lzw.Compress(Bytes{'A'}, one, n));
+  EXPECT_EQ(n, 5u);
+  EXPECT_FALSE(lzw.Compress(Bytes{'A'}, seven, n));
+  // After each byte 4 bytes must remain: two bytes give one code (1 byte
+  // written) before the end, so 8 is enough and 4 is not.
+  Bytes four(4);
+  EXPECT_FALSE(lzw.Compress(Bytes{'A', 'B'}, four, n));
 
   Bytes out(data.size());
   EXPECT_TRUE(lzw.Expand(s, out, n));
@@ -228,6 +248,39 @@ TEST(LzwTest, InvalidStreamsFail) {
   size_t n = 0;
   ASSERT_TRUE(lzw.Expand(Stream({'A', 'B', 256, 0x3FFF, 0}), out, n));
   EXPECT_EQ(std::string(out.begin(), out.begin() + n), "ABAB");
+}
+
+// A string of the stream holds at most 4000 bytes (the decode stack): each
+// code of 'A', 256, 257, ... is the one about to be defined and one byte
+// longer than the one before, so code 256 + k is k + 2 bytes long. A stream
+// that reaches 4000 expands; one more code, 4001 bytes, is a corrupt stream
+// and refused, through either way a string is made.
+TEST(LzwTest, StringsLongerThanTheDecodeStackAreRefused) {
+  auto run = [](unsigned last) {
+    std::vector<unsigned> codes{'A'};
+    for (unsigned c = 256; c <= last; ++c) codes.push_back(c);
+    return codes;
+  };
+  const unsigned longest = 256 + CLzw::kMaxString - 2;  // 4000 bytes
+  CLzw lzw;
+  size_t total = 1;
+  for (unsigned c = 256; c <= longest + 1; ++c) total += c - 254;
+  Bytes out(total + 8000);
+  size_t n = 0;
+  std::vector<unsigned> ok = run(longest);
+  ok.insert(ok.end(), {longest, 0x3FFF, 0});  // the defined string again
+  ASSERT_TRUE(lzw.Expand(Stream(ok), out, n));
+  EXPECT_EQ(n, total - (longest + 1 - 254) + 4000);
+  EXPECT_TRUE(std::all_of(out.begin(), out.begin() + static_cast<long>(n),
+                          [](uint8_t b) { return b == 'A'; }));
+
+  std::vector<unsigned> undefined = run(longest + 1);  // made as the next code
+  undefined.insert(undefined.end(), {0x3FFF, 0});
+  EXPECT_FALSE(lzw.Expand(Stream(undefined), out, n));
+  std::vector<unsigned> defined = run(longest + 1);  // defined, used again
+  defined.pop_back();
+  defined.insert(defined.end(), {'A', longest + 1, 0x3FFF, 0});
+  EXPECT_FALSE(lzw.Expand(Stream(defined), out, n));
 }
 
 }  // namespace
