@@ -7,6 +7,7 @@
 #include "datamanager/PluDefTb.h"
 #include "datamanager/PluFields.h"
 #include "datamanager/TextLineFile.h"
+#include "recorddb/DbProfile.h"
 
 namespace datamanager {
 
@@ -38,11 +39,19 @@ uint32_t CDorrickZentaDoc::ImportPrices(const std::filesystem::path& path, bool 
   auto* plus = dynamic_cast<CPluDefTb*>(m_pDb->GetTableAt(21));
   const framework::CodePage cp = m_Frame.GetScaleSettings().GetCodePage();
   std::vector<char*> fields;
-  // The prices are written together when the import ends.
+  // The prices are written together when the file has been read, and
+  // reported only once they are in the database file.
   struct Batch {
     recorddb::CObjDB& db;
+    bool open = true;
     explicit Batch(recorddb::CObjDB& d) : db(d) { db.BeginWriteBatch(); }
-    ~Batch() { db.EndWriteBatch(); }
+    bool End() {
+      open = false;
+      return db.EndWriteBatch();
+    }
+    ~Batch() {
+      if (open) db.EndWriteBatch();
+    }
   } batch(*m_pDb);
   while (char* line = file.ReadLine()) {
     if (!SplitCsvFields(line, fields, true, cp) || fields.size() != 2) continue;
@@ -67,6 +76,9 @@ uint32_t CDorrickZentaDoc::ImportPrices(const std::filesystem::path& path, bool 
     }
   }
   file.Close();
+  // A failed write has been shown (62063) by the database; the import then
+  // failed, whatever was counted.
+  if (!batch.End()) return recorddb::kMsgWriteError;
   const uint32_t error = file.GetError();
   if (show) {
     if (error == kMsgLineTooLong)

@@ -96,7 +96,8 @@ class CDorrickZentaDoc : public linkprotocol::CLinkDataProvider {
   CountSummary GetReceivedSummary() const;
 
   // --- price import ---------------------------------------------------------
-  // 0 or the message id of the failure.
+  // 0 or the message id of the failure (62063 when the changed prices could
+  // not be written to the database file; nothing is reported as done then).
   uint32_t ImportPrices(const std::filesystem::path& path, bool show);
   void OnImportPrices();
   int ImportedCount() const { return m_Imported; }

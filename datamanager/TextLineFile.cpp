@@ -27,6 +27,7 @@ bool CTextLineFile::Open(const std::filesystem::path& path) {
   fileLength_ = static_cast<uint64_t>(st.st_size);
   readSoFar_ = 0;
   pos_ = end_ = 0;
+  atEnd_ = false;
   lines_ = 0;
   error_ = 0;
   buf_[0] = '\0';
@@ -43,15 +44,19 @@ bool CTextLineFile::Refill() {
   if (unread > 0 && pos_ > 0) std::memmove(buf_.data(), buf_.data() + pos_, unread);
   pos_ = 0;
   end_ = unread;
-  while (end_ < kBufferSize) {
+  const size_t before = end_;
+  while (end_ < kBufferSize && !atEnd_) {
     ssize_t r = ::read(fd_, buf_.data() + end_, kBufferSize - end_);
     if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
+    if (r <= 0) {
+      atEnd_ = true;
+      break;
+    }
     end_ += static_cast<size_t>(r);
     readSoFar_ += static_cast<uint64_t>(r);
   }
   buf_[end_] = '\0';
-  return true;
+  return end_ > before;
 }
 
 char* CTextLineFile::ReadLine() {
@@ -62,6 +67,12 @@ char* CTextLineFile::ReadLine() {
     size_t start = pos_;
     size_t i = start;
     while (i < end_ && !IsLineEnd(buf_[i]) && buf_[i] != '\0') ++i;
+    // A line that runs into the end of the buffered data while the file goes
+    // on is not whole yet: its rest is read behind it and the line scanned
+    // again, so a long line is never cut into two.
+    if (i == end_ && i - start <= kMaxLine && !atEnd_ && (start > 0 || end_ < kBufferSize)) {
+      if (Refill()) continue;
+    }
     if (i - start > kMaxLine) {
       error_ = kLineTooLong;
       return nullptr;

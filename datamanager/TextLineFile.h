@@ -30,12 +30,15 @@ class CTextLineFile {
   size_t LinesRead() const { return lines_; }
 
  private:
+  // Moves the unread bytes to the front and reads behind them; true when
+  // anything more was read.
   bool Refill();
 
   int fd_ = -1;
   std::vector<char> buf_;
   size_t pos_ = 0;  // read position in buf_
   size_t end_ = 0;  // end of valid data in buf_
+  bool atEnd_ = false;  // the file has nothing more to read
   uint64_t fileLength_ = 0;
   uint64_t readSoFar_ = 0;
   size_t lines_ = 0;

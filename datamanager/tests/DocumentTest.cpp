@@ -6,6 +6,7 @@
 #include "datamanager/MessageRec.h"
 #include "datamanager/NutritionDataRec.h"
 #include "datamanager/TextLineFile.h"
+#include "datamanager/ZentaDB.h"
 #include "framework/ByteWriter.h"
 #include "framework/Files.h"
 #include "recorddb/ConfigTb.h"
@@ -418,6 +419,72 @@ TEST(DocumentPriceImport, CountsAndMessages) {
   CDorrickZentaDoc again(d.frame, d.ui);
   ASSERT_TRUE(again.OpenDatabase(d.Path("i.zdb")));
   EXPECT_EQ(PriceOf(again, 101), 999u);
+}
+
+// The changed prices reach the database file before the import reports
+// success; when that write fails the failure (62063) is what is shown and
+// returned, never the count.
+TEST(DocumentPriceImport, ReportsOnlyWhatReachedTheFile) {
+  struct FailingDb : datamanager::CZentaDB {
+    using CZentaDB::CZentaDB;
+    bool fail = false;
+    int writes = 0;
+    std::error_code WriteFileBytes(uint64_t pos, std::span<const uint8_t> bytes) override {
+      if (fail) return std::make_error_code(std::errc::no_space_on_device);
+      ++writes;
+      return CZentaDB::WriteFileBytes(pos, bytes);
+    }
+  };
+  // Notes how many writes had reached the file when each message was shown.
+  struct WatchingUi : ScriptedUi {
+    FailingDb* db = nullptr;
+    std::vector<int> writesWhenShown;
+    void ShowMessage(uint32_t id, const std::string& text) override {
+      writesWhenShown.push_back(db ? db->writes : -1);
+      ScriptedUi::ShowMessage(id, text);
+    }
+  };
+  TempDir dir;
+  TestFrame frame{dir.path};
+  WatchingUi ui;
+  CDorrickZentaDoc doc(frame, ui, [&](datamanager::DmFrame& f, recorddb::DbUi* u) {
+    auto made = std::make_unique<FailingDb>(f, u);
+    ui.db = made.get();
+    return std::unique_ptr<recorddb::CObjDB>(std::move(made));
+  });
+  const fs::path zdb = dir.path / "p.zdb";
+  ASSERT_TRUE(doc.Database().Create(zdb));
+  ASSERT_TRUE(doc.OpenDatabase(zdb));
+  frame.priceDef = std::make_unique<datamanager::CLabProp>();
+  frame.priceDef->m_FieldId = 1010;
+  frame.priceDef->m_Decimals = 2;
+  ASSERT_TRUE(AddPlu(doc, 101, 1));
+  ASSERT_TRUE(AddPlu(doc, 102, 1));
+  const fs::path list = dir.path / "prices.csv";
+
+  std::ofstream(list, std::ios::binary) << "101,4.50\n102,5.00\n";
+  const int before = ui.db->writes;
+  ui.shown.clear();
+  ui.writesWhenShown.clear();
+  EXPECT_EQ(doc.ImportPrices(list, true), 0u);
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.texts.back(), "Price import complete. 2 prices imported.");
+  EXPECT_GT(ui.writesWhenShown[0], before);
+  EXPECT_EQ(ui.writesWhenShown[0], ui.db->writes);
+
+  std::ofstream(list, std::ios::binary) << "101,2.50\n102,3.00\n";
+  ui.shown.clear();
+  ui.texts.clear();
+  ui.db->fail = true;
+  EXPECT_EQ(doc.ImportPrices(list, true), recorddb::kMsgWriteError);
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0], recorddb::kMsgWriteError);
+  ui.db->fail = false;
+  doc.OnCloseDocument();
+  CDorrickZentaDoc again(frame, ui);
+  ASSERT_TRUE(again.OpenDatabase(zdb));
+  EXPECT_EQ(PriceOf(again, 101), 450u);
+  EXPECT_EQ(PriceOf(again, 102), 500u);
 }
 
 TEST(DocumentLife, CompactsOnCloseOnlyWithMoreThanTenFreeAreas) {

@@ -69,6 +69,38 @@ TEST(TextLineFile, TooLongLineStopsAfterTheGoodOnes) {
   EXPECT_EQ(error, 62067u);
 }
 
+// A line over 4096 bytes ends the reading wherever it lies against the
+// buffer: in particular one that starts exactly 4096 bytes before the end of
+// a full buffer is never handed out as a 4096-byte line and a second line
+// (whose tail here would import as a price).
+TEST(TextLineFile, TooLongLineIsRefusedWhereverItLies) {
+  for (size_t start : {size_t{0}, size_t{4}, size_t{12284}, size_t{12288}, size_t{12292},
+                       size_t{16380}, size_t{16384}, size_t{28668}, size_t{28672}}) {
+    SCOPED_TRACE(start);
+    std::string content;
+    while (content.size() < start) content += "1,2\n";
+    ASSERT_EQ(content.size(), start);
+    content += std::string(4096, 'x') + "101,7\n" + "102,8\n";
+    uint32_t error = 0;
+    auto lines = AllLines(content, &error);
+    EXPECT_EQ(error, 62067u);
+    EXPECT_EQ(lines.size(), start / 4);
+    for (const auto& l : lines) EXPECT_EQ(l, "1,2");
+  }
+  // Exactly 4096 bytes is a line, at the same places.
+  for (size_t start : {size_t{12288}, size_t{12292}}) {
+    std::string content;
+    while (content.size() < start) content += "1,2\n";
+    content += std::string(4096, 'x') + "\n102,8\n";
+    uint32_t error = 0;
+    auto lines = AllLines(content, &error);
+    EXPECT_EQ(error, 0u);
+    ASSERT_EQ(lines.size(), start / 4 + 2);
+    EXPECT_EQ(lines[start / 4], std::string(4096, 'x'));
+    EXPECT_EQ(lines.back(), "102,8");
+  }
+}
+
 TEST(SplitCsvFields, QuotesSeparatorsAndComments) {
   struct Case {
     std::string line;
