@@ -28,6 +28,26 @@ inline uint8_t Nibble(const uint8_t* f, int digits, int k) {
 }
 }  // namespace
 
+bool GetBcdLenient(std::span<const uint8_t> in, size_t offset, int digits, uint32_t& value) {
+  value = 0;
+  if (digits <= 0 || digits > 9 || !FieldFits(in.size(), offset, BcdBytes(digits))) return false;
+  const uint8_t* f = in.data() + offset;
+  for (int k = 0; k < digits; ++k) {
+    const uint8_t d = Nibble(f, digits, k);
+    if (d > 9) break;
+    value = value * 10 + d;
+  }
+  return true;
+}
+
+bool GetBcdChars(std::span<const uint8_t> in, size_t offset, int digits, std::string& text) {
+  text.clear();
+  if (digits <= 0 || !FieldFits(in.size(), offset, BcdBytes(digits))) return false;
+  const uint8_t* f = in.data() + offset;
+  for (int k = 0; k < digits; ++k) text.push_back(char('0' + Nibble(f, digits, k)));
+  return true;
+}
+
 bool GetBcdDigits(std::span<const uint8_t> in, size_t offset, int digits, std::string& text) {
   text.clear();
   if (digits <= 0) return false;

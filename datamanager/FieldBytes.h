@@ -100,6 +100,17 @@ inline bool GetBcd(std::span<const uint8_t> in, size_t offset, int digits, uint3
   return true;
 }
 
+// An n-digit field (n at most 9) read the way a received field is read: its
+// nibbles as the characters '0' + nibble, that text as a decimal number, so
+// the digits before the first nibble above 9 make the value (0 when the
+// first one is above 9). False only when the field does not fit the buffer.
+// A bad digit in one field thus never refuses the whole record.
+bool GetBcdLenient(std::span<const uint8_t> in, size_t offset, int digits, uint32_t& value);
+
+// The n characters '0' + nibble of a BCD field, whatever the nibbles are;
+// false only when the field does not fit the buffer.
+bool GetBcdChars(std::span<const uint8_t> in, size_t offset, int digits, std::string& text);
+
 // The text of n ASCII digits of a BCD field; false as GetBcd.
 bool GetBcdDigits(std::span<const uint8_t> in, size_t offset, int digits, std::string& text);
 

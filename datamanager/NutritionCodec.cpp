@@ -101,21 +101,22 @@ bool UnpackNutrition(std::span<const uint8_t> received, uint16_t scaleType, uint
   }
   rec.SetText(N::kServeCont, N::kServeContSize, GetTrimmed(in, l.serveCont, 4));
   uint32_t v = 0;
-  if (!GetBcd(in, l.calories, 4, v)) return false;
+  // Only the number decides whether the record is taken.
+  GetBcdLenient(in, l.calories, 4, v);
   rec.SetU(N::kCalories, 2, v);
-  if (!GetBcd(in, l.calories + 2, 4, v)) return false;
+  GetBcdLenient(in, l.calories + 2, 4, v);
   rec.SetU(N::kFatCalories, 2, v);
   size_t at = l.nutrients;
   for (int i = 1; i <= 8; ++i) {
     size_t w = AmountWidth(l, i);
     rec.SetContent(i, GetTrimmed(in, at, w));
     rec.SetUnit(i, in[at + w + 1]);
-    if (!GetBcd(in, at + w + 2, 3, v)) return false;
+    GetBcdLenient(in, at + w + 2, 3, v);
     rec.SetPercent(i, uint16_t(v));
     at += w + 4;
   }
   for (int i = 9; i <= 12; ++i) {
-    if (!GetBcd(in, l.percents + 2 * size_t(i - 9), 3, v)) return false;
+    GetBcdLenient(in, l.percents + 2 * size_t(i - 9), 3, v);
     rec.SetPercent(i, uint16_t(v));
   }
   rec.SetContent(14, GetTrimmed(in, l.slot14, 4));

@@ -198,14 +198,16 @@ bool UnpackPlu(std::span<const uint8_t> in, const PluCodecContext& ctx,
   rec.SetPluNo(pluNo);
   for (const F& f : layout.fields) {
     if (f.readDigits == 0 || f.recordOffset == R::kPluNo) continue;
+    // Only the PLU number decides whether the record is taken; a field with
+    // a bad digit reads as far as its digits go.
     if (f.source == F::PosCode) {
       std::string digits;
-      if (!GetBcdDigits(in, f.scaleOffset, f.readDigits, digits)) return false;
+      if (!GetBcdChars(in, f.scaleOffset, f.readDigits, digits)) return false;
       rec.SetPosCode(digits);
       continue;
     }
     uint32_t v = 0;
-    if (!GetBcd(in, f.scaleOffset, f.readDigits, v)) return false;
+    if (!GetBcdLenient(in, f.scaleOffset, f.readDigits, v)) return false;
     if (f.source == F::NzReference) v = v != 0 ? 1 : 0;
     rec.Set(f.recordOffset, f.recordWidth, v);
   }

@@ -128,6 +128,28 @@ TEST(NutritionCodec, ReceivedRecordsAreChecked) {
   EXPECT_FALSE(UnpackNutrition(Bytes{0x10, 0x00}, 0, no, r));  // number 1000
   EXPECT_FALSE(UnpackNutrition(Bytes{0x00, 0x00}, 0, no, r));
   EXPECT_FALSE(UnpackNutrition(Bytes{0x00, 0xA1}, 0, no, r));
+  // A bad digit in calories or a percentage reads as far as its digits go;
+  // the record is taken.
+  {
+    CNutritionDataRec full;
+    full.SetU(N::kCalories, 2, 1234);
+    full.SetU(N::kFatCalories, 2, 56);
+    full.SetPercent(1, 99);
+    full.SetPercent(9, 12);
+    Bytes out(2048);
+    out.resize(PackNutrition(5, full, 0, out));
+    ASSERT_EQ(out[18], 0x12);
+    ASSERT_EQ(out[19], 0x34);
+    out[19] = 0xC4;  // calories 12<4 -> 12
+    out[20] = 0xF0;  // fat calories ?056 -> 0
+    CNutritionDataRec back;
+    ASSERT_TRUE(UnpackNutrition(out, 0, no, back));
+    EXPECT_EQ(no, 5u);
+    EXPECT_EQ(back.GetU(N::kCalories, 2), 12u);
+    EXPECT_EQ(back.GetU(N::kFatCalories, 2), 0u);
+    EXPECT_EQ(back.GetPercent(1), 99);
+    EXPECT_EQ(back.GetPercent(9), 12);
+  }
   ASSERT_TRUE(UnpackNutrition(Bytes{0x00, 0x07, ' ', 'A'}, 0, no, r));  // the rest reads as zero
   EXPECT_EQ(no, 7u);
   EXPECT_EQ(r.GetText(N::kServeSize, N::kServeSizeSize), "A");

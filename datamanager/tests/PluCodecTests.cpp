@@ -76,6 +76,39 @@ TEST(PluCodec, DefaultLayoutGoldenBytes) {
   EXPECT_EQ(back.GetUsedSize(), 144u);
 }
 
+// A bad digit in a field other than the PLU number does not drop the
+// record: the field reads as its digits read up to the bad one, every other
+// field as it came. A bad PLU number still refuses the record.
+TEST(PluCodec, BadDigitsOutsideThePluNumberReadAsFarAsTheyGo) {
+  CPluRec r = MakePlu(123,
+                      "\x0d\x03"
+                      "ABC");
+  r.SetUnitPrice(1234);
+  r.Set(CPluRec::kTare, 2, 50);
+  r.Set(CPluRec::kItemCode, 4, 12345678);
+  r.Set(CPluRec::kExtraMessage, 2, 7);
+  r.SetPosCode("0000001234");
+  PluCodecContext ctx;
+  ctx.layout = DataManagerPluLayout(0, false);
+  Bytes packed = Pack(r, ctx);
+  ASSERT_EQ(packed[6], 0x34);
+  ASSERT_EQ(packed[12], 0x50);
+  packed[6] = 0x3A;   // price digits 00123: -> 123
+  packed[11] = 0xA0;  // tare digits :050 -> 0
+  CPluRec back;
+  ASSERT_TRUE(UnpackPlu(packed, ctx, kWestern, back));
+  EXPECT_EQ(back.GetPluNo(), 123u);
+  EXPECT_EQ(back.GetUnitPrice(), 123u);
+  EXPECT_EQ(back.Get(CPluRec::kTare, 2), 0u);
+  EXPECT_EQ(back.Get(CPluRec::kItemCode, 4), 12345678u);
+  EXPECT_EQ(back.Get(CPluRec::kExtraMessage, 2), 7u);
+  EXPECT_EQ(back.GetName(), "ABC");
+
+  Bytes badNumber = Pack(r, ctx);
+  badNumber[1] = 0x0B;
+  EXPECT_FALSE(UnpackPlu(badNumber, ctx, kWestern, back));
+}
+
 TEST(PluCodec, SwedenFixedWeightReadsBackFiveDigits) {
   CPluRec r = MakePlu(5, "");
   r.Set(CPluRec::kFixedWeight, 4, 123456);
