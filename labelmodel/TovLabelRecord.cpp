@@ -257,7 +257,8 @@ bool CTovLabel::ReadScaleRecord(std::span<const uint8_t> data, LabelDocument* do
     // A field whose print ID is unknown or belongs to an incompatible unit
     // type keeps its own unit type and is kept disabled: its packet is laid
     // out by that unit type, so decoding it by any other would give wrong
-    // values. Only an unknown unit type loses the field.
+    // values. Only an unknown unit type loses the field. Either way the
+    // label does not match the setup, and the user is told so.
     const CItemType* unit = def.FindItemType(code);
     const CPrintID* pid = def.FindPrintID(pidCode);
     bool disable = !pid;
@@ -276,7 +277,7 @@ bool CTovLabel::ReadScaleRecord(std::span<const uint8_t> data, LabelDocument* do
     if (disable || code == 0) {
       obj->m_PrintID = 0;
       obj->m_SavedPrintID = pidCode;
-      if (!pid) invalid = true;
+      invalid = true;
     }
     obj->m_ScaleUnit = unitCode;
     UpdateObjectRect(*obj);

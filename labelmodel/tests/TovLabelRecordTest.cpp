@@ -234,7 +234,10 @@ TEST(TovLabelRecord, OcrHeightGoesOutWithoutTheStrip) {
   auto* bc = AddField(label, kUnitBarCode, kPidEan, 10, 200);
   struct Case {
     uint16_t ocr, height, sent, back;
-  } cases[] = {{1, 120, 94, 120}, {0, 120, 120, 120}, {1, 27, 1, 27}, {1, 20, 0, 26}};
+  } cases[] = {{1, 120, 94, 120}, {0, 120, 120, 120}, {1, 27, 1, 27},
+               // 26 or less is not reduced: it goes out as it is (and the
+               // received height gets the strip added as any other).
+               {1, 26, 26, 52}, {1, 20, 20, 46}};
   for (const auto& c : cases) {
     bc->SetPropValue(20, c.ocr);
     bc->SetPropValue(15, c.height);
@@ -296,6 +299,32 @@ TEST(TovLabelRecord, UnknownCodesAreDisabledOrLostWithAWarning) {
   EXPECT_EQ(back.m_PrintObjs[1]->m_UnitType, kUnitText);
   EXPECT_EQ(back.m_PrintObjs[1]->m_ScaleUnit, 1);
   ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].find("Label No = 1 "), std::string::npos);
+}
+
+// A field whose print ID belongs to a unit type its own does not accept is
+// kept disabled, and the label is reported as not matching the setup.
+TEST(TovLabelRecord, PrintIdOfAnIncompatibleUnitTypeWarns) {
+  Fixture f(6);
+  CTovLabel label(f.ctx);
+  AddField(label, kUnitNumeric, kPidPrice, 10, 150);
+  AddField(label, kUnitNumeric, kPidEan, 10, 180);  // a bar-code print ID: accepted
+  auto rec = Encode(label);
+  FakeUi quiet;
+  CTovLabel same(f.ctx);
+  ASSERT_TRUE(same.ReadScaleRecord(rec, nullptr, &quiet));
+  EXPECT_TRUE(quiet.messages.empty());
+
+  rec[24 + 1] = kPidIngredients;  // a text print ID on a numeric field
+  FakeUi ui;
+  CTovLabel back(f.ctx);
+  ASSERT_TRUE(back.ReadScaleRecord(rec, nullptr, &ui));
+  ASSERT_EQ(back.m_PrintObjs.size(), 2u);
+  EXPECT_EQ(back.m_PrintObjs[0]->m_PrintID, 0);
+  EXPECT_EQ(back.m_PrintObjs[0]->m_SavedPrintID, kPidIngredients);
+  EXPECT_EQ(back.m_PrintObjs[1]->m_PrintID, kPidEan);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].find("invalid property data"), std::string::npos);
   EXPECT_NE(ui.messages[0].find("Label No = 1 "), std::string::npos);
 }
 
