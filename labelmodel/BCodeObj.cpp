@@ -61,16 +61,15 @@ std::pair<int32_t, int32_t> CBCodeObj::CalcDefaultSize(const CItemType&) {
   return {m_NatWidth, 0};
 }
 
-// The scale adds the OCR strip to the height it receives. A height the strip
-// alone fills (26 or less) goes out as 0 and comes back as 26, so that every
-// record read back encodes to the same bytes again.
+// The scale adds the OCR strip to the height it receives: a height above the
+// strip goes out without it. A height of 26 or less goes out as it is.
 void CBCodeObj::PrepareScalePacket(const CItemType& unit, std::span<uint8_t> packet) const {
   if (!OcrOn()) return;
   const HeightSlot s = FindHeight(Ctx().Definition(), Ctx().Gen(), unit);
   if (s.index < 0 || s.offset + static_cast<size_t>(s.width) > packet.size()) return;
   uint8_t* p = &packet[s.offset];
   const unsigned v = ReadValue(p, s.width, s.bcd);
-  WriteValue(p, s.width, s.bcd, v > kOcrStrip ? v - kOcrStrip : 0);
+  if (v > kOcrStrip) WriteValue(p, s.width, s.bcd, v - kOcrStrip);
 }
 
 void CBCodeObj::AdjustReceivedValues(const CItemType& unit) {
