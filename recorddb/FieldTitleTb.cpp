@@ -102,15 +102,14 @@ std::unique_ptr<CFieldTitleRec> CFieldTitleTb::UnpackRecord(std::span<const uint
 
 bool CFieldTitleTb::NetPackRecord(const NetScale& scale, CObjDBRecord& record,
                                   std::span<uint8_t> buffer, size_t& length, uint16_t& command) {
-  auto* rec = dynamic_cast<CFieldTitleRec*>(&record);
+  const auto* rec = dynamic_cast<const CFieldTitleRec*>(&record);
   if (!rec) return false;
   const uint16_t m = scale.ModelCode();
   if (m == 9 || m == 11) return false;
+  // Network workers pack the same record at once: the title is cut in a
+  // copy, never in the shared record.
   std::string title = rec->Title();
-  if (title.size() > CFieldTitleRec::kWireMax) {
-    title.resize(CFieldTitleRec::kWireMax);
-    rec->SetTitle(title);
-  }
+  if (title.size() > CFieldTitleRec::kWireMax) title.resize(CFieldTitleRec::kWireMax);
   if (m == 10 || m == 15) {
     static const char* hex = "0123456789abcdef";
     uint8_t a = static_cast<uint8_t>(rec->Attribute() & 0xFF);

@@ -168,7 +168,9 @@ TEST(FieldTitleTbTest, NetworkItemsByModel) {
   Bytes expect = {0x10, 0x22, 0, 0, 0, 0, 0, static_cast<uint8_t>(text.size())};
   for (char c : text) expect.push_back(static_cast<uint8_t>(c));
   EXPECT_EQ(Bytes(buf, buf + n), expect);
-  EXPECT_EQ(rec->Title().size(), 46u);  // cut in the record itself
+  // Cut on the wire only: the record, which other network workers may be
+  // packing at the same time, keeps its title.
+  EXPECT_EQ(rec->Title(), std::string(50, 'T'));
 
   ASSERT_TRUE(t.NetPackRecord(Scale(6), *rec, buf, n, cmd));
   EXPECT_EQ(cmd, 48);
