@@ -1,0 +1,30 @@
+#pragma once
+// The scale printer fonts that label-text lines are printed in: one list per
+// scale character set (standard, NZ nutrition, Chinese, Thai), in the order
+// the font combos show them. A stored text line names its font by code; the
+// editor keeps the index into this list.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace datamanager {
+
+class CScaleSettings;
+
+struct CScaleFont {
+  std::string name;
+  uint8_t code = 3;
+  bool italic = false;
+  bool centred = false;
+  bool capsOnly = false;
+  uint16_t width = 9;   // dots per byte of text
+  uint16_t height = 14; // dots
+};
+
+// The list for the settings' character set, scale type and nutrition mode.
+std::vector<CScaleFont> BuildScaleFonts(const CScaleSettings& settings);
+std::vector<CScaleFont> BuildScaleFonts(uint16_t charSet, uint16_t scaleType, bool nzNutrition);
+// The first font with the code, or null.
+const CScaleFont* FindScaleFont(const std::vector<CScaleFont>& fonts, uint8_t code);
+
+}  // namespace datamanager
