@@ -18,7 +18,7 @@ bool CellThaiMeasure::IsMark(uint8_t b) {
   return b == 0xD1 || (b >= 0xD4 && b <= 0xDA) || (b >= 0xE7 && b <= 0xEE);
 }
 
-int CellThaiMeasure::Extent(std::string_view text, const CScaleFont& font) const {
+int CellThaiMeasure::Extent(std::string_view text, const DescFont& font) const {
   int n = 0;
   for (unsigned char c : text)
     if (!IsMark(c)) ++n;
@@ -33,13 +33,13 @@ DescEnv DescEnv::FromSettings(const CScaleSettings& s) {
   env.printWidth60 = s.GetPrintWidth60();
   if (env.printWidth60 == 0) env.printWidth60 = env.IsThai() ? 430 : 422;
   env.lineSpacing = s.GetLineSpacing();
-  env.fonts = BuildScaleFonts(s);
+  env.fonts = BuildDescFonts(s);
   env.cp = s.GetCodePage();
   return env;
 }
 
-CScaleFont DescEnv::FontAt(size_t index) const {
-  CScaleFont f;
+DescFont DescEnv::FontAt(size_t index) const {
+  DescFont f;
   if (index < fonts.size()) {
     f = fonts[index];
   } else {
@@ -59,7 +59,7 @@ uint16_t DescEnv::DefaultFontIndex() const {
   return 2;
 }
 
-int DescEnv::ThaiExtent(std::string_view text, const CScaleFont& font) const {
+int DescEnv::ThaiExtent(std::string_view text, const DescFont& font) const {
   return (thai ? thai : &kCellMeasure)->Extent(text, font);
 }
 
@@ -105,7 +105,7 @@ int CDescLine::AvailableWidth(const DescEnv& env, int labelWidth) const {
 }
 
 size_t CDescLine::FindBreak(const DescEnv& env, int labelWidth) const {
-  const CScaleFont font = env.FontAt(fontIndex);
+  const DescFont font = env.FontAt(fontIndex);
   const int W = AvailableWidth(env, labelWidth);
   const std::string text = Text();
   if (env.IsThai()) {
@@ -239,7 +239,7 @@ size_t CDescLine::PrevBoundary(const DescEnv& env, size_t offset) const {
 void CDescLine::MeasureThai(const DescEnv& env, int labelWidth) {
   xPos.clear();
   xPos.push_back(box.left);
-  const CScaleFont font = env.FontAt(fontIndex);
+  const DescFont font = env.FontAt(fontIndex);
   const int W = AvailableWidth(env, labelWidth);
   int used = 0;
   std::string before;
@@ -425,7 +425,7 @@ DescRuns CDescLine::CopyRange(size_t from, size_t to) const {
 size_t CDescLine::WriteStored(const DescEnv& env, int labelWidth, std::span<uint8_t> out) const {
   const size_t c = out.size();
   if (c < 3) return 0;
-  const CScaleFont font = env.FontAt(fontIndex);
+  const DescFont font = env.FontAt(fontIndex);
   const int W = AvailableWidth(env, labelWidth);
   const int w = font.width;
   out[0] = 0x0D;

@@ -404,7 +404,7 @@ struct EditFixture : Db {
     }
     fields.SetAt(1007, std::move(sm));
     settings.settings.SetU16(CScaleSettings::kTareIncrement, 5);
-    env.fonts = BuildScaleFonts(0, 0, false);
+    env.fonts = BuildDescFonts(0, 0, false);
   }
 };
 

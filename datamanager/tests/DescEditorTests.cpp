@@ -15,7 +15,7 @@ namespace {
 DescEnv Env(uint16_t charSet = 0) {
   DescEnv e;
   e.charSet = charSet;
-  e.fonts = BuildScaleFonts(charSet, 0, false);
+  e.fonts = BuildDescFonts(charSet, 0, false);
   e.cp = charSet == 1   ? framework::CodePage(framework::CodePage::Gb)
          : charSet == 2 ? framework::CodePage(framework::CodePage::Big5)
          : charSet == 3 ? framework::CodePage(framework::CodePage::Thai)

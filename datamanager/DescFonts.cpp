@@ -1,4 +1,4 @@
-#include "datamanager/ScaleFonts.h"
+#include "datamanager/DescFonts.h"
 
 #include "datamanager/ScaleSettings.h"
 
@@ -9,9 +9,9 @@ namespace {
 const char* const kStandardNames[7] = {"14x07", "20x10", "30x15", "40x20",
                                        "60x30", "80x40", "120x60"};
 
-CScaleFont Font(std::string name, uint8_t code, bool italic, bool centred, bool caps, uint16_t w,
+DescFont Font(std::string name, uint8_t code, bool italic, bool centred, bool caps, uint16_t w,
                 uint16_t h) {
-  CScaleFont f;
+  DescFont f;
   f.name = std::move(name);
   f.code = code;
   f.italic = italic;
@@ -24,8 +24,8 @@ CScaleFont Font(std::string name, uint8_t code, bool italic, bool centred, bool 
 
 }  // namespace
 
-std::vector<CScaleFont> BuildScaleFonts(uint16_t charSet, uint16_t scaleType, bool nzNutrition) {
-  std::vector<CScaleFont> out;
+std::vector<DescFont> BuildDescFonts(uint16_t charSet, uint16_t scaleType, bool nzNutrition) {
+  std::vector<DescFont> out;
   if (charSet == 1 || charSet == 2) {
     out.push_back(Font("Small-Narrow", 5, false, true, false, 5, 16));
     out.push_back(Font("Small", 6, false, true, true, 9, 16));
@@ -72,12 +72,12 @@ std::vector<CScaleFont> BuildScaleFonts(uint16_t charSet, uint16_t scaleType, bo
   return out;
 }
 
-std::vector<CScaleFont> BuildScaleFonts(const CScaleSettings& settings) {
-  return BuildScaleFonts(settings.GetCharSet(), settings.GetScaleType(),
+std::vector<DescFont> BuildDescFonts(const CScaleSettings& settings) {
+  return BuildDescFonts(settings.GetCharSet(), settings.GetScaleType(),
                          settings.IsNzNutritionMode());
 }
 
-const CScaleFont* FindScaleFont(const std::vector<CScaleFont>& fonts, uint8_t code) {
+const DescFont* FindDescFont(const std::vector<DescFont>& fonts, uint8_t code) {
   for (const auto& f : fonts)
     if (f.code == code) return &f;
   return nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-// The scale printer fonts that label-text lines are printed in: one list per
+// The scale printer fonts as the label-text model reads them: one list per
 // scale character set (standard, NZ nutrition, Chinese, Thai), in the order
 // the font combos show them. A stored text line names its font by code; the
 // editor keeps the index into this list.
@@ -11,7 +11,7 @@ namespace datamanager {
 
 class CScaleSettings;
 
-struct CScaleFont {
+struct DescFont {
   std::string name;
   uint8_t code = 3;
   bool italic = false;
@@ -22,9 +22,9 @@ struct CScaleFont {
 };
 
 // The list for the settings' character set, scale type and nutrition mode.
-std::vector<CScaleFont> BuildScaleFonts(const CScaleSettings& settings);
-std::vector<CScaleFont> BuildScaleFonts(uint16_t charSet, uint16_t scaleType, bool nzNutrition);
+std::vector<DescFont> BuildDescFonts(const CScaleSettings& settings);
+std::vector<DescFont> BuildDescFonts(uint16_t charSet, uint16_t scaleType, bool nzNutrition);
 // The first font with the code, or null.
-const CScaleFont* FindScaleFont(const std::vector<CScaleFont>& fonts, uint8_t code);
+const DescFont* FindDescFont(const std::vector<DescFont>& fonts, uint8_t code);
 
 }  // namespace datamanager
