@@ -1,8 +1,12 @@
 #include "labelmodel/BCodeObj.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "labelmodel/ItemType.h"
 #include "labelmodel/LabelBcd.h"
 #include "labelmodel/LabelContext.h"
+#include "labelmodel/OrientValue.h"
 #include "labelmodel/PropertyCodes.h"
 
 namespace labelmodel {
@@ -82,7 +86,19 @@ void CBCodeObj::AdjustReceivedValues(const CItemType& unit) {
 
 void CBCodeObj::Draw(DrawSink& dc, const Rect& dev, double fx, double fy) {
   const int o = m_Orient;
-  const bool across = o == 1 || o == 3;  // bars run vertically
+  const bool across = o != 2 && o != 4;  // bars run vertically
+  // Orientations 3 and 4 are 1 and 2 turned half round: the bars start from
+  // the opposite (bottom or right) edge, the cycle runs from the other end
+  // and the digits sit on the other side.
+  const bool turned = o == 3 || o == 4;
+  auto place = [&](Rect r) {
+    if (!turned) return r;
+    return Rect{dev.left + dev.right - r.right, dev.top + dev.bottom - r.bottom,
+                dev.left + dev.right - r.left, dev.top + dev.bottom - r.top};
+  };
+  auto placePoint = [&](Point p) {
+    return turned ? Point{dev.left + dev.right - p.x, dev.top + dev.bottom - p.y} : p;
+  };
   const int depth = across ? dev.Height() : dev.Width();
   const bool ocr = OcrOn() && depth > 29;
   const int bars = ocr ? depth - 20 : depth - 8;
@@ -96,22 +112,36 @@ void CBCodeObj::Draw(DrawSink& dc, const Rect& dev, double fx, double fy) {
       if (across) {
         const int x = dev.left + at, y0 = dev.top + 4, y1 = y0 + bars;
         if (kBar[k])
-          dc.FillRect({x, y0, std::min(x + kBar[k], dev.right), y1}, Brush::Black);
+          dc.FillRect(place({x, y0, std::min(x + kBar[k], dev.right), y1}), Brush::Black);
         else
-          dc.Line({x, y0}, {x, y1}, PenStyle::Solid, 1);
+          dc.Line(placePoint({x, y0}), placePoint({x, y1}), PenStyle::Solid, 1);
       } else {
         const int y = dev.top + at, x0 = dev.left + 4, x1 = x0 + bars;
         if (kBar[k])
-          dc.FillRect({x0, y, x1, std::min(y + kBar[k], dev.bottom)}, Brush::Black);
+          dc.FillRect(place({x0, y, x1, std::min(y + kBar[k], dev.bottom)}), Brush::Black);
         else
-          dc.Line({x0, y}, {x1, y}, PenStyle::Solid, 1);
+          dc.Line(placePoint({x0, y}), placePoint({x1, y}), PenStyle::Solid, 1);
       }
       at += kStep[k] + kBar[k];
     }
     if (ocr) {
-      const Rect strip = across ? Rect{dev.left, dev.bottom - 14, dev.right, dev.bottom}
-                                : Rect{dev.right - 14, dev.top, dev.right, dev.bottom};
-      DrawText(dc, strip, fx, fy, nullptr, nullptr, nullptr, nullptr, 1, 0, "9 999999 999999");
+      const Rect strip = place(across ? Rect{dev.left, dev.bottom - 14, dev.right, dev.bottom}
+                                      : Rect{dev.right - 14, dev.top, dev.right, dev.bottom});
+      // The digits turn with the field. Their cell (7 x 14 units at zoom 1)
+      // is never taller than the strip nor longer in all than the field, so
+      // every digit shows at any zoom.
+      static constexpr std::string_view kDigits = "9 999999 999999";
+      const int length = across ? strip.Width() : strip.Height();
+      double alongF = across ? fx : fy;
+      double acrossF = across ? fy : fx;
+      acrossF = std::min(acrossF, 1.0);
+      const int perChar = 7 + 1;  // cell width + pitch
+      if (length > 2)
+        alongF = std::min(alongF, double(length - 2) / double(perChar * kDigits.size()));
+      COrientValue turn;
+      turn.m_Orientation = static_cast<uint16_t>(o >= 1 && o <= 4 ? o : 1);
+      DrawText(dc, strip, across ? alongF : acrossF, across ? acrossF : alongF, nullptr, nullptr,
+               nullptr, &turn, 1, 0, kDigits);
     }
   }
   DrawOutline(dc, dev);

@@ -58,7 +58,13 @@ void CBMPPrintObj::Draw(DrawSink& dc, const Rect& dev, double fx, double fy) {
   const CBmpValue* bmp = pop ? nullptr : Bitmap();
   const int o = m_Orient;
   const CDib* image = nullptr;
+  CDib turned;
   if (bmp) image = (o == 2 || o == 4) ? &bmp->m_RotatedImage : &bmp->m_Image;
+  // A 24-bit picture has no stored turned copy (the scale prints one-bit
+  // logos); sideways it is turned here so the field still shows it.
+  if (bmp && image == &bmp->m_RotatedImage && image->IsEmpty() && bmp->m_Image.GetBitCount() == 24 &&
+      turned.Rotate90Rgb(bmp->m_Image))
+    image = &turned;
   if (image && !image->IsEmpty()) {
     CDib shown = *image;
     if (!Ctx().Setup().IsModel9_11_13() && shown.GetBitCount() == 1)

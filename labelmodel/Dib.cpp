@@ -319,6 +319,82 @@ bool CDib::Rotate90(const CDib& source) {
   return Adopt(std::move(img));
 }
 
+bool CDib::CreateFromArgb32(int32_t width, int32_t height, std::span<const uint32_t> pixels) {
+  if (width <= 0 || height <= 0) return false;
+  const uint64_t w = static_cast<uint64_t>(width), h = static_cast<uint64_t>(height);
+  if (w * h > kMaxPixels || pixels.size() != w * h) return false;
+  const uint64_t stride = StrideFor(w, 24);
+  const uint64_t imageSize = stride * h;
+  if (kFileHeaderSize + kInfoHeaderSize + imageSize > kMaxLength) return false;
+  std::vector<uint8_t> img =
+      MakeImage(width, height, 24, kBiRgb, 0, static_cast<uint32_t>(imageSize), 0);
+  const size_t bits = kFileHeaderSize + kInfoHeaderSize;
+  for (uint64_t y = 0; y < h; ++y) {
+    uint8_t* row = img.data() + bits + (h - 1 - y) * stride;
+    for (uint64_t x = 0; x < w; ++x) {
+      const uint32_t px = pixels[y * w + x];
+      row[3 * x] = static_cast<uint8_t>(px);
+      row[3 * x + 1] = static_cast<uint8_t>(px >> 8);
+      row[3 * x + 2] = static_cast<uint8_t>(px >> 16);
+    }
+  }
+  return Adopt(std::move(img));
+}
+
+bool CDib::CreateIndexed(int32_t width, int32_t height, uint16_t bitCount,
+                         std::span<const RgbQuad> palette, std::span<const uint8_t> indices) {
+  if (bitCount != 1 && bitCount != 4 && bitCount != 8) return false;
+  if (width <= 0 || height <= 0) return false;
+  const uint64_t w = static_cast<uint64_t>(width), h = static_cast<uint64_t>(height);
+  const uint32_t colours = 1u << bitCount;
+  if (w * h > kMaxPixels || indices.size() != w * h || palette.size() > colours) return false;
+  for (uint8_t i : indices)
+    if (i >= palette.size()) return false;
+  const uint64_t stride = StrideFor(w, bitCount);
+  const uint64_t imageSize = stride * h;
+  std::vector<uint8_t> img =
+      MakeImage(width, height, bitCount, kBiRgb, colours, static_cast<uint32_t>(imageSize), 0);
+  const size_t table = kFileHeaderSize + kInfoHeaderSize;
+  for (size_t i = 0; i < palette.size(); ++i) {
+    img[table + 4 * i] = palette[i].blue;
+    img[table + 4 * i + 1] = palette[i].green;
+    img[table + 4 * i + 2] = palette[i].red;
+  }
+  const size_t bits = table + 4 * size_t(colours);
+  for (uint64_t y = 0; y < h; ++y) {
+    uint8_t* row = img.data() + bits + (h - 1 - y) * stride;
+    for (uint64_t x = 0; x < w; ++x) {
+      const uint8_t px = indices[y * w + x];
+      const uint64_t bit = x * bitCount;
+      if (bitCount == 1)
+        row[bit / 8] |= static_cast<uint8_t>(px << (7 - bit % 8));
+      else if (bitCount == 4)
+        row[bit / 8] |= static_cast<uint8_t>((bit % 8) ? px : (px << 4));
+      else
+        row[x] = px;
+    }
+  }
+  return Adopt(std::move(img));
+}
+
+bool CDib::Rotate90Rgb(const CDib& source) {
+  if (source.IsEmpty()) {
+    Empty();
+    return true;
+  }
+  const std::vector<uint32_t> src = source.ToArgb32();
+  const int32_t sw = source.layout_.width, sh = source.layout_.height;
+  // New pixel (x, y from the top) is source (newH - 1 - y, x): the source's
+  // top edge becomes the left edge, as Rotate90 turns.
+  const int32_t newW = sh, newH = sw;
+  std::vector<uint32_t> out(src.size());
+  for (int32_t y = 0; y < newH; ++y)
+    for (int32_t x = 0; x < newW; ++x)
+      out[size_t(y) * size_t(newW) + size_t(x)] =
+          src[size_t(x) * size_t(sw) + size_t(newH - 1 - y)];
+  return CreateFromArgb32(newW, newH, out);
+}
+
 void CDib::Invert() {
   if (image_.empty() || bitCount_ != 1) return;
   const uint64_t end =

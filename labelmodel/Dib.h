@@ -95,6 +95,21 @@ class CDib {
   // top edge becomes the left edge) for 1, 4 and 8 bits, uncompressed. False
   // (this unchanged) for other images; an empty source empties this.
   bool Rotate90(const CDib& source);
+  // The same turn for a picture Rotate90 does not take (24 bits, or a
+  // run-length image decoded first): this becomes a 24-bit image. For
+  // drawing only; what is stored keeps Rotate90's rules.
+  bool Rotate90Rgb(const CDib& source);
+
+  // A 24-bit image of width x height from 0xAARRGGBB pixels, rows from the
+  // top (alpha ignored). False (this unchanged) when the sizes do not fit.
+  bool CreateFromArgb32(int32_t width, int32_t height, std::span<const uint32_t> pixels);
+  // A 1, 4 or 8-bit image from colour-table indices, one byte per pixel and
+  // rows from the top; the palette gives the colour table (at most 2^bits
+  // entries; a shorter one is padded with black). False (this unchanged) when
+  // the sizes do not fit or an index is outside the palette.
+  bool CreateIndexed(int32_t width, int32_t height, uint16_t bitCount,
+                     std::span<const RgbQuad> palette, std::span<const uint8_t> indices);
+
   // One-bit images: every byte of every row inverted.
   void Invert();
   // One-bit images: the two colour-table entries (black/white when not 1 bit).

@@ -36,8 +36,13 @@ struct Rect {
 enum class Brush { White, Black, DarkGray };
 enum class PenStyle { Solid, Dash };
 
-// A font request: sizes in device units, escapement in tenths of a degree.
-// An empty face with fixedPitch asks for the display's fixed-pitch font.
+// A font request: sizes in device units (height the whole cell, width the
+// average character width, 0 for the face's own proportion), escapement in
+// tenths of a degree counter-clockwise. An empty face with fixedPitch asks
+// for the display's fixed-pitch font. pitchAndFamily is the stored font
+// record's byte: pitch in the low two bits (1 fixed, 2 variable), family in
+// the high four (0x10 roman, 0x20 swiss, 0x30 modern, 0x40 script,
+// 0x50 decorative).
 struct DrawFont {
   std::string face;
   int height = 0;
@@ -45,7 +50,10 @@ struct DrawFont {
   int escapement = 0;
   int weight = 400;
   bool italic = false;
+  bool underline = false;
+  bool strikeOut = false;
   bool fixedPitch = true;
+  int pitchAndFamily = 0;
   int charSet = 0;
   bool operator==(const DrawFont&) const = default;
 };

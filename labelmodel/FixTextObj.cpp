@@ -50,17 +50,11 @@ Rect CFixTextObj::DrawText(DrawSink& dc, const Rect& dev, double fx, double fy,
   const int o = orient ? orient->m_Orientation : 1;
   const int esc = o == 2 ? 900 : o == 3 ? 1800 : o == 4 ? 2700 : 0;
   if (esc == 900 || esc == 2700) std::swap(fx, fy);
-  dc.FillRect(dev, Brush::White);
-  dc.SetTextStyle(false, true);
-  DrawFont f;
-  f.width = static_cast<int>((font ? font->GetLabelWidth(Ctx().Setup()) : 7) * fx);
-  f.height =
-      std::max(1, static_cast<int>((font ? font->GetLabelHeight(Ctx().Setup()) : 14) * fy) - 1);
-  f.escapement = esc;
-  f.weight = bold ? 700 : 400;
-  f.charSet = gen.GetGdiCharSet();
-  f.fixedPitch = false;
-  if (gen.m_DisplayFont.Height() != 0) f.face = gen.m_DisplayFont.FaceName();
+  TextBackground(dc, dev, fontType);
+  const DrawFont f = TextFont(
+      static_cast<int>((font ? font->GetLabelWidth(Ctx().Setup()) : 7) * fx),
+      std::max(1, static_cast<int>((font ? font->GetLabelHeight(Ctx().Setup()) : 14) * fy) - 1),
+      esc, bold ? 700 : 400, true);
   if (!dc.SelectFont(f)) return dev;
   Point p;
   switch (esc) {

@@ -144,6 +144,14 @@ class CPrintObj {
   static int32_t NaturalTenths(float scale, int64_t dots);
   // Pitch in dots of a pitch value in 0.1 mm.
   int PitchDots(int pitch) const;
+  // The font of a sample text: the general setup's display font when it has
+  // one (every stored attribute but the sizes, escapement and weight given
+  // here), else the fallback: "Courier New" fixed pitch, or with
+  // plainFallback no face and default pitch (the double-byte title path).
+  DrawFont TextFont(int width, int height, int escapement, int weight, bool plainFallback) const;
+  // The field's background: reverse text fills it black (bold) or dark grey
+  // and writes white; otherwise white with black text.
+  void TextBackground(DrawSink& dc, const Rect& dev, const CFontTypeValue* fontType) const;
   // The outline every field but boxes and bar graphs gets when not selected.
   void DrawOutline(DrawSink& dc, const Rect& dev) const;
   // Date and time samples: drawn in a font 9/10 as wide, and sized with

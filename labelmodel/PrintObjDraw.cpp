@@ -79,6 +79,43 @@ std::pair<int32_t, int32_t> CPrintObj::NarrowSampleSize(const CItemType& unit,
   return {m_NatWidth, m_NatHeight};
 }
 
+DrawFont CPrintObj::TextFont(int width, int height, int escapement, int weight,
+                             bool plainFallback) const {
+  const auto& gen = m_Ctx->Gen();
+  DrawFont f;
+  f.width = width;
+  f.height = height;
+  f.escapement = escapement;
+  f.weight = weight;
+  f.charSet = gen.GetGdiCharSet();
+  const LogFont& lf = gen.m_DisplayFont;
+  if (lf.Height() != 0) {
+    f.face = lf.FaceName();
+    f.italic = lf.Italic() != 0;
+    f.underline = lf.Underline() != 0;
+    f.strikeOut = lf.StrikeOut() != 0;
+    f.pitchAndFamily = lf.PitchAndFamily();
+    f.fixedPitch = (lf.PitchAndFamily() & 3) == 1;
+  } else if (plainFallback) {
+    f.fixedPitch = false;
+  } else {
+    f.face = "Courier New";
+    f.pitchAndFamily = 0x31;  // fixed pitch, modern family
+  }
+  return f;
+}
+
+void CPrintObj::TextBackground(DrawSink& dc, const Rect& dev,
+                               const CFontTypeValue* fontType) const {
+  if (fontType && fontType->m_Reverse) {
+    dc.FillRect(dev, fontType->m_Bold ? Brush::Black : Brush::DarkGray);
+    dc.SetTextStyle(true, true);
+  } else {
+    dc.FillRect(dev, Brush::White);
+    dc.SetTextStyle(false, true);
+  }
+}
+
 void CPrintObj::DrawOutline(DrawSink& dc, const Rect& dev) const {
   if (!m_Selected && !IsBarGraph() && !IsBox()) dc.Frame(dev);
 }
@@ -94,29 +131,13 @@ Rect CPrintObj::DrawText(DrawSink& dc, const Rect& dev, double fx, double fy,
   const int esc = o == 2 ? 900 : o == 3 ? 1800 : o == 4 ? 2700 : 0;
   if (esc == 900 || esc == 2700) std::swap(fx, fy);
 
-  if (fontType && fontType->m_Reverse) {
-    dc.FillRect(dev, bold ? Brush::Black : Brush::DarkGray);
-    dc.SetTextStyle(true, true);
-  } else {
-    dc.FillRect(dev, Brush::White);
-    dc.SetTextStyle(false, true);
-  }
+  TextBackground(dc, dev, fontType);
 
   const int cellW = font ? font->GetLabelWidth(m_Ctx->Setup()) : 7;
   const int cellH = font ? font->GetLabelHeight(m_Ctx->Setup()) : 14;
-  DrawFont f;
-  f.width = static_cast<int>(cellW * fx);
   // A cell too small to read keeps one device unit rather than a negative size.
-  f.height = std::max(1, static_cast<int>(cellH * fy) - 1);
-  f.escapement = esc;
-  f.weight = weight;
-  f.charSet = gen.GetGdiCharSet();
-  if (gen.m_DisplayFont.Height() != 0) {
-    f.face = gen.m_DisplayFont.FaceName();
-    f.fixedPitch = false;
-  } else {
-    f.face = "Courier New";
-  }
+  const DrawFont f = TextFont(static_cast<int>(cellW * fx),
+                              std::max(1, static_cast<int>(cellH * fy) - 1), esc, weight, false);
   if (!dc.SelectFont(f)) return dev;
   m_TextFont = f;
 

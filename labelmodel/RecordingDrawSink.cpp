@@ -34,10 +34,11 @@ bool RecordingDrawSink::SelectFont(const DrawFont& font) {
   if (failFonts) return false;
   font_ = font;
   if (keep) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "font %s %dx%d esc %d weight %d%s", font.face.c_str(),
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "font %s %dx%d esc %d weight %d%s%s%s", font.face.c_str(),
                   font.width, font.height, font.escapement, font.weight,
-                  font.italic ? " italic" : "");
+                  font.italic ? " italic" : "", font.underline ? " underline" : "",
+                  font.strikeOut ? " strikeout" : "");
     Add(buf);
   }
   return true;
