@@ -11,8 +11,21 @@ const framework::StringTable& DmStrings() {
       {kMsgErrorLoadingDatabase, "Error loading database."},
       {kMsgErrorSavingDatabase, "Error saving database!"},
       {kMsgInvalidNumber, "Invalid input. Please enter a numeric value."},
+      {kMsgNoProductionData,
+       "No production data in the database. You need to receive the production data from the "
+       "scale before you can produce a production report."},
+      {kMsgErrorWritingFile, "Error writing file! The export is not complete."},
+      {kMsgZoomRange, "Invalid zoom percentage. Enter a value between 25% and 200%."},
+      {kMsgDeleteKey, "Delete the selected key?"},
+      {kMsgKeyDataRange,
+       "The specified data is outside the allowed range for the selected preset key meaning."},
+      {kMsgPluNotRegistered,
+       "WARNING:  The specified PLU number is not registered in the database. Do you still wish "
+       "to use it?"},
       {kMsgNoDataReceived, "No data was received from the scale."},
+      {kMsgSaveKeyboard, "Do you wish to save your changes to the keyboard?"},
       {kMsgErrorOpeningFile, "Error opening file!"},
+      {kMsgNoDataOnFile, "No data on file!"},
       {kMsgNoRomSwitchData,
        "No ROM switch data on file.\nYou must read the configuration data from the scales before "
        "you can modify the ROM switch settings."},
