@@ -92,6 +92,24 @@ function(scale_folder name)
   endforeach()
 endfunction()
 
+# scale_refresh_automoc(<target> files...)
+# With Ninja, moc only re-runs when a file it saw before changes, so a file
+# added to an existing build tree would never be moc'ed. When the list of a
+# target's files changes, the stamp of its last moc run is dropped to force
+# one.
+function(scale_refresh_automoc target)
+  list(JOIN ARGN "\n" file_list)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_files.txt)
+  set(old_list "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} old_list)
+  endif()
+  if(NOT old_list STREQUAL file_list)
+    file(WRITE ${list_file} "${file_list}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
+endfunction()
+
 # scale_ui_tests(<target> SOURCES ... LIBS ...)
 # A GoogleTest executable of window tests (label ui). Its main() comes from
 # framework_ui_testsupport: it makes the QApplication on the offscreen
@@ -100,6 +118,7 @@ function(scale_ui_tests target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  scale_refresh_automoc(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} framework_ui_testsupport Qt6::Test
     GTest::gmock GTest::gtest Threads::Threads)
   gtest_discover_tests(${target}
@@ -117,9 +136,13 @@ function(scale_ui_folder folder)
   cmake_parse_arguments(ARG "" "PROGRAM" "LIBS;TEST_LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX ".*/main\\.cpp$")
+  # The headers are listed too, so that a new header with Q_OBJECT is seen
+  # by moc at once (the glob re-runs when a file is added).
+  file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   set(lib ${folder}_ui)
-  add_library(${lib} STATIC ${srcs})
+  add_library(${lib} STATIC ${srcs} ${hdrs})
   set_target_properties(${lib} PROPERTIES AUTOMOC ON)
+  scale_refresh_automoc(${lib} ${srcs} ${hdrs})
   target_include_directories(${lib} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${lib} PUBLIC ${folder} ${ARG_LIBS} Qt6::Widgets Qt6::PrintSupport)
   if(ARG_PROGRAM AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
