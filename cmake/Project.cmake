@@ -139,6 +139,10 @@ function(scale_ui_folder folder)
   # The headers are listed too, so that a new header with Q_OBJECT is seen
   # by moc at once (the glob re-runs when a file is added).
   file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  # A ui folder with no code yet adds nothing.
+  if(NOT srcs)
+    return()
+  endif()
   set(lib ${folder}_ui)
   add_library(${lib} STATIC ${srcs} ${hdrs})
   set_target_properties(${lib} PROPERTIES AUTOMOC ON)
