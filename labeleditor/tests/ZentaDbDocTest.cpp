@@ -1,0 +1,326 @@
+// The label document without windows: new, open and save, temporary
+// databases, labels by slot, the whole-label clipboard block and the value
+// maps.
+#include "labeleditor/ZentaDbDoc.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "labeleditor/tests/DocFixture.h"
+#include "labelmodel/BmpValue.h"
+#include "labelmodel/LabDef.h"
+#include "labelmodel/LabProp.h"
+#include "labelmodel/LabelFormatRec.h"
+#include "labelmodel/LogoTb.h"
+#include "recorddb/FieldTitleTb.h"
+
+namespace labeleditor {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FakeDocHost;
+using testing::RecordingDbUi;
+using testing::ScratchDir;
+
+struct Env {
+  explicit Env(uint16_t model = 6) : host(model, scratch.path / "private") {
+    fs::create_directories(scratch.path / "private");
+  }
+  ScratchDir scratch;
+  FakeDocHost host;
+  RecordingDbUi ui;
+  labelmodel::testing::FakeUi labelUi;
+};
+
+void AddTitle(CZentaDbDoc& doc, uint32_t key, const std::string& text) {
+  auto rec = std::make_unique<recorddb::CFieldTitleRec>();
+  rec->SetTitle(text);
+  std::unique_ptr<recorddb::CObjDBRecord> base = std::move(rec);
+  ASSERT_TRUE(doc.Db().GetTable(36)->AddRecord(key, recorddb::CFieldTitleRec::kDataSize, base));
+}
+
+void AddLogo(CZentaDbDoc& doc, uint32_t key) {
+  std::vector<uint8_t> dots(64 / 8 * 32, 0x5A);
+  labelmodel::CDib dib;
+  ASSERT_TRUE(dib.CreateFromScaleImage(64, 32, true, dots));
+  auto* t = dynamic_cast<labelmodel::CLogoTb*>(doc.Db().GetTable(32));
+  ASSERT_NE(t, nullptr);
+  ASSERT_TRUE(t->StoreBitmap(key, dib.Bytes()));
+}
+
+TEST(ZentaDbDocTest, FirstDocumentOpensTheLastDatabaseOnlyWhenAskedAndPresent) {
+  struct Case {
+    const char* name;
+    bool autoLoad, lastExists, secondDocument;
+    bool opensLast;
+  } cases[] = {
+      {"auto-load, file there", true, true, false, true},
+      {"auto-load, file missing", true, false, false, false},
+      {"no auto-load", false, true, false, false},
+      {"not the first document", true, true, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Env env;
+    const fs::path last = env.scratch.path / "shop.zdb";
+    if (c.lastExists) {
+      CZentaDbDoc maker(env.host, env.ui);
+      ASSERT_TRUE(maker.OnOpenDocument(last));
+    }
+    env.host.Gen().m_LoadDbAtStart = c.autoLoad ? 1 : 0;
+    env.host.Gen().m_LastDbPath = last.string();
+    env.host.first = !c.secondDocument;
+
+    CZentaDbDoc doc(env.host, env.ui);
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_FALSE(env.host.first) << "the first-document flag is cleared";
+    EXPECT_TRUE(doc.Db().IsOpen());
+    if (c.opensLast) {
+      EXPECT_EQ(doc.Path(), last);
+      EXPECT_FALSE(doc.IsTemporary());
+    } else {
+      // A temporary database: no path, in the private folder, never recorded.
+      EXPECT_TRUE(doc.Path().empty());
+      EXPECT_TRUE(doc.IsTemporary());
+      EXPECT_EQ(doc.Db().GetPath().parent_path().parent_path(), env.scratch.path / "private");
+      EXPECT_EQ(env.host.Gen().m_LastDbPath, last.string());
+    }
+    EXPECT_TRUE(env.ui.ids.empty());
+  }
+}
+
+TEST(ZentaDbDocTest, SaveWritesLabelsByNumberAndDropsDeletedOnes) {
+  Env env;
+  const fs::path file = env.scratch.path / "labels.zdb";
+  {
+    CZentaDbDoc doc(env.host, env.ui);
+    ASSERT_TRUE(doc.OnNewDocument());
+    env.labelUi.editLabel = [](labelmodel::LabelProperties& p) { p.width = 400; };
+    ASSERT_TRUE(doc.CreateLabel(0, env.labelUi));
+    ASSERT_TRUE(doc.CreateLabel(4, env.labelUi));
+    ASSERT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetLabel(4)->m_Name, "Label 5");
+    EXPECT_EQ(doc.GetLabel(4)->m_PrintObjs.size(), 2u) << "store and product name fields";
+
+    ASSERT_TRUE(doc.OnSaveDocument(file));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.Path(), file);
+    EXPECT_EQ(env.host.Gen().m_LastDbPath, file.string());
+
+    doc.TakeLabel(0);
+    ASSERT_TRUE(doc.OnSaveDocument(file));
+  }
+  CZentaDbDoc back(env.host, env.ui);
+  ASSERT_TRUE(back.OnOpenDocument(file));
+  auto* table = back.Db().GetTable(31);
+  EXPECT_EQ(table->GetRecordCount(), 1u);
+  EXPECT_EQ(table->GetRecord(1), nullptr) << "the deleted label's record is gone";
+  ASSERT_NE(back.GetLabel(4), nullptr);
+  EXPECT_EQ(back.GetLabel(4)->m_LabelNo, 5);
+  EXPECT_EQ(back.GetLabel(4)->m_Width, 400);
+  EXPECT_EQ(back.GetLabel(4)->m_PrintObjs.size(), 2u);
+  EXPECT_EQ(back.GetLabel(0), nullptr);
+  EXPECT_EQ(back.LabelCount(), 1u);
+}
+
+TEST(ZentaDbDocTest, CancelledNewLabelLeavesTheSlotEmpty) {
+  Env env;
+  CZentaDbDoc doc(env.host, env.ui);
+  ASSERT_TRUE(doc.OnNewDocument());
+  env.labelUi.editOk = false;
+  EXPECT_FALSE(doc.CreateLabel(2, env.labelUi));
+  EXPECT_EQ(doc.GetLabel(2), nullptr);
+  EXPECT_FALSE(doc.IsModified());
+}
+
+TEST(ZentaDbDocTest, AFailedSaveKeepsTheModifiedFlagAndTheLastDatabase) {
+  Env env;
+  env.host.Gen().m_LastDbPath = "/previous.zdb";
+  CZentaDbDoc doc(env.host, env.ui);
+  ASSERT_TRUE(doc.OnNewDocument());
+  ASSERT_TRUE(doc.CreateLabel(0, env.labelUi));
+  const fs::path temp = doc.Db().GetPath();
+
+  EXPECT_FALSE(doc.OnSaveDocument(env.scratch.path / "no-such-folder" / "x.zdb"));
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_EQ(env.host.Gen().m_LastDbPath, "/previous.zdb");
+  EXPECT_TRUE(doc.Path().empty()) << "still on its temporary database: Save asks for a name";
+  EXPECT_TRUE(doc.IsTemporary());
+  EXPECT_EQ(doc.Db().GetPath(), temp);
+}
+
+TEST(ZentaDbDocTest, TemporaryDatabasesArePrivateUniqueAndRemovedExactly) {
+  ScratchDir scratch;
+  fs::path folder;
+  {
+    TempDatabases temps(scratch.path);
+    const fs::path a = temps.Create();
+    const fs::path b = temps.Create();
+    ASSERT_FALSE(a.empty());
+    ASSERT_FALSE(b.empty());
+    EXPECT_NE(a, b);
+    folder = a.parent_path();
+    EXPECT_EQ(folder.parent_path(), scratch.path);
+    EXPECT_EQ(b.parent_path(), folder);
+    struct stat st{};
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat(a.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_TRUE(temps.IsTemporary(a));
+    EXPECT_FALSE(temps.IsTemporary(scratch.path / "tmp0.zdb"));
+    EXPECT_FALSE(temps.IsTemporary({}));
+    // Not ours: kept.
+    std::ofstream(folder / "keep.txt") << "x";
+    std::ofstream(scratch.path / "tmp0.tmp") << "x";
+  }
+  EXPECT_TRUE(fs::exists(folder / "keep.txt"));
+  EXPECT_TRUE(fs::exists(scratch.path / "tmp0.tmp"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+TEST(ZentaDbDocTest, LabelBlockPastesIntoAnotherDocumentAndBadBlocksAreRefused) {
+  Env env;
+  CZentaDbDoc source(env.host, env.ui);
+  CZentaDbDoc target(env.host, env.ui);
+  ASSERT_TRUE(source.OnNewDocument());
+  ASSERT_TRUE(target.OnNewDocument());
+  ASSERT_TRUE(source.CreateLabel(1, env.labelUi));
+  source.GetLabel(1)->m_SubLabelNames[3] = "Markdown!";
+  source.GetLabel(1)->m_ProductNameArea = true;
+
+  source.SetCurrentLabel(0);
+  EXPECT_TRUE(source.CopyLabelBlock().empty()) << "no label in the current slot";
+  source.SetCurrentLabel(1);
+  const auto block = source.CopyLabelBlock();
+  ASSERT_FALSE(block.empty());
+
+  target.SetCurrentLabel(6);
+  ASSERT_EQ(target.PasteLabelBlock(block), CZentaDbDoc::PasteResult::Pasted);
+  const auto* pasted = target.GetLabel(6);
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_EQ(pasted->m_LabelNo, 7);
+  EXPECT_EQ(pasted->m_Name, "Label 7");
+  EXPECT_EQ(pasted->m_SubLabelNames[3], "Markdown!");
+  EXPECT_TRUE(pasted->m_ProductNameArea);
+  EXPECT_EQ(pasted->m_PrintObjs.size(), source.GetLabel(1)->m_PrintObjs.size());
+  EXPECT_TRUE(target.IsModified());
+
+  EXPECT_EQ(target.PasteLabelBlock(block), CZentaDbDoc::PasteResult::SlotTaken);
+  EXPECT_TRUE(env.ui.ids.empty());
+
+  // Cut short anywhere, a name without its NUL, a name too long, garbage.
+  std::vector<std::vector<uint8_t>> bad = {
+      {}, {1, 0}, std::vector<uint8_t>(block.begin(), block.begin() + 10),
+      std::vector<uint8_t>(block.begin(), block.begin() + static_cast<long>(block.size() / 2)),
+      std::vector<uint8_t>(4 + 40, 'A'), std::vector<uint8_t>(3000, 0xFF)};
+  target.SetCurrentLabel(8);
+  for (size_t i = 0; i < bad.size(); ++i) {
+    env.ui.ids.clear();
+    EXPECT_EQ(target.PasteLabelBlock(bad[i]), CZentaDbDoc::PasteResult::Invalid) << i;
+    EXPECT_EQ(env.ui.ids, (std::vector<uint32_t>{61244})) << i;
+    EXPECT_EQ(target.GetLabel(8), nullptr) << i;
+  }
+}
+
+TEST(ZentaDbDocTest, ValueMapsFollowTheModel) {
+  struct Case {
+    uint16_t model;
+    bool plusEntry;    // "Use logo from PLU"
+    uint16_t titleValue;  // of title 3
+    bool noMaps;
+  } cases[] = {{6, false, 53, false}, {9, true, 53, false}, {10, true, 2, false}, {7, false, 53, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    Env env(c.model);
+    CZentaDbDoc doc(env.host, env.ui);
+    ASSERT_TRUE(doc.OnNewDocument());
+    AddTitle(doc, 3, "Best before");
+    AddLogo(doc, 2);
+    doc.LoadFromDatabase();
+    if (c.noMaps) {
+      EXPECT_EQ(doc.GetLogoValues(), nullptr);
+      EXPECT_EQ(doc.GetTitleValues(), nullptr);
+      continue;
+    }
+    const auto* logos = doc.GetLogoValues();
+    ASSERT_NE(logos, nullptr);
+    EXPECT_EQ(logos->size(), c.plusEntry ? 2u : 1u);
+    EXPECT_EQ(logos->Lookup(0) != nullptr, c.plusEntry);
+    ASSERT_NE(logos->Lookup(2), nullptr);
+    EXPECT_FALSE(dynamic_cast<labelmodel::CBmpValue*>(logos->Lookup(2))->m_Image.IsEmpty());
+    const auto* titles = doc.GetTitleValues();
+    ASSERT_NE(titles, nullptr);
+    ASSERT_NE(titles->Lookup(c.titleValue), nullptr);
+    EXPECT_EQ(titles->Lookup(c.titleValue)->m_Meaning, "Best before");
+    EXPECT_EQ(titles->Lookup(c.titleValue)->m_Value, c.titleValue);
+
+    // Copy Text Table to Setup.
+    ASSERT_TRUE(doc.HasTitles());
+    ASSERT_TRUE(doc.LoadTextTableProperty());
+    const auto* prop = env.host.fx.ctx.Def().FindProperty(9);
+    ASSERT_NE(prop, nullptr);
+    EXPECT_EQ(prop->m_Values.size(), 1u);
+    ASSERT_NE(prop->m_Values.Lookup(c.titleValue), nullptr);
+  }
+}
+
+TEST(ZentaDbDocTest, FormatCodesAreMendedAndKeyZeroIsIgnored) {
+  for (uint16_t model : {6, 9}) {
+    SCOPED_TRACE(model);
+    Env env(model);
+    const fs::path file = env.scratch.path / "codes.zdb";
+    {
+      CZentaDbDoc doc(env.host, env.ui);
+      ASSERT_TRUE(doc.OnOpenDocument(file));
+      auto* t = doc.Db().GetTable(27);
+      const std::pair<uint32_t, std::array<uint8_t, 2>> recs[] = {
+          {1, {0x12, 0x34}}, {2, {0x54, 0x76}}, {3, {0x54, 0x77}}};
+      for (const auto& [key, code] : recs) {
+        auto rec = std::make_unique<labelmodel::CLabelFormatRec>();
+        rec->GetData()[14] = code[0];
+        rec->GetData()[15] = code[1];
+        std::unique_ptr<recorddb::CObjDBRecord> base = std::move(rec);
+        ASSERT_TRUE(t->AddRecord(key, labelmodel::CLabelFormatRec::kDataSize, base));
+      }
+      ASSERT_TRUE(doc.OnSaveDocument(file));
+    }
+    CZentaDbDoc doc(env.host, env.ui);
+    ASSERT_TRUE(doc.OnOpenDocument(file));
+    auto code = [&](uint32_t key) {
+      const auto* d = doc.Db().GetTable(27)->GetRecord(key)->GetData();
+      return d[14] << 8 | d[15];
+    };
+    EXPECT_EQ(code(1), model == 9 ? 0x5477 : 0x5476);
+    EXPECT_EQ(code(2), 0x5476);
+    EXPECT_EQ(code(3), 0x5477);
+  }
+}
+
+TEST(ZentaDbDocTest, ADatabaseThatDoesNotOpenIsReported) {
+  Env env;
+  const fs::path junk = env.scratch.path / "junk.zdb";
+  std::ofstream(junk, std::ios::binary) << "this is not a database file at all";
+  CZentaDbDoc doc(env.host, env.ui);
+  EXPECT_FALSE(doc.OnOpenDocument(junk));
+  ASSERT_EQ(env.ui.ids.size(), 1u);
+  EXPECT_EQ(env.ui.ids[0], 62048u);
+  EXPECT_FALSE(env.ui.texts[0].empty());
+  EXPECT_FALSE(doc.Db().IsOpen());
+  EXPECT_EQ(env.host.Gen().m_LastDbPath, "");
+}
+
+TEST(ZentaDbDocTest, ScaleRecordSizeByModel) {
+  for (auto [model, size] : {std::pair{6, 50 * 20 + 28}, {9, 50 * 20 + 36}, {15, 50 * 20 + 36}}) {
+    Env env(static_cast<uint16_t>(model));
+    env.host.Gen().m_MaxFields = 50;
+    env.host.Gen().m_FieldPacketSize = 20;
+    CZentaDbDoc doc(env.host, env.ui);
+    EXPECT_EQ(doc.GetScaleRecordSize(), static_cast<size_t>(size)) << model;
+  }
+}
+
+}  // namespace
+}  // namespace labeleditor
