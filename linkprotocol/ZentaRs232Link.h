@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/Archive.h"
+#include "linkprotocol/SerialLinkSettings.h"
 #include "linkprotocol/ZentaLink.h"
 
 namespace linkprotocol {
@@ -33,6 +34,15 @@ class CZentaRs232Link : public CZentaLink, public framework::ArchiveObject {
   // The stored parity letter of a dialog text: "EVEN" E, "ODD" O, else N.
   static std::string ParityFromText(const std::string& text);
 
+  // The settings dialog: a copy of the settings goes to the editor (this
+  // link's, else the program's default); on OK they are stored, the parity
+  // text as its letter. False on Cancel or when no editor is set.
+  bool EditSettings() override;
+  SerialLinkSettings GetSettings() const;
+  void ApplySettings(const SerialLinkSettings& settings);
+  void SetSettingsEditor(SerialSettingsEditor* editor) { m_pSettingsEditor = editor; }
+  static void SetDefaultSettingsEditor(SerialSettingsEditor* editor);
+
   std::string m_strPort = "COM1";
   std::string m_strBaudRate = "38400";
   std::string m_strParity = "N";
@@ -43,6 +53,7 @@ class CZentaRs232Link : public CZentaLink, public framework::ArchiveObject {
  private:
   void ClosePort();
   int m_hPort = -1;
+  SerialSettingsEditor* m_pSettingsEditor = nullptr;
   std::map<std::string, std::string> m_PortDevices;
 };
 
