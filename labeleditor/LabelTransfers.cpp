@@ -312,7 +312,10 @@ void CLabelTransfers::PurgeOldProduction() {
   // "30 days or more before now": PurgeBefore deletes on or before its date.
   cutoff.date -= 30;
   production->PurgeBefore(cutoff);
-  const uint64_t highest = production->GetRecordCount() ? production->GetHighestKey() : 0;
+  // The highest key left (the table's own mark may still name a purged one).
+  uint32_t highestKey = 0;
+  if (production->GetRecordCount()) production->GetRecordAt(production->GetRecordCount() - 1, highestKey);
+  const uint64_t highest = highestKey;
   for (auto& rec : m_Received) {
     if (!rec || rec->m_TableType != 28) continue;
     const uint64_t moved = uint64_t{rec->m_Key} + highest;

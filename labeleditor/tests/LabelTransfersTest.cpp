@@ -1,0 +1,389 @@
+// The label document's transfers: serial sends and receives against the
+// simulated scale over a pseudo-terminal, network sends and receives to a
+// site of simulated scales, FTP folders in a temporary folder, title import.
+#include "labeleditor/LabelTransfers.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "ListFixture.h"
+#include "framework/Files.h"
+#include "labeleditor/TitleImport.h"
+#include "labeleditor/TransferTexts.h"
+#include "labelmodel/LabelFormatRec.h"
+#include "labelmodel/LabelFormatTb.h"
+#include "linkprotocol/HeadlessSessionUi.h"
+#include "linkprotocol/ZentaRs232Link.h"
+#include "netlink/tests/NetSite.h"
+#include "recorddb/ConfigTb.h"
+#include "recorddb/ProductionTb.h"
+#include "scalesim/SimScale.h"
+#include "scalesim/SimTransport.h"
+
+namespace labeleditor {
+namespace {
+
+using namespace testing;
+using namespace std::chrono_literals;
+using Bytes = std::vector<uint8_t>;
+
+void AddLabelFormat(recorddb::CObjDB& db, uint16_t table, uint32_t k, size_t size) {
+  Bytes data(size);
+  for (size_t i = 0; i < size; ++i) data[i] = static_cast<uint8_t>('A' + (k + i) % 26);
+  data[0] = static_cast<uint8_t>((k / 10 % 10) << 4 | k % 10);
+  auto rec = std::make_unique<labelmodel::CLabelFormatRec>();
+  rec->SetScaleData(data);
+  std::unique_ptr<recorddb::CObjDBRecord> base = std::move(rec);
+  ASSERT_TRUE(db.GetTable(table)->AddRecord(k, labelmodel::CLabelFormatRec::kDataSize, base));
+}
+
+void AddConfig(recorddb::CObjDB& db, uint16_t table, Bytes block) {
+  auto* t = dynamic_cast<recorddb::CConfigTb*>(db.GetTable(table));
+  auto rec = t->UnpackRecord(block);
+  std::unique_ptr<recorddb::CObjDBRecord> base = std::move(rec);
+  ASSERT_TRUE(t->AddRecord(1, recorddb::CConfigRec::kDataSize, base));
+}
+
+// A serial link to a simulated scale on a pseudo-terminal.
+struct SerialRig {
+  explicit SerialRig(scalesim::SimConfig cfg) {
+    auto t = std::make_unique<scalesim::PtyTransport>();
+    link.m_strPort = t->Address();
+    linkprotocol::LinkTimeouts to;
+    to.ackTimeout = 2000ms;
+    to.readLimitTime = 2000ms;
+    to.handshakeTimeout = 3000ms;
+    to.closeWait = 2000ms;
+    link.SetTimeouts(to);
+    link.SetSessionUi(&session);
+    if (cfg.ackTimeout == 5000ms) cfg.ackTimeout = 2000ms;
+    sim = std::make_unique<scalesim::SimScale>(std::move(t), std::move(cfg));
+    sim->Start();
+  }
+  ~SerialRig() { sim->Stop(); }
+  // The letters the scale stored records under, in the order they came.
+  std::vector<uint8_t> Letters() const {
+    std::vector<uint8_t> out;
+    auto stored = sim->Stored();
+    for (uint8_t c : sim->Commands()) {
+      uint8_t up = static_cast<uint8_t>(std::toupper(c));
+      if (up != 'E' && stored.count(up) && (out.empty() || out.back() != up)) out.push_back(up);
+    }
+    return out;
+  }
+  linkprotocol::CZentaRs232Link link{framework::Program::LabelEditor};
+  linkprotocol::HeadlessSessionUi session;
+  std::unique_ptr<scalesim::SimScale> sim;
+};
+
+TEST(LabelTransfersTest, SerialSendAllGoesInKindOrderAndEndsWithE) {
+  ScriptedUi ui;
+  TestDoc doc(7, ui);
+  for (uint32_t k : {1, 2, 5}) AddLabelFormat(doc.db, 27, k, 300);
+  AddConfig(doc.db, 26, Bytes(160, 0x26));
+  AddConfig(doc.db, 46, Bytes(40, 0x46));  // the LABEL DATA option is off: not sent
+  scalesim::SimConfig cfg;
+  cfg.role = scalesim::SimConfig::Receiver;
+  SerialRig rig(cfg);
+  doc.serial = &rig.link;
+  doc.transfers.SendToScales(0);
+  EXPECT_EQ(doc.transfers.SendList(),
+            (std::vector<uint16_t>{23, 21, 22, 24, 25, 26, 27}));
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_EQ(rig.Letters(), (std::vector<uint8_t>{'C', 'F'}));
+  ASSERT_FALSE(rig.sim->Commands().empty());
+  EXPECT_EQ(std::toupper(rig.sim->Commands().back()), 'E');
+  auto stored = rig.sim->Stored();
+  ASSERT_EQ(stored['F'].size(), 3u);
+  auto* labels = dynamic_cast<labelmodel::CLabelFormatTb*>(doc.db.GetTable(27));
+  uint32_t key = 0;
+  for (const Bytes& got : stored['F']) {
+    Bytes expected(2048);
+    size_t len = 0;
+    ASSERT_TRUE(labels->PackNextRecord(key, expected, len));
+    expected.resize(len);
+    EXPECT_EQ(got, expected);
+  }
+  EXPECT_EQ(stored['C'].front(), Bytes(160, 0x26));
+}
+
+TEST(LabelTransfersTest, SerialSendOfOneLabelSendsThatLabelOnly) {
+  ScriptedUi ui;
+  TestDoc doc(7, ui);
+  for (uint32_t k : {1, 3, 4}) AddLabelFormat(doc.db, 27, k, 200);
+  scalesim::SimConfig cfg;
+  SerialRig rig(cfg);
+  doc.serial = &rig.link;
+  doc.transfers.SendToScales(27, 3);
+  auto stored = rig.sim->Stored();
+  ASSERT_EQ(stored['F'].size(), 1u);
+  EXPECT_EQ(stored['F'][0][0], 0x03);
+  EXPECT_FALSE(rig.link.m_bAsk);
+}
+
+TEST(LabelTransfersTest, SerialReceiveModel6TakesLabelsAndTitlesOnly) {
+  ScriptedUi ui;
+  TestDoc doc(6, ui);
+  Bytes label(120, 0x41);
+  label[0] = 0x07;
+  const Bytes title = {0x05, 0x00, 0x00, 0x05, 0x0D, 0x03, 'A', 'B', 0x00};
+  scalesim::SimConfig cfg;
+  cfg.role = scalesim::SimConfig::Sender;
+  cfg.startDelay = 200ms;
+  cfg.script = {{'F', {label}}, {'N', {title}}, {'M', {Bytes(20, 0x31)}}};
+  SerialRig rig(cfg);
+  doc.serial = &rig.link;
+  ui.received = ReceivedChoice{ReceivedLoad::CurrentDatabase, true};
+  // Model 6 talks to its scales over the network; the serial receive is its
+  // RS-232C command.
+  doc.transfers.ReceiveSerial();
+  EXPECT_TRUE(ui.shown.empty()) << (ui.texts.empty() ? "" : ui.texts[0]);
+  EXPECT_EQ(rig.session.shown, std::vector<int>{});
+  EXPECT_EQ(doc.transfers.Counts().labelFormats, 1u);
+  EXPECT_EQ(doc.Title(5), "AB");
+  auto* rec = dynamic_cast<labelmodel::CLabelFormatRec*>(doc.db.GetTable(31)->GetRecord(7));
+  ASSERT_NE(rec, nullptr);
+  EXPECT_EQ(Bytes(rec->ScaleData().begin(), rec->ScaleData().begin() + 120), label);
+  EXPECT_EQ(doc.db.GetTable(22)->GetRecordCount(), 0u);
+  EXPECT_EQ(doc.transfers.Counts().nutritionOrTitles, 1u);
+  EXPECT_EQ(doc.modified, 1);
+  EXPECT_EQ(doc.loads, 1);
+  EXPECT_TRUE(doc.transfers.ReceivedRecords().empty());
+}
+
+TEST(LabelTransfersTest, SerialReceiveOfNothingLeavesTheDatabase) {
+  ScriptedUi ui;
+  TestDoc doc(7, ui);
+  doc.AddTitle(1, "Kept");
+  scalesim::SimConfig cfg;
+  cfg.role = scalesim::SimConfig::Sender;
+  cfg.startDelay = 200ms;
+  SerialRig rig(cfg);
+  doc.serial = &rig.link;
+  doc.transfers.ReceiveFromScales();
+  EXPECT_EQ(ui.shown, (std::vector<uint32_t>{kMsgNoDataReceived}));
+  EXPECT_EQ(doc.modified, 0);
+  EXPECT_EQ(doc.Title(1), "Kept");
+}
+
+TEST(LabelTransfersTest, ReceivedProductionIsNumberedAfterTheKeptRecords) {
+  ScriptedUi ui;
+  TestDoc doc(7, ui);
+  auto* prod = dynamic_cast<recorddb::CProductionTb*>(doc.db.GetTable(28));
+  const Bytes sale(14, 0);
+  for (int i = 0; i < 3; ++i) {
+    std::unique_ptr<recorddb::CObjDBRecord> r = prod->UnpackRecord(sale);
+    const uint32_t key = r->m_Key;
+    ASSERT_TRUE(prod->AddRecord(key, recorddb::CProductionRec::kDataSize, r));
+  }
+  // One old record goes with the purge.
+  auto* old = dynamic_cast<recorddb::CProductionRec*>(prod->GetRecord(2));
+  auto date = old->GetDate();
+  date.date -= 31;
+  old->SetDate(date);
+  prod->m_NextRecordNo = 1;
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(doc.transfers.PutReceivedRecord(7, sale.data(), 14));
+  doc.transfers.PurgeOldProduction();
+  std::vector<uint32_t> keys;
+  for (auto& r : doc.transfers.ReceivedRecords()) keys.push_back(r->m_Key);
+  EXPECT_EQ(keys, (std::vector<uint32_t>{3, 4}));
+  EXPECT_EQ(prod->GetRecordCount(), 2u);
+  EXPECT_EQ(doc.transfers.Counts().production, 2u);
+}
+
+TEST(LabelTransfersTest, NetworkSendAndReceiveAgainstAFleet) {
+  for (uint16_t model : {10, 6}) {
+    netlink::testing::NetSite site;
+    for (int i = 0; i < 3; ++i) site.Add(model);
+    site.Start();
+    ScriptedUi ui;
+    TestDoc source(model, ui);
+    source.site = &site.list;
+    for (uint32_t k = 1; k <= 4; ++k) AddLabelFormat(source.db, 31, k, 500);
+    for (uint32_t k = 1; k <= 3; ++k) source.AddLogo(k);
+    source.AddTitle(2, "Two");
+    source.transfers.SendToScales(0);
+    EXPECT_TRUE(ui.shown.empty()) << model << (ui.texts.empty() ? "" : ui.texts[0]);
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(site.Scale(i).Records(scalesim::NetKind::LabelFormat).size(), 4u) << model;
+      EXPECT_EQ(site.Scale(i).Records(scalesim::NetKind::Logo).size(), 3u) << model;
+      EXPECT_EQ(site.Scale(i).Records(scalesim::NetKind::FieldTitle).size(), 1u) << model;
+    }
+
+    TestDoc back(model, ui);
+    back.site = &site.list;
+    ui.receiveOptions = NetReceiveChoice{};
+    ui.receiveOptions->titles = true;
+    back.transfers.ReceiveFromScales();
+    EXPECT_EQ(back.db.GetTable(31)->GetRecordCount(), 4u) << model;
+    EXPECT_EQ(back.db.GetTable(32)->GetRecordCount(), 3u) << model;
+    EXPECT_EQ(back.Title(2), "Two") << model;
+    EXPECT_EQ(back.Logo(3)->GetImage(), source.Logo(3)->GetImage()) << model;
+    EXPECT_EQ(back.modified, 1);
+    EXPECT_EQ(back.loads, 1);
+  }
+}
+
+TEST(LabelTransfersTest, NetworkReceiveThatFailsStillReloadsWhatWasStored) {
+  // One scale answers, the other refuses its connection.
+  netlink::testing::NetSite site;
+  site.Add(10);
+  site.Add(10, scalesim::NetFaultPlan{.refuse = true});
+  site.Start();
+  ScriptedUi ui;
+  TestDoc source(10, ui);
+  source.site = &site.list;
+  for (uint32_t k = 1; k <= 2; ++k) AddLabelFormat(source.db, 31, k, 400);
+  source.transfers.SendToScales(31);
+  ASSERT_EQ(site.Scale(0).Records(scalesim::NetKind::LabelFormat).size(), 2u);
+
+  TestDoc partial(10, ui);
+  partial.site = &site.list;
+  ui.shown.clear();
+  ui.receiveOptions = NetReceiveChoice{};
+  partial.transfers.ReceiveFromScales();
+  ASSERT_EQ(ui.shown.size(), 1u);  // the first failure only; later kinds are skipped
+  EXPECT_EQ(partial.db.GetTable(31)->GetRecordCount(), 2u);
+  EXPECT_EQ(partial.modified, 1);
+  EXPECT_EQ(partial.loads, 1);
+  EXPECT_EQ(partial.views, 1);
+}
+
+TEST(LabelTransfersTest, LogoMemoryRefusesOversizedLogoSends) {
+  ScriptedUi ui;
+  TestDoc doc(10, ui);
+  for (uint32_t k = 1; k <= 4; ++k) doc.AddLogo(k, 256, 200);
+  auto* logos = dynamic_cast<labelmodel::CLogoTb*>(doc.db.GetTable(32));
+  const uint64_t total = logos->GetTotalSize();
+  doc.ctx.Gen().m_LogoMemory = static_cast<uint32_t>(total - 1);
+  EXPECT_FALSE(doc.transfers.CheckLogoMemory());
+  ASSERT_EQ(ui.shown, (std::vector<uint32_t>{kMsgLogoMemory}));
+  const std::string expected = "(Total size = " + std::to_string(total / 1024) + "." +
+                               std::to_string(total % 1024 * 10 / 1024) + " KB";
+  EXPECT_NE(ui.texts[0].find(expected), std::string::npos) << ui.texts[0];
+  doc.ctx.Gen().m_LogoMemory = static_cast<uint32_t>(total);
+  EXPECT_TRUE(doc.transfers.CheckLogoMemory());
+  doc.ctx.Gen().m_LogoMemory = 0;
+  doc.ctx.Gen().m_ScaleType = 101;
+  EXPECT_TRUE(doc.transfers.CheckLogoMemory());
+  doc.ctx.Gen().m_ModelCode = 9;
+  doc.ctx.Gen().m_ScaleType = 100;
+  EXPECT_TRUE(doc.transfers.CheckLogoMemory());
+}
+
+TEST(LabelTransfersTest, FtpFoldersExportAndImport) {
+  TempDir a, b;
+  ScriptedUi ui;
+  TestDoc doc(13, ui);
+  for (uint32_t k : {1, 2}) AddLabelFormat(doc.db, 31, k, 2048);
+  doc.AddLogo(7);
+  netlink::CFtpFolder fa, fb;
+  fa.m_Name = "A";
+  fa.m_Path = a.path.string();
+  fb.m_Name = "B";
+  fb.m_Path = b.path.string();
+  doc.ftp = {fa, fb};
+  // Stale files of both kinds, and a folder that looks like one.
+  std::ofstream(a.path / "01IM1001.bmp") << "old";
+  fs::create_directory(a.path / "01IM1002.BMP");
+  ui.ftpChoice = std::vector<size_t>{0, 1};
+  doc.transfers.SendToScales(0);
+  EXPECT_EQ(ui.shown, (std::vector<uint32_t>{kMsgFtpSaved}));
+  auto* labels = dynamic_cast<labelmodel::CLabelFormatTb*>(doc.db.GetTable(31));
+  for (const fs::path& dir : {a.path, b.path}) {
+    const uint16_t last = labels->GetLastLabelNumber();
+    for (uint32_t k : {1, 2}) {
+      auto bytes = framework::ReadWholeFile(labelmodel::CLabelFormatRec::FomtFileName(dir, k, last));
+      ASSERT_TRUE(bytes) << dir << " " << k;
+      const auto* rec = labels->Find(k);
+      EXPECT_EQ(*bytes, Bytes(rec->ScaleData().begin(), rec->ScaleData().begin() + rec->GetScaleDataSize()));
+    }
+    auto logo = framework::ReadWholeFile(labelmodel::CLogoRec::BmpFileName(dir, 7));
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(*logo, doc.Logo(7)->GetImage());
+  }
+  EXPECT_FALSE(fs::exists(a.path / "01IM1001.bmp"));
+  EXPECT_TRUE(fs::is_directory(a.path / "01IM1002.BMP"));
+
+  // Back from one folder into an empty database.
+  TestDoc back(13, ui);
+  back.ftp = {fa};
+  back.transfers.ReceiveFromScales();
+  EXPECT_FALSE(ui.lastReceivePreset.titles);
+  EXPECT_EQ(back.db.GetTable(31)->GetRecordCount(), 2u);
+  ASSERT_NE(back.Logo(7), nullptr);
+  EXPECT_EQ(back.Logo(7)->GetDimensions(), doc.Logo(7)->GetDimensions());
+  EXPECT_EQ(back.loads, 1);
+
+  // No folder in the setup: any file of the target folder is asked for; a
+  // folder that cannot be written is reported with its path.
+  TestDoc none(13, ui);
+  none.AddLogo(1);
+  ui.shown.clear();
+  ui.fileTitles.clear();
+  ui.files = {a.path / "missing" / "any.bin"};
+  none.transfers.SendToScales(32);
+  EXPECT_EQ(ui.fileTitles, (std::vector<std::string>{"Select any file in the FTP folder"}));
+  ASSERT_EQ(ui.shown, (std::vector<uint32_t>{kMsgFtpSaveError}));
+  EXPECT_NE(ui.texts.back().find((a.path / "missing").string()), std::string::npos);
+}
+
+TEST(TitleImportTest, ParsesLines) {
+  auto parse = [](const std::string& s) {
+    return ParseTitleFile(std::span(reinterpret_cast<const uint8_t*>(s.data()), s.size()));
+  };
+  using V = std::vector<ImportedTitle>;
+  EXPECT_EQ(parse("12,Best before\r\n"), (V{{12, "Best before"}}));
+  EXPECT_EQ(parse("; comment\n  ,,3,Three\n\n4,Four"), (V{{3, "Three"}, {4, "Four"}}));
+  EXPECT_EQ(parse("5,\n"), (V{{5, ""}}));
+  EXPECT_EQ(parse("7\tTabbed\n"), (V{{7, "Tabbed"}}));
+  EXPECT_EQ(parse("9," + std::string(200, 'x')).value()[0].text.size(), 127u);
+  EXPECT_EQ(parse(std::string("6,ab\0cd\n7,ef", 12)), (V{{6, "ab"}, {7, "ef"}}));
+  EXPECT_EQ(parse(""), V{});
+  for (const char* bad : {"12", "12\n", "1,a\nx2,b\n", "1 2,a", "12345678901,a"})
+    EXPECT_FALSE(parse(bad).has_value()) << bad;
+}
+
+TEST(TitleImportTest, WholeFileIsCheckedBeforeAnyTitleChanges) {
+  TempDir dir;
+  ScriptedUi ui;
+  TestDoc doc(7, ui);
+  doc.AddTitle(1, "Old one");
+  doc.AddTitle(2, "Old two", 5);
+  auto write = [&](const std::string& name, const std::string& text) {
+    std::ofstream(dir.path / name, std::ios::binary) << text;
+    return dir.path / name;
+  };
+  // A bad last line: nothing changes, not even with replace.
+  EXPECT_EQ(doc.transfers.ImportTitlesFromFile(write("bad.txt", "1,New\n3,Three\n44\n"), true),
+            kMsgTitleFileInvalid);
+  EXPECT_EQ(doc.Title(1), "Old one");
+  EXPECT_EQ(doc.Title(3), "<none>");
+  EXPECT_EQ(doc.transfers.ImportTitlesFromFile(dir.path / "absent.txt", false), kStrErrorOpeningFile);
+  EXPECT_EQ(doc.transfers.ImportTitlesFromFile(write("big.txt", std::string(20001, ';')), false),
+            kMsgTitleFileInvalid);
+  EXPECT_EQ(doc.transfers.ImportTitlesFromFile(write("max.txt", std::string(20000, ';')), false), 0u);
+
+  // Update, add, skip out of range (model 7: at most 49).
+  EXPECT_EQ(doc.transfers.ImportTitlesFromFile(write("ok.txt", "2,New two\n3,Three\n50,Fifty\n0,Zero\n"), false),
+            0u);
+  EXPECT_EQ(doc.Title(1), "Old one");
+  EXPECT_EQ(doc.Title(2), "New two");
+  auto* two = dynamic_cast<recorddb::CFieldTitleRec*>(doc.db.GetTable(36)->GetRecord(2));
+  EXPECT_EQ(two->Attribute(), 5);
+  auto* three = dynamic_cast<recorddb::CFieldTitleRec*>(doc.db.GetTable(36)->GetRecord(3));
+  EXPECT_EQ(three->Attribute(), 3);
+  EXPECT_EQ(doc.Title(50), "<none>");
+
+  // Replace: only the file's titles are left; the question comes after the file.
+  ui.files = {write("r.txt", "12,Twelve\n")};
+  ui.answers = {true};
+  EXPECT_TRUE(doc.transfers.OnImportTitles());
+  EXPECT_EQ(ui.asked, (std::vector<uint32_t>{kMsgOverwriteTitles}));
+  EXPECT_EQ(doc.db.GetTable(36)->GetRecordCount(), 1u);
+  EXPECT_EQ(doc.Title(12), "Twelve");
+}
+
+}  // namespace
+}  // namespace labeleditor
