@@ -70,6 +70,7 @@ class CIdEnqLinkList : public framework::ArchiveObject {
   // The general setup's model code, against which sends and receives choose
   // compatible scales.
   void SetGeneralModel(uint16_t model) { generalModel_ = model; }
+  uint16_t GeneralModel() const { return generalModel_; }
   void SetDialogFactory(DialogFactory f) { dialogFactory_ = std::move(f); }
   void SetEnv(std::shared_ptr<const NetLinkEnv> env);
   void Add(std::unique_ptr<CIdEnqLink> link);
