@@ -1,6 +1,7 @@
 #include "labeleditor/ZentaDbDoc.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <system_error>
 
 #include "framework/StringTable.h"
@@ -173,6 +174,42 @@ CZentaDbDoc::PasteResult CZentaDbDoc::PasteLabelBlock(std::span<const uint8_t> b
   SetLabel(m_CurrentLabel, std::move(label));
   SetModifiedFlag();
   return PasteResult::Pasted;
+}
+
+size_t CZentaDbDoc::LabelOutputPadding(size_t records, size_t recordSize) {
+  const size_t c = 256 - (records * recordSize) % 256;
+  return c < 256 && c < recordSize ? c : 0;
+}
+
+std::vector<uint8_t> CZentaDbDoc::EncodeLabelOutput(bool allLabels) const {
+  const size_t size = GetScaleRecordSize();
+  std::vector<uint8_t> out;
+  size_t records = 0;
+  auto add = [&](const CTovLabel& label) {
+    std::vector<uint8_t> rec(size, 0);
+    if (label.WriteScaleRecord(rec, nullptr) == 0) return;
+    out.insert(out.end(), rec.begin(), rec.end());
+    ++records;
+  };
+  if (allLabels) {
+    for (const auto& l : m_Labels)
+      if (l) add(*l);
+  } else if (const CTovLabel* l = GetLabel(m_CurrentLabel)) {
+    add(*l);
+  }
+  if (records == 0) return {};
+  out.resize(out.size() + LabelOutputPadding(records, size), 0);
+  return out;
+}
+
+uint32_t CZentaDbDoc::WriteLabelOutput(const fs::path& path, bool allLabels) const {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return 61242;
+  const auto bytes = EncodeLabelOutput(allLabels);
+  const bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const bool closed = std::fclose(f) == 0;
+  if (bytes.empty()) return 61268;
+  return ok && closed ? 0 : 61242;
 }
 
 // --- value maps ---

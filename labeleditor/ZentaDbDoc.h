@@ -16,6 +16,7 @@
 // go through the database's DbUi. The window document (ui/) wraps this.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -103,6 +104,16 @@ class CZentaDbDoc : public labelmodel::LabelDocument {
   // nothing.
   PasteResult PasteLabelBlock(std::span<const uint8_t> block);
 
+  // The binary label output of all labels or the current one: a record of
+  // GetScaleRecordSize for each label, then zeros to the next multiple of 256
+  // when that takes fewer bytes than one record. Empty when no label was
+  // written.
+  std::vector<uint8_t> EncodeLabelOutput(bool allLabels) const;
+  static size_t LabelOutputPadding(size_t records, size_t recordSize);
+  // Creates path and writes that output: 0 when written, 61242 when the file
+  // cannot be made, 61268 when no label was written (the file stays empty).
+  uint32_t WriteLabelOutput(const std::filesystem::path& path, bool allLabels) const;
+
   // --- value maps ---
   void LoadLogoValues();
   void LoadBackgroundBitmaps();
@@ -155,7 +166,12 @@ class CZentaDbDoc : public labelmodel::LabelDocument {
   const std::filesystem::path& Path() const { return m_Path; }
   bool IsTemporary() const;
   bool IsModified() const { return m_bModified; }
-  void SetModifiedFlag(bool on = true) { m_bModified = on; }
+  void SetModifiedFlag(bool on = true) {
+    m_bModified = on;
+    if (m_OnModified) m_OnModified(on);
+  }
+  // Told of every change of the modified flag (the window document's title).
+  void SetModifiedListener(std::function<void(bool)> fn) { m_OnModified = std::move(fn); }
   uint16_t ModelCode() const { return m_ModelCode; }
   const labelmodel::LabelContext& Context() const { return m_Host.Context(); }
   DocHost& Host() { return m_Host; }
@@ -178,6 +194,7 @@ class CZentaDbDoc : public labelmodel::LabelDocument {
   int m_CurrentLabel = -1;
   std::filesystem::path m_Path;
   bool m_bModified = false;
+  std::function<void(bool)> m_OnModified;
 };
 
 }  // namespace labeleditor

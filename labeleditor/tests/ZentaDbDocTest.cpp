@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
+
+#include "framework/Files.h"
 
 #include "labeleditor/tests/DocFixture.h"
 #include "labelmodel/BmpValue.h"
@@ -320,6 +323,45 @@ TEST(ZentaDbDocTest, ScaleRecordSizeByModel) {
     CZentaDbDoc doc(env.host, env.ui);
     EXPECT_EQ(doc.GetScaleRecordSize(), static_cast<size_t>(size)) << model;
   }
+}
+
+}  // namespace
+}  // namespace labeleditor
+
+namespace labeleditor {
+namespace {
+
+TEST(ZentaDbDocTest, BinaryLabelOutputIsPaddedToWholeBlocksOnlyBelowOneRecord) {
+  EXPECT_EQ(CZentaDbDoc::LabelOutputPadding(1, 1028), 252u);
+  EXPECT_EQ(CZentaDbDoc::LabelOutputPadding(3, 100), 0u) << "212 bytes would exceed one record";
+  EXPECT_EQ(CZentaDbDoc::LabelOutputPadding(2, 128), 0u) << "already whole blocks";
+  EXPECT_EQ(CZentaDbDoc::LabelOutputPadding(1, 1100), 180u);
+
+  Env env;
+  env.host.Gen().m_MaxFields = 51;
+  env.host.Gen().m_FieldPacketSize = 20;  // 1020 + 28 = 1048 bytes a record
+  CZentaDbDoc doc(env.host, env.ui);
+  ASSERT_TRUE(doc.OnNewDocument());
+  const fs::path file = env.scratch.path / "FOMT.001";
+
+  doc.SetCurrentLabel(3);
+  EXPECT_EQ(doc.WriteLabelOutput(file, false), 61268u) << "no current label";
+  EXPECT_TRUE(fs::exists(file));
+  EXPECT_EQ(fs::file_size(file), 0u);
+
+  ASSERT_TRUE(doc.CreateLabel(0, env.labelUi));
+  ASSERT_TRUE(doc.CreateLabel(3, env.labelUi));
+  ASSERT_EQ(doc.WriteLabelOutput(file, true), 0u);
+  EXPECT_EQ(fs::file_size(file), 2 * 1048u + 208u);
+  ASSERT_EQ(doc.WriteLabelOutput(file, false), 0u);
+  EXPECT_EQ(fs::file_size(file), 1048u + 232u);
+  std::vector<uint8_t> record(1048);
+  doc.GetLabel(3)->WriteScaleRecord(record, nullptr);
+  const auto bytes = framework::ReadWholeFile(file).value();
+  EXPECT_TRUE(std::equal(record.begin(), record.end(), bytes.begin()));
+  EXPECT_TRUE(std::all_of(bytes.begin() + 1048, bytes.end(), [](uint8_t b) { return b == 0; }));
+
+  EXPECT_EQ(doc.WriteLabelOutput(env.scratch.path / "missing" / "FOMT.001", true), 61242u);
 }
 
 }  // namespace
