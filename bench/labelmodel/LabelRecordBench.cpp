@@ -1,6 +1,10 @@
 // Encoding and decoding a full model-10 label (99 fields, a 3200-byte record)
-// against copying the record's bytes, and the recorded drawing of that label
-// as the floor of a repaint. Each benchmark iteration does 10,000 records.
+// against copying the record's bytes, the recorded drawing of that label as
+// the floor of a repaint, and the decode against its own anchor: a plain walk
+// of the same record's field headers that reads each field's unit and print
+// ID codes and looks both up in the label definition (what any decoder of
+// these records must do per field). Each benchmark iteration does 10,000
+// records; every decode is checked by encoding it again.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,6 +12,7 @@
 #include <vector>
 
 #include "LabelFixture.h"
+#include "bench/common/BenchSupport.h"
 #include "labelmodel/ItemType.h"
 #include "labelmodel/RecordingDrawSink.h"
 #include "labelmodel/TovLabel.h"
@@ -77,17 +82,59 @@ void EncodeLabel(benchmark::State& state) {
 }
 BENCHMARK(EncodeLabel)->Unit(benchmark::kMillisecond);
 
+// A decoded label written again gives the record it was read from.
+bool DecodesBack(Setup& s) {
+  CTovLabel label(s.f.ctx);
+  if (!label.ReadScaleRecord(s.record, nullptr, nullptr)) return false;
+  label.ApplyScaleLayout();
+  std::vector<uint8_t> again(label.ScaleRecordSize());
+  label.WriteScaleRecord(again, nullptr);
+  return again == s.record && label.m_PrintObjs.size() == s.label.m_PrintObjs.size();
+}
+
 void DecodeLabel(benchmark::State& state) {
   auto& s = S();
+  if (!DecodesBack(s)) bench::Fail(state, "a decoded label encodes differently");
   for (auto _ : state)
     for (int i = 0; i < kRecords; ++i) {
       CTovLabel label(s.f.ctx);
-      label.ReadScaleRecord(s.record, nullptr, nullptr);
+      if (!label.ReadScaleRecord(s.record, nullptr, nullptr)) bench::Fail(state, "decode failed");
       label.ApplyScaleLayout();
       benchmark::DoNotOptimize(label.m_PrintObjs.data());
     }
 }
 BENCHMARK(DecodeLabel)->Unit(benchmark::kMillisecond);
+
+// The anchor of the decode: each field's header read and its unit type and
+// print ID looked up.
+void WalkFieldHeaders(benchmark::State& state) {
+  auto& s = S();
+  const auto& def = s.f.ctx.Definition();
+  const size_t hl = s.label.HeaderLength(), ps = s.label.PacketSize();
+  size_t found = 0;
+  for (auto _ : state)
+    for (int i = 0; i < kRecords; ++i) {
+      CTovLabel probe(s.f.ctx);
+      size_t entries = 0;
+      uint16_t fc = 0;
+      probe.ReadScaleHeader(s.record, entries, fc);
+      found = 0;
+      for (size_t e = 0; e < entries && hl + (e + 1) * ps <= s.record.size(); ++e) {
+        const uint8_t* p = s.record.data() + hl + e * ps;
+        const CItemType* unit = def.FindItemType(probe.ResolveUnitTypeCode(p[0]));
+        const CPrintID* pid = def.FindPrintID(p[1]);
+        found += (unit != nullptr) + (pid != nullptr);
+      }
+      benchmark::DoNotOptimize(found);
+    }
+  if (found != 2 * s.label.m_PrintObjs.size()) bench::Fail(state, "field headers not found");
+}
+BENCHMARK(WalkFieldHeaders)->Unit(benchmark::kMillisecond);
+
+const bench::Ratio r1("decode a 99-field label / walk its field headers", "DecodeLabel",
+                      "WalkFieldHeaders", "<= 20");
+const bench::Ratio r2("encode a 99-field label / copy its bytes", "EncodeLabel",
+                      "CopyRecordBytes", "for reference");
 
 void DrawLabelRecorded(benchmark::State& state) {
   auto& s = S();
