@@ -215,7 +215,7 @@ bool CDib::SetLogoData(std::span<const uint8_t> data) {
       return false;
     }
     bytes.assign(length, 0);
-    recorddb::CLzw lzw;
+    recorddb::CLzw& lzw = recorddb::CLzw::ForThisThread();
     size_t written = 0;
     if (!lzw.Expand(data.subspan(6), bytes, written)) {
       Empty();

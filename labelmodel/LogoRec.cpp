@@ -53,7 +53,7 @@ bool CLogoRec::SetImageBytes(std::span<const uint8_t> file, bool compress) {
   if (compress && file.size() > kLhHeader) {
     std::vector<uint8_t> out(file.size() - kLhHeader);
     size_t written = 0;
-    recorddb::CLzw lzw;
+    recorddb::CLzw& lzw = recorddb::CLzw::ForThisThread();
     if (lzw.Compress(file, out, written)) {
       stored.resize(kLhHeader + written);
       stored[0] = 'L';
@@ -95,7 +95,7 @@ std::vector<uint8_t> CLogoRec::GetImage() const {
   if (len < kLhHeader || size == 0 || size > CDib::kMaxLength) return {};
   std::vector<uint8_t> out(size);
   size_t written = 0;
-  recorddb::CLzw lzw;
+  recorddb::CLzw& lzw = recorddb::CLzw::ForThisThread();
   if (!lzw.Expand(data.subspan(kLhHeader), out, written) || written > size) return {};
   // As the bitmap reads logo data: bytes of the stated length that the codes
   // do not reach are zeros.

@@ -91,18 +91,31 @@ class CodeWriter {
 
 }  // namespace
 
-CLzw::CLzw()
-    : m_key(new uint32_t[kSlots]()),
-      m_code(new uint16_t[kSlots]),
-      m_node(new uint32_t[kCodeCount]),
-      m_runLen(new uint16_t[kCodeCount]),
-      m_source(new const uint8_t*[kCodeCount]),
-      m_length(new uint16_t[kCodeCount]) {
+CLzw::CLzw() = default;
+
+// The tables are built on first use, each direction its own: a coder that
+// only expands never builds the compression dictionary.
+void CLzw::BuildCompressTables() {
+  m_key.reset(new uint32_t[kSlots]());
+  m_code.reset(new uint16_t[kSlots]);
+  m_node.reset(new uint32_t[kCodeCount]);
+  m_runLen.reset(new uint16_t[kCodeCount]);
+  for (unsigned b = 0; b < 256; ++b) m_runLen[b] = 1;
+  m_generation = 0;
+}
+
+void CLzw::BuildExpandTables() {
+  m_source.reset(new const uint8_t*[kCodeCount]);
+  m_length.reset(new uint16_t[kCodeCount]);
   for (unsigned b = 0; b < 256; ++b) {
     m_source[b] = kByteStrings.data() + b;
     m_length[b] = 1;
-    m_runLen[b] = 1;
   }
+}
+
+CLzw& CLzw::ForThisThread() {
+  thread_local CLzw lzw;
+  return lzw;
 }
 
 CLzw::~CLzw() = default;
@@ -120,6 +133,7 @@ unsigned CLzw::FindSlot(unsigned prefix, unsigned c) const {
 bool CLzw::Compress(std::span<const uint8_t> input, std::span<uint8_t> output, size_t& written) {
   written = 0;
   if (input.empty()) return false;  // a stream must start with a byte code
+  if (!m_key) BuildCompressTables();
   if (++m_generation > kMaxGeneration) {
     std::fill_n(m_key.get(), kSlots, 0u);
     m_generation = 1;
@@ -192,6 +206,7 @@ bool CLzw::Compress(std::span<const uint8_t> input, std::span<uint8_t> output, s
 
 bool CLzw::Expand(std::span<const uint8_t> input, std::span<uint8_t> output, size_t& written) {
   written = 0;
+  if (!m_source) BuildExpandTables();
   const uint8_t* in = input.data();
   const size_t inLen = input.size();
   const uint64_t inBits = uint64_t{inLen} * 8;

@@ -28,6 +28,10 @@ class CLzw {
 
   CLzw();
   ~CLzw();
+  // The coder of the calling thread, kept for the thread's life, so that its
+  // tables (about 450 KB) are built once rather than per call. Callers that
+  // compress or expand one stream at a time use it; it is not reentrant.
+  static CLzw& ForThisThread();
   CLzw(const CLzw&) = delete;
   CLzw& operator=(const CLzw&) = delete;
 
@@ -55,6 +59,8 @@ class CLzw {
   // The slot for (prefix, c): the slot that holds it, or the empty slot where
   // it belongs.
   unsigned FindSlot(unsigned prefix, unsigned c) const;
+  void BuildCompressTables();
+  void BuildExpandTables();
 
   // Compression dictionary. Which entries exist and which codes they get is
   // fixed by the coding alone; how they are found is not part of the stream,

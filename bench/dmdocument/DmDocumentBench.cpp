@@ -1,10 +1,14 @@
 // The data manager's document at full size, each case beside its anchor in
 // the same iteration:
-//   ReceiveMerge/replace, /keep  65,535 received PLUs handed to the document
-//       and merged into a database of the same 65,535 PLUs, against as many
-//       plain AddRecord calls into an empty database ("vs_add", target <= 3);
+//   ReceiveMerge/replace  65,535 received PLUs handed to the document and
+//       merged into a database of the same 65,535 PLUs (each replaces one);
+//   ReceiveMerge/keep  the same PLUs merged into an empty database (each is
+//       added); both against as many plain AddRecord calls into an empty
+//       database ("vs_add", target <= 3);
 //   ImportPrices  a price list of 65,535 lines, against reading and
 //       splitting the same file alone ("vs_read_split", target <= 3);
+// Receive and import run in fresh memory (warm:0, the allocator hands freed
+// pages back after each iteration) and in warm memory (warm:1).
 //   Compact  a 75 MB database with more than ten free areas, against copying
 //       the file the same atomic way ("vs_copy", target <= 2; "vs_plain_copy"
 //       against a copy without flush and rename, for reference).
@@ -20,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/BenchSupport.h"
 #include "datamanager/CsvFields.h"
 #include "datamanager/DorrickZentaDoc.h"
 #include "datamanager/LabProp.h"
@@ -172,17 +177,27 @@ ReceiveSetup& TheReceive() {
   return setup;
 }
 
+// Receives every PLU and merges it. Replacing: into the database the PLUs
+// came from, so every received record replaces one. Keeping: into a new
+// empty database each time, so every received record is added (a keep merge
+// into a database that has the keys would write nothing).
 void ReceiveMerge(benchmark::State& state, bool replace) {
   ReceiveSetup& s = TheReceive();
-  CDorrickZentaDoc& doc = *s.shop.doc;
+  const bench::Memory mem = bench::MemoryArg(state);
+  bench::UseMemory(mem);
   double ours = 0, anchor = 0;
+  int round = 0;
   for (auto _ : state) {
+    std::unique_ptr<Shop> target;
+    if (!replace) target = std::make_unique<Shop>("keep" + std::to_string(round++) + ".zdb");
+    CDorrickZentaDoc& doc = replace ? *s.shop.doc : *target->doc;
     auto t0 = Clock::now();
     for (const auto& [command, bytes] : s.packed)
       doc.PutReceivedRecord(command, bytes.data(), int(bytes.size()));
     doc.MergeReceived(replace);
     doc.ClearReceivedList();
     auto t1 = Clock::now();
+    if (doc.Table(21)->GetRecordCount() != kPlus) bench::Fail(state, "records lost in the merge");
 
     // The anchor: the same number of records added to an empty database.
     Shop empty("empty.zdb");
@@ -193,21 +208,27 @@ void ReceiveMerge(benchmark::State& state, bool replace) {
     auto t2 = Clock::now();
     for (uint32_t n = 1; n <= kPlus; ++n) {
       MadePlu& r = recs[n - 1];
-      empty.Plus().AddRecord(n, r.used, r.rec);
+      if (!empty.Plus().AddRecord(n, r.used, r.rec)) bench::Fail(state, "anchor add failed");
     }
     auto t3 = Clock::now();
     ours += Seconds(t0, t1);
     anchor += Seconds(t2, t3);
     state.SetIterationTime(Seconds(t0, t1));
+    if (target) {
+      target->doc->Database().Close();
+      std::filesystem::remove(target->Path("keep" + std::to_string(round - 1) + ".zdb"));
+    }
+    bench::Refresh(mem);
   }
-  if (doc.Table(21)->GetRecordCount() != kPlus) state.SkipWithError("records lost in the merge");
   state.counters["vs_add"] = ours / anchor;
 }
 BENCHMARK_CAPTURE(ReceiveMerge, replace, true)
+    ->ArgName("warm")->Arg(0)->Arg(1)
     ->UseManualTime()
     ->Iterations(4)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReceiveMerge, keep, false)
+    ->ArgName("warm")->Arg(0)->Arg(1)
     ->UseManualTime()
     ->Iterations(4)
     ->Unit(benchmark::kMillisecond);
@@ -229,6 +250,8 @@ size_t ReadAndSplit(const fs::path& path) {
 
 void ImportPrices(benchmark::State& state) {
   ReceiveSetup& s = TheReceive();
+  const bench::Memory mem = bench::MemoryArg(state);
+  bench::UseMemory(mem);
   CDorrickZentaDoc& doc = *s.shop.doc;
   // Two lists with different prices, used in turn, so that every line
   // really changes its PLU.
@@ -248,14 +271,15 @@ void ImportPrices(benchmark::State& state) {
     auto t1 = Clock::now();
     benchmark::DoNotOptimize(ReadAndSplit(list));
     auto t2 = Clock::now();
-    if (doc.ImportedCount() != int(kPlus)) state.SkipWithError("not every price imported");
+    if (doc.ImportedCount() != int(kPlus)) bench::Fail(state, "not every price imported");
     ours += Seconds(t0, t1);
     anchor += Seconds(t1, t2);
     state.SetIterationTime(Seconds(t0, t1));
+    bench::Refresh(mem);
   }
   state.counters["vs_read_split"] = ours / anchor;
 }
-BENCHMARK(ImportPrices)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportPrices)->ArgName("warm")->Arg(0)->Arg(1)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
 // --- compaction ----------------------------------------------------------
 
@@ -299,7 +323,7 @@ void Compact(benchmark::State& state) {
       break;
     }
     auto t0 = Clock::now();
-    if (!shop.doc->Compact()) state.SkipWithError("compaction failed");
+    if (!shop.doc->Compact()) bench::Fail(state, "compaction failed");
     auto t1 = Clock::now();
     if (framework::CopyFileAtomic(pristine, shop.Path("copy.zdb"))) std::abort();
     auto t2 = Clock::now();
@@ -316,5 +340,20 @@ void Compact(benchmark::State& state) {
   state.counters["vs_plain_copy"] = ours / plain;
 }
 BENCHMARK(Compact)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+const bench::Counter c1("receive + merge, replacing / plain adds, fresh memory",
+                        "ReceiveMerge/replace/warm:0/iterations:4/manual_time", "vs_add", "<= 3");
+const bench::Counter c2("receive + merge, replacing / plain adds, warm memory",
+                        "ReceiveMerge/replace/warm:1/iterations:4/manual_time", "vs_add", "<= 3");
+const bench::Counter c3("receive + merge, keeping, into an empty database, fresh",
+                        "ReceiveMerge/keep/warm:0/iterations:4/manual_time", "vs_add", "<= 3");
+const bench::Counter c4("receive + merge, keeping, into an empty database, warm",
+                        "ReceiveMerge/keep/warm:1/iterations:4/manual_time", "vs_add", "<= 3");
+const bench::Counter c5("price import / read and split, fresh memory",
+                        "ImportPrices/warm:0/iterations:6/manual_time", "vs_read_split", "<= 3");
+const bench::Counter c6("price import / read and split, warm memory",
+                        "ImportPrices/warm:1/iterations:6/manual_time", "vs_read_split", "<= 3");
+const bench::Counter c7("compaction / atomic copy", "Compact/iterations:3/manual_time", "vs_copy",
+                        "<= 2");
 
 }  // namespace

@@ -1,6 +1,13 @@
-// LZW compress and expand of logo-sized inputs beside zlib (level 1 deflate
-// and inflate of the same inputs). Each LZW case reports "vs_zlib": zlib's
-// time per input divided by LZW's, so a value of 1 or more meets the target.
+// LZW compress and expand of logo-sized inputs beside zlib: raw deflate at
+// level 1 and raw inflate (no checksum on either side), compared like with
+// like twice:
+//   reused   one CLzw used for every call, against one z_stream reset per
+//            call (deflateReset / inflateReset);
+//   per call as the label model calls each: the thread's kept coder
+//            (CLzw::ForThisThread), against a z_stream made and ended per
+//            call; and, for reference, a new CLzw per call.
+// Every round trip is checked. The ratio table gives zlib's time over LZW's,
+// so 1 or more meets the target.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -10,6 +17,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bench/common/BenchSupport.h"
 #include "recorddb/Lzw.h"
 
 namespace {
@@ -51,117 +59,185 @@ const Bytes& Input(int which) {
   return which == 0 ? logo : random;
 }
 
-Bytes LzwPacked(const Bytes& in) {
-  recorddb::CLzw lzw;
-  Bytes out(recorddb::CLzw::MaxCompressedSize(in.size()));
+// The way a caller of LZW gets its coder.
+enum class Coder { Reused, ThreadKept, NewPerCall };
+
+class ZlibSide {
+ public:
+  explicit ZlibSide(bool reused) : reused_(reused) {
+    if (reused_) {
+      if (deflateInit2(&d_, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK ||
+          inflateInit2(&i_, -15) != Z_OK)
+        throw std::runtime_error("zlib init failed");
+    }
+  }
+  ~ZlibSide() {
+    if (reused_) {
+      deflateEnd(&d_);
+      inflateEnd(&i_);
+    }
+  }
+  size_t Deflate(const Bytes& in, Bytes& out) {
+    z_stream fresh{};
+    z_stream& z = reused_ ? d_ : fresh;
+    if (reused_) deflateReset(&z);
+    else if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return 0;
+    z.next_in = const_cast<Bytef*>(in.data());
+    z.avail_in = static_cast<uInt>(in.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    const int rc = deflate(&z, Z_FINISH);
+    const size_t n = out.size() - z.avail_out;
+    if (!reused_) deflateEnd(&z);
+    return rc == Z_STREAM_END ? n : 0;
+  }
+  size_t Inflate(const Bytes& packed, Bytes& out) {
+    z_stream fresh{};
+    z_stream& z = reused_ ? i_ : fresh;
+    if (reused_) inflateReset(&z);
+    else if (inflateInit2(&z, -15) != Z_OK) return 0;
+    z.next_in = const_cast<Bytef*>(packed.data());
+    z.avail_in = static_cast<uInt>(packed.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    const int rc = inflate(&z, Z_FINISH);
+    const size_t n = out.size() - z.avail_out;
+    if (!reused_) inflateEnd(&z);
+    return rc == Z_STREAM_END ? n : 0;
+  }
+
+ private:
+  bool reused_;
+  z_stream d_{}, i_{};
+};
+
+bool LzwCompress(Coder coder, recorddb::CLzw& kept, const Bytes& in, Bytes& out, size_t& n) {
+  switch (coder) {
+    case Coder::Reused: return kept.Compress(in, out, n);
+    case Coder::ThreadKept: return recorddb::CLzw::ForThisThread().Compress(in, out, n);
+    case Coder::NewPerCall: {
+      recorddb::CLzw fresh;
+      return fresh.Compress(in, out, n);
+    }
+  }
+  return false;
+}
+
+bool LzwExpand(Coder coder, recorddb::CLzw& kept, const Bytes& in, Bytes& out, size_t& n) {
+  switch (coder) {
+    case Coder::Reused: return kept.Expand(in, out, n);
+    case Coder::ThreadKept: return recorddb::CLzw::ForThisThread().Expand(in, out, n);
+    case Coder::NewPerCall: {
+      recorddb::CLzw fresh;
+      return fresh.Expand(in, out, n);
+    }
+  }
+  return false;
+}
+
+// Input 0 is the logo, 1 random bytes; range(1) the coder.
+void BM_LzwCompress(benchmark::State& state) {
+  const Bytes& in = Input(int(state.range(0)));
+  const Coder coder = static_cast<Coder>(state.range(1));
+  recorddb::CLzw kept;
+  Bytes out(recorddb::CLzw::MaxCompressedSize(in.size())), back(in.size());
   size_t n = 0;
-  if (!lzw.Compress(in, out, n)) throw std::runtime_error("compress failed");
-  out.resize(n);
-  return out;
-}
-
-Bytes ZlibPacked(const Bytes& in) {
-  uLongf n = compressBound(in.size());
-  Bytes out(n);
-  if (compress2(out.data(), &n, in.data(), in.size(), 1) != Z_OK)
-    throw std::runtime_error("deflate failed");
-  out.resize(n);
-  return out;
-}
-
-// Seconds per call of f, measured over enough calls to take about 50 ms.
-template <class F>
-double TimePerCall(F&& f) {
-  using clock = std::chrono::steady_clock;
-  long calls = 0;
-  const auto start = clock::now();
-  double elapsed = 0;
-  do {
-    f();
-    ++calls;
-    elapsed = std::chrono::duration<double>(clock::now() - start).count();
-  } while (elapsed < 0.05);
-  return elapsed / static_cast<double>(calls);
-}
-
-void ZlibDeflate(const Bytes& in, Bytes& out) {
-  uLongf n = out.size();
-  compress2(out.data(), &n, in.data(), in.size(), 1);
-  benchmark::DoNotOptimize(n);
-}
-
-void ZlibInflate(const Bytes& packed, Bytes& out) {
-  uLongf n = out.size();
-  uncompress(out.data(), &n, packed.data(), packed.size());
-  benchmark::DoNotOptimize(n);
-}
-
-void SetCommon(benchmark::State& state, size_t packedSize, double seconds, double zlibSeconds) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kSize);
-  state.counters["packed"] = static_cast<double>(packedSize);
-  state.counters["vs_zlib"] = zlibSeconds / seconds;
-}
-
-void BM_LzwCompress(benchmark::State& state, int which) {
-  const Bytes& in = Input(which);
-  recorddb::CLzw lzw;
-  Bytes out(recorddb::CLzw::MaxCompressedSize(in.size()));
-  Bytes zout(compressBound(in.size()));
-  const double zlib = TimePerCall([&] { ZlibDeflate(in, zout); });
-  size_t n = 0;
-  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    lzw.Compress(in, out, n);
+    if (!LzwCompress(coder, kept, in, out, n)) bench::Fail(state, "compress failed");
     benchmark::DoNotOptimize(out.data());
   }
-  const double secs =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-      static_cast<double>(state.iterations());
-  SetCommon(state, n, secs, zlib);
+  size_t m = 0;
+  recorddb::CLzw check;
+  if (!check.Expand(std::span(out).first(n), back, m) || m != in.size() || back != in)
+    bench::Fail(state, "round trip differs");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kSize);
+  state.counters["packed"] = static_cast<double>(n);
 }
 
-void BM_LzwExpand(benchmark::State& state, int which) {
-  const Bytes& in = Input(which);
-  const Bytes packed = LzwPacked(in);
-  const Bytes zpacked = ZlibPacked(in);
-  recorddb::CLzw lzw;
-  Bytes out(in.size());
-  const double zlib = TimePerCall([&] { ZlibInflate(zpacked, out); });
+void BM_LzwExpand(benchmark::State& state) {
+  const Bytes& in = Input(int(state.range(0)));
+  const Coder coder = static_cast<Coder>(state.range(1));
+  Bytes packed(recorddb::CLzw::MaxCompressedSize(in.size()));
   size_t n = 0;
-  const auto start = std::chrono::steady_clock::now();
+  {
+    recorddb::CLzw c;
+    if (!c.Compress(in, packed, n)) throw std::runtime_error("compress failed");
+    packed.resize(n);
+  }
+  recorddb::CLzw kept;
+  Bytes out(in.size());
   for (auto _ : state) {
-    lzw.Expand(packed, out, n);
+    size_t m = 0;
+    if (!LzwExpand(coder, kept, packed, out, m) || m != in.size())
+      bench::Fail(state, "expand failed");
     benchmark::DoNotOptimize(out.data());
   }
-  const double secs =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-      static_cast<double>(state.iterations());
-  SetCommon(state, packed.size(), secs, zlib);
-}
-
-void BM_ZlibDeflate1(benchmark::State& state, int which) {
-  const Bytes& in = Input(which);
-  Bytes out(compressBound(in.size()));
-  for (auto _ : state) ZlibDeflate(in, out);
+  if (out != in) bench::Fail(state, "round trip differs");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kSize);
-  state.counters["packed"] = static_cast<double>(ZlibPacked(in).size());
 }
 
-void BM_ZlibInflate(benchmark::State& state, int which) {
-  const Bytes& in = Input(which);
-  const Bytes packed = ZlibPacked(in);
+// range(1): 1 one stream reset per call, 0 a stream made per call.
+void BM_ZlibDeflate(benchmark::State& state) {
+  const Bytes& in = Input(int(state.range(0)));
+  ZlibSide z(state.range(1) != 0);
+  Bytes out(compressBound(in.size()) + 64), back(in.size());
+  size_t n = 0;
+  for (auto _ : state) {
+    n = z.Deflate(in, out);
+    if (n == 0) bench::Fail(state, "deflate failed");
+    benchmark::DoNotOptimize(out.data());
+  }
+  out.resize(n);
+  ZlibSide check(true);
+  if (check.Inflate(out, back) != in.size() || back != in) bench::Fail(state, "round trip differs");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kSize);
+  state.counters["packed"] = static_cast<double>(n);
+}
+
+void BM_ZlibInflate(benchmark::State& state) {
+  const Bytes& in = Input(int(state.range(0)));
+  ZlibSide z(state.range(1) != 0);
+  Bytes packed(compressBound(in.size()) + 64);
+  {
+    ZlibSide c(true);
+    packed.resize(c.Deflate(in, packed));
+  }
   Bytes out(in.size());
-  for (auto _ : state) ZlibInflate(packed, out);
+  for (auto _ : state) {
+    if (z.Inflate(packed, out) != in.size()) bench::Fail(state, "inflate failed");
+    benchmark::DoNotOptimize(out.data());
+  }
+  if (out != in) bench::Fail(state, "round trip differs");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kSize);
 }
 
-BENCHMARK_CAPTURE(BM_LzwCompress, logo, 0);
-BENCHMARK_CAPTURE(BM_LzwCompress, random, 1);
-BENCHMARK_CAPTURE(BM_ZlibDeflate1, logo, 0);
-BENCHMARK_CAPTURE(BM_ZlibDeflate1, random, 1);
-BENCHMARK_CAPTURE(BM_LzwExpand, logo, 0);
-BENCHMARK_CAPTURE(BM_LzwExpand, random, 1);
-BENCHMARK_CAPTURE(BM_ZlibInflate, logo, 0);
-BENCHMARK_CAPTURE(BM_ZlibInflate, random, 1);
+// input: 0 logo, 1 random; coder: 0 reused, 1 the thread's kept coder, 2 new per call.
+BENCHMARK(BM_LzwCompress)->ArgNames({"input", "coder"})->ArgsProduct({{0, 1}, {0, 1, 2}});
+BENCHMARK(BM_LzwExpand)->ArgNames({"input", "coder"})->ArgsProduct({{0, 1}, {0, 1, 2}});
+// input: 0 logo, 1 random; reset: 1 one stream reset per call, 0 a stream per call.
+BENCHMARK(BM_ZlibDeflate)->ArgNames({"input", "reset"})->ArgsProduct({{0, 1}, {0, 1}});
+BENCHMARK(BM_ZlibInflate)->ArgNames({"input", "reset"})->ArgsProduct({{0, 1}, {0, 1}});
+
+#define LZW_RATIO(var, label, zlib, lzw) const bench::Ratio var(label, zlib, lzw, ">= 1")
+LZW_RATIO(a1, "compress logo, both reused: zlib / LZW", "BM_ZlibDeflate/input:0/reset:1",
+          "BM_LzwCompress/input:0/coder:0");
+LZW_RATIO(a2, "compress logo, per call as called: zlib / LZW", "BM_ZlibDeflate/input:0/reset:0",
+          "BM_LzwCompress/input:0/coder:1");
+LZW_RATIO(a3, "compress logo, zlib per call / new CLzw per call", "BM_ZlibDeflate/input:0/reset:0",
+          "BM_LzwCompress/input:0/coder:2");
+LZW_RATIO(a4, "compress random, both reused: zlib / LZW", "BM_ZlibDeflate/input:1/reset:1",
+          "BM_LzwCompress/input:1/coder:0");
+LZW_RATIO(a5, "compress random, per call as called: zlib / LZW", "BM_ZlibDeflate/input:1/reset:0",
+          "BM_LzwCompress/input:1/coder:1");
+LZW_RATIO(b1, "expand logo, both reused: zlib / LZW", "BM_ZlibInflate/input:0/reset:1",
+          "BM_LzwExpand/input:0/coder:0");
+LZW_RATIO(b2, "expand logo, per call as called: zlib / LZW", "BM_ZlibInflate/input:0/reset:0",
+          "BM_LzwExpand/input:0/coder:1");
+LZW_RATIO(b3, "expand logo, zlib per call / new CLzw per call", "BM_ZlibInflate/input:0/reset:0",
+          "BM_LzwExpand/input:0/coder:2");
+LZW_RATIO(b4, "expand random, both reused: zlib / LZW", "BM_ZlibInflate/input:1/reset:1",
+          "BM_LzwExpand/input:1/coder:0");
+LZW_RATIO(b5, "expand random, per call as called: zlib / LZW", "BM_ZlibInflate/input:1/reset:0",
+          "BM_LzwExpand/input:1/coder:1");
 
 }  // namespace

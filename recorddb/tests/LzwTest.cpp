@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace recorddb {
@@ -281,6 +282,39 @@ TEST(LzwTest, StringsLongerThanTheDecodeStackAreRefused) {
   defined.pop_back();
   defined.insert(defined.end(), {'A', longest + 1, 0x3FFF, 0});
   EXPECT_FALSE(lzw.Expand(Stream(defined), out, n));
+}
+
+}  // namespace
+}  // namespace recorddb
+
+namespace recorddb {
+namespace {
+
+// The kept coder of a thread builds each direction's tables on first use and
+// keeps its results right whatever order the calls come in, and each thread
+// has its own.
+TEST(LzwTest, KeptCoderServesBothDirectionsInAnyOrder) {
+  std::mt19937 rng(9);
+  Bytes a(5000), b(7000, 0x41);
+  for (auto& x : a) x = static_cast<uint8_t>(rng() % 7);
+  const Bytes pa = Compressed(a), pb = Compressed(b);
+
+  CLzw& lzw = CLzw::ForThisThread();
+  EXPECT_EQ(&lzw, &CLzw::ForThisThread());
+  Bytes out(8000), packed(CLzw::MaxCompressedSize(8000));
+  size_t n = 0;
+  ASSERT_TRUE(lzw.Expand(pa, out, n));  // expansion first: no compression tables yet
+  EXPECT_EQ(Bytes(out.begin(), out.begin() + long(n)), a);
+  ASSERT_TRUE(lzw.Compress(b, packed, n));
+  EXPECT_EQ(Bytes(packed.begin(), packed.begin() + long(n)), pb);
+  ASSERT_TRUE(lzw.Compress(a, packed, n));
+  EXPECT_EQ(Bytes(packed.begin(), packed.begin() + long(n)), pa);
+  ASSERT_TRUE(lzw.Expand(pb, out, n));
+  EXPECT_EQ(Bytes(out.begin(), out.begin() + long(n)), b);
+
+  const CLzw* other = nullptr;
+  std::thread([&] { other = &CLzw::ForThisThread(); }).join();
+  EXPECT_NE(other, &lzw);
 }
 
 }  // namespace
