@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/BenchSupport.h"
 #include "recorddb/JetForm.h"
 #include "recorddb/ObjDB.h"
 
@@ -138,10 +139,10 @@ void BM_Save(benchmark::State& state) {
   double binary = 0, jetTime = 0;
   for (auto _ : state) {
     binary += Time([&] {
-      if (!bin.WriteAll(Files().dir / "save.zdb")) state.SkipWithError("binary save failed");
+      if (!bin.WriteAll(Files().dir / "save.zdb")) bench::Fail(state, "binary save failed");
     });
     jetTime += Time([&] {
-      if (!jet.CopyToDao(db, Files().mdb)) state.SkipWithError(jet.LastError().c_str());
+      if (!jet.CopyToDao(db, Files().mdb)) bench::Fail(state, jet.LastError().c_str());
     });
   }
   const double n = static_cast<double>(state.iterations());
@@ -156,17 +157,17 @@ void BM_Load(benchmark::State& state) {
     {
       PluDb db(nullptr);
       binary += Time([&] {
-        if (!db.Open(Files().dir / "save.zdb")) state.SkipWithError("binary load failed");
+        if (!db.Open(Files().dir / "save.zdb")) bench::Fail(state, "binary load failed");
       });
-      if (db.GetTable(21)->GetRecordCount() != kPlus) state.SkipWithError("records missing");
+      if (db.GetTable(21)->GetRecordCount() != kPlus) bench::Fail(state, "records missing");
     }
     {
       JetForm jet;
       PluDb db(&jet);
       jetTime += Time([&] {
-        if (!jet.OpenDao(db, Files().mdb, true)) state.SkipWithError(jet.LastError().c_str());
+        if (!jet.OpenDao(db, Files().mdb, true)) bench::Fail(state, jet.LastError().c_str());
       });
-      if (db.GetTable(21)->GetRecordCount() != kPlus) state.SkipWithError("records missing");
+      if (db.GetTable(21)->GetRecordCount() != kPlus) bench::Fail(state, "records missing");
       jet.CloseDao(db);
     }
   }

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "bench/common/BenchSupport.h"
 #include "linkprotocol/HeadlessSessionUi.h"
 #include "linkprotocol/ZentaRs232Link.h"
 #include "scalesim/SimFrameCodec.h"
@@ -72,7 +73,7 @@ void LineEfficiency(benchmark::State& state) {
     const int id = link.Send(&provider);
     const double elapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (id != 0) state.SkipWithError("send failed");
+    if (id != 0) bench::Fail(state, "send failed");
     size_t bytes = 0;
     for (const auto& f : sim.FramesIn()) bytes += f.size();
     for (const auto& f : sim.FramesOut()) bytes += f.size();
@@ -125,7 +126,7 @@ void FramesPerSecond(benchmark::State& state) {
   for (int i = 0; i < 250; ++i) data[i] = static_cast<uint8_t>(i);
   for (auto _ : state) {
     int sent = 0;
-    if (link.SendData(0, 0, data, 250, sent) != 0) state.SkipWithError("frame refused");
+    if (link.SendData(0, 0, data, 250, sent) != 0) bench::Fail(state, "frame refused");
     benchmark::DoNotOptimize(sent);
   }
   state.SetItemsProcessed(state.iterations());
@@ -145,14 +146,14 @@ void PtyFrameLatency(benchmark::State& state) {
   link.m_strPort = path;
   link.m_bAddMode = true;
   if (!link.Open()) {
-    state.SkipWithError("cannot open the pseudo-terminal");
+    bench::Fail(state, "cannot open the pseudo-terminal");
     return;
   }
   double extra = 0;
   int64_t n = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
-    if (link.SendCommand(0) != 0) state.SkipWithError("command refused");
+    if (link.SendCommand(0) != 0) bench::Fail(state, "command refused");
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     extra += s - (baud > 0 ? LineSeconds(11, baud) : 0.0);
     ++n;

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -116,6 +117,7 @@ bool NetFleet::Serve(Entry& e, Conn& c) {
     ssize_t n = ::recv(c.fd, buf, sizeof buf, 0);
     if (n > 0) {
       c.in.insert(c.in.end(), buf, buf + n);
+      bytesIn_ += static_cast<uint64_t>(n);
       continue;
     }
     if (n == 0) return false;
@@ -135,6 +137,7 @@ bool NetFleet::Serve(Entry& e, Conn& c) {
       reply.resize(reply.size() / 2);
       c.closeAfterOut = true;
     }
+    if (f.replyDelayMs > 0 && !reply.empty()) c.replyAtMs = NowMs() + f.replyDelayMs;
     c.out.insert(c.out.end(), reply.begin(), reply.end());
     if (c.closeAfterOut) break;
   }
@@ -143,6 +146,7 @@ bool NetFleet::Serve(Entry& e, Conn& c) {
 
 bool NetFleet::Flush(Entry& e, Conn& c, long long nowMs) {
   int trickle = e.scale->Faults().trickleMs;
+  if (nowMs < c.replyAtMs) return true;  // the scale is still "thinking"
   while (c.outPos < c.out.size()) {
     if (trickle > 0 && nowMs < c.nextSendMs) return true;
     size_t n = trickle > 0 ? 1 : c.out.size() - c.outPos;
@@ -169,6 +173,8 @@ void NetFleet::Run() {
     fds.push_back({wakeFd_[0], POLLIN, 0});
     owners.emplace_back(nullptr, -1);
     bool trickling = false;
+    long long wakeAt = -1;  // the earliest delayed reply
+    const long long before = NowMs();
     for (auto& e : scales_) {
       if (e->listenFd >= 0 && !e->scale->Faults().refuse) {
         fds.push_back({e->listenFd, POLLIN, 0});
@@ -177,14 +183,20 @@ void NetFleet::Run() {
       for (size_t i = 0; i < e->conns.size(); ++i) {
         short ev = POLLIN;
         if (e->conns[i].outPos < e->conns[i].out.size()) {
-          if (e->scale->Faults().trickleMs > 0) trickling = true;
-          ev |= POLLOUT;
+          if (e->conns[i].replyAtMs > before) {
+            // Not writable yet: wake when the reply is due.
+            if (wakeAt < 0 || e->conns[i].replyAtMs < wakeAt) wakeAt = e->conns[i].replyAtMs;
+          } else {
+            if (e->scale->Faults().trickleMs > 0) trickling = true;
+            ev |= POLLOUT;
+          }
         }
         fds.push_back({e->conns[i].fd, ev, 0});
         owners.emplace_back(e.get(), static_cast<int>(i));
       }
     }
     int timeout = trickling ? 1 : 200;
+    if (wakeAt >= 0) timeout = std::min<long long>(timeout, std::max<long long>(1, wakeAt - before));
     int n = ::poll(fds.data(), fds.size(), timeout);
     if (n < 0 && errno != EINTR) break;
     long long now = NowMs();

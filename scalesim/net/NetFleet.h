@@ -30,6 +30,9 @@ class NetFleet {
   bool Start();
   void Stop();  // closes every socket and joins the thread
 
+  // Bytes the scales of this fleet have read from their connections.
+  uint64_t BytesReceived() const { return bytesIn_; }
+
  private:
   struct Conn {
     int fd = -1;
@@ -37,6 +40,7 @@ class NetFleet {
     size_t outPos = 0;
     bool closeAfterOut = false;
     long long nextSendMs = 0;
+    long long replyAtMs = 0;  // with a reply delay: when the pending reply may leave
   };
   struct Entry {
     std::unique_ptr<NetScale> scale;
@@ -52,6 +56,7 @@ class NetFleet {
   std::vector<std::unique_ptr<Entry>> scales_;
   int wakeFd_[2] = {-1, -1};
   std::atomic<bool> stop_{false};
+  std::atomic<uint64_t> bytesIn_{0};
   std::thread thread_;
 };
 

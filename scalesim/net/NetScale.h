@@ -28,6 +28,8 @@ struct NetFaultPlan {
   bool extraAfterStatus = false;   // 16 stray bytes after the status block
   bool oversizedLength = false;    // a request reply that announces 0x7FFFFFF0 bytes
   bool pagesDoNotAdvance = false;  // text family: a page restarts at the number asked for
+  int replyDelayMs = 0;            // each reply leaves this long after its frame came in,
+                                   // as an embedded scale takes time to answer
 };
 
 class NetScale {
