@@ -1,0 +1,18 @@
+#pragma once
+// The label editor's command line: the switch "D" or "d" (written "/D" or
+// "-d") unlocks the setup-editing commands; the first other argument that is
+// not a switch names a database to open. Other switches are left to the
+// toolkit.
+#include <string>
+#include <vector>
+
+namespace labeleditor {
+
+struct AppCommandLine {
+  bool setupFlag = false;
+  std::string fileToOpen;
+
+  static AppCommandLine Parse(const std::vector<std::string>& args);
+};
+
+}  // namespace labeleditor
