@@ -21,6 +21,32 @@ namespace {
 
 using Args = std::vector<std::string>;
 
+const char kSerialHelp[] =
+    "usage: scalesim serial [--baud N] [--send FILE]\n"
+    "  A scale on a new pseudo-terminal; its path is printed (type it as the program's port).\n"
+    "  --baud N     pace what the scale sends as a line of N baud would (0: no pacing)\n"
+    "  --send FILE  send the records of FILE when the program asks (lines \"<letter> <hex>\");\n"
+    "               without it the scale receives and prints what it stored\n";
+const char kTcpHelp[] =
+    "usage: scalesim tcp [--port N] [--baud N] [--send FILE]\n"
+    "  A scale listening on 127.0.0.1; its address is printed.\n"
+    "  --port N     the port to listen on (0: any free port)\n"
+    "  --baud N     pace what the scale sends as a line of N baud would (0: no pacing)\n"
+    "  --send FILE  send the records of FILE when the program asks (lines \"<letter> <hex>\");\n"
+    "               without it the scale receives and prints what it stored\n";
+const char kFleetHelp[] =
+    "usage: scalesim fleet [--count N] [--model M] [--seconds S]\n"
+    "  Network scales on loopback, one port each; their addresses are printed.\n"
+    "  --count N    how many scales (1..1000, default 1)\n"
+    "  --model M    the scales' model code (default 6)\n"
+    "  --seconds S  stop after S seconds (default 0: until end of input)\n";
+
+bool WantsHelp(const Args& args) {
+  for (const auto& a : args)
+    if (a == "--help" || a == "-h") return true;
+  return false;
+}
+
 struct Options {
   int baud = 0;
   int port = 0;
@@ -40,7 +66,7 @@ Options ParseOptions(const Args& args) {
     } else if (a == "--send" && hasValue) {
       o.sendFile = args[++i];
     } else {
-      std::cerr << "unknown option: " << a << "\n";
+      std::cerr << "unknown option: " << a << " (--help lists the options)\n";
       o.ok = false;
     }
   }
@@ -90,12 +116,14 @@ int RunScale(std::unique_ptr<scalesim::SimTransport> transport, const Options& o
 }
 
 int SerialMode(const Args& args) {
+  if (WantsHelp(args)) return std::cout << kSerialHelp, 0;
   Options o = ParseOptions(args);
   if (!o.ok) return 2;
   return RunScale(std::make_unique<scalesim::PtyTransport>(), o);
 }
 
 int TcpMode(const Args& args) {
+  if (WantsHelp(args)) return std::cout << kTcpHelp, 0;
   Options o = ParseOptions(args);
   if (!o.ok) return 2;
   return RunScale(std::make_unique<scalesim::TcpServerTransport>(static_cast<uint16_t>(o.port)), o);
@@ -106,7 +134,11 @@ const std::map<std::string, std::function<int(const Args&)>>& Modes() {
   static const std::map<std::string, std::function<int(const Args&)>> modes{
       {"serial", SerialMode},
       {"tcp", TcpMode},
-      {"fleet", scalesim::RunFleetCommand},
+      {"fleet",
+       [](const Args& args) {
+         if (WantsHelp(args)) return std::cout << kFleetHelp, 0;
+         return scalesim::RunFleetCommand(args);
+       }},
   };
   return modes;
 }
@@ -114,14 +146,22 @@ const std::map<std::string, std::function<int(const Args&)>>& Modes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || Modes().count(argv[1]) == 0) {
+  const std::string mode = argc >= 2 ? argv[1] : "";
+  if (mode == "--help" || mode == "-h" || mode == "help") {
+    std::cout << "usage: scalesim <mode> [options]   (scalesim <mode> --help for its options)\n"
+                 "  serial   a scale on a pseudo-terminal\n"
+                 "  tcp      a scale on a TCP port of 127.0.0.1\n"
+                 "  fleet    many network scales on loopback\n";
+    return 0;
+  }
+  if (Modes().count(mode) == 0) {
     std::cerr << "usage: scalesim <mode> [options]; modes:";
     for (const auto& [name, run] : Modes()) std::cerr << " " << name;
-    std::cerr << "\n";
+    std::cerr << " (scalesim --help)\n";
     return 2;
   }
   try {
-    return Modes().at(argv[1])(Args(argv + 2, argv + argc));
+    return Modes().at(mode)(Args(argv + 2, argv + argc));
   } catch (const std::exception& e) {
     std::cerr << "scalesim: " << e.what() << "\n";
     return 1;
