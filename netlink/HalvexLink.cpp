@@ -140,6 +140,7 @@ HalvexLinkSettings CHalvexLink::GetSettings() const {
   s.logPath = m_LogPath;
   s.timeoutSetting = m_TimeoutSetting;
   s.modelCode = m_Scales.empty() ? 6 : m_Scales.front()->m_ModelCode;
+  s.linkId = m_LinkId;
   return s;
 }
 

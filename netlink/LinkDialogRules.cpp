@@ -9,6 +9,25 @@
 
 namespace netlink {
 
+std::string LinkDialogMessage(uint32_t id) {
+  switch (id) {
+    case 62062:
+      return "Maximum number of Comms links exceeded!";
+    case 62063:
+      return "This will delete the selected communications link\nOK to proceed?";
+    case 62067:
+      return "No receive data selected.\nClick [Cancel] if you wish to cancel receiving data from the scale.";
+    case 62075:
+      return "The specified IP address is already used by another scale.\nPlease specify a different IP address.";
+    case 62084:
+      return "Warning: You have selected to receive label formats but not label titles. This could corrupt the "
+             "label format data if the title data in Quillet does not match the scales.\nAre you sure you wish "
+             "to continue?";
+    default:
+      return {};
+  }
+}
+
 const std::vector<ScaleModelChoice>& ScaleModelChoices() {
   static const std::vector<ScaleModelChoice> kChoices = {
       {"KV-620", 10, 4031},          {"Ruvo/Pelk-81/Tarrow-81", 9, 5041}, {"ZentaQZ", 6, 50021},

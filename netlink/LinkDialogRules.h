@@ -18,6 +18,10 @@
 
 namespace netlink {
 
+// The texts of the messages these dialogs show (62062, 62063, 62067,
+// 62075, 62084); empty for another id.
+std::string LinkDialogMessage(uint32_t id);
+
 // --- scale models --------------------------------------------------------------------
 
 struct ScaleModelChoice {

@@ -16,6 +16,7 @@ struct HalvexLinkSettings {
   std::string logPath;
   uint32_t timeoutSetting = 5;
   uint16_t modelCode = 6;
+  uint16_t linkId = 0;  // shown only
 };
 
 // Runs the settings dialog on a working copy; true on OK.
