@@ -1,7 +1,8 @@
 #include "datamanager/ProdReport.h"
 
+#include <algorithm>
 #include <cmath>
-#include <map>
+#include <unordered_map>
 
 #include "datamanager/DmMessages.h"
 #include "datamanager/PluFields.h"
@@ -62,8 +63,10 @@ void CProdReport::CollectData() {
   auto* table = src_.Table(TableId());
   if (!table) return;
   const int64_t fromSec = DateSeconds(dateFrom_), toSec = DateSeconds(dateTo_);
-  // Lines by PLU: the cost grows with the records, not with lines x records.
-  std::map<uint32_t, ProdLine> byPlu;
+  // Lines found by PLU through a hash map: the cost grows with the records,
+  // not with lines x records. They are put in PLU order once at the end.
+  std::unordered_map<uint32_t, uint32_t> lineOfPlu;
+  lineOfPlu.reserve(1024);
   const size_t count = table->GetRecordCount();
   for (size_t i = 0; i < count; ++i) {
     uint32_t key = 0;
@@ -82,21 +85,19 @@ void CProdReport::CollectData() {
     }
     int64_t s = DateSeconds(rec->GetDate());
     if (s < fromSec || s > toSec) continue;
-    auto [it, fresh] = byPlu.try_emplace(plu);
-    if (fresh) {
-      it->second.date = rec->GetDate();
-      it->second.plu = plu;
-    }
-    it->second.quantity += q;
-    it->second.weight += w;
-    it->second.value += v;
+    auto [it, fresh] = lineOfPlu.try_emplace(plu, uint32_t(lines_.size()));
+    if (fresh) lines_.push_back(ProdLine{rec->GetDate(), plu, 0, 0, 0});
+    ProdLine& line = lines_[it->second];
+    line.quantity += q;
+    line.weight += w;
+    line.value += v;
   }
   if (cumulative_) {
     std::stable_sort(lines_.begin(), lines_.end(),
                      [](const ProdLine& a, const ProdLine& b) { return a.plu < b.plu; });
   } else {
-    lines_.reserve(byPlu.size());
-    for (auto& [plu, line] : byPlu) lines_.push_back(line);
+    std::sort(lines_.begin(), lines_.end(),
+              [](const ProdLine& a, const ProdLine& b) { return a.plu < b.plu; });
   }
   for (const auto& l : lines_) {
     totals_.quantity += l.quantity;

@@ -147,10 +147,19 @@ TEST(ReportPages, EachReportPrintsItsPagesToPdf) {
       {kProdReport, "PLU Production Report", 2, {"0001", "0005", "ITEM 5", "0060", "TOTALS"}},
       {kCumProdReport, "PLU Cumulative Totals Report", 1, {"0001", "0002", "0003", "TOTALS"}},
   };
+  const char* const shots[] = {"PluList", "ExMsgList", "Production", "CumulativeTotals"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     auto page = f.Open(c.kind);
     ASSERT_TRUE(page->View().Model().HasReport());
+    const QString shot = QStringLiteral("brimvale_Report_%1").arg(shots[c.kind]);
+    fui::test::SaveScreenshot(*page, shot);
+    fui::PrintJob::SetResponder([&](QDialog& d) {
+      fui::test::SaveScreenshot(d, shot + "_Preview");
+      d.reject();
+    });
+    page->View().HandleCommand(fui::id::FilePrintPreview);
+    fui::PrintJob::SetResponder({});
     EXPECT_EQ(page->View().Model().PageCount(), c.pages);
     const Pdf pdf = PrintedPdf(page->View());
     EXPECT_TRUE(pdf.info.contains(QRegularExpression("Pages:\\s+" + QString::number(c.pages) + "\\n"))) << pdf.info.toStdString();
