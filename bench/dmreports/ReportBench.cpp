@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/common/BenchSupport.h"
 #include "datamanager/PluListReport.h"
 #include "datamanager/PluRec.h"
 #include "datamanager/ProdReport.h"
@@ -113,6 +114,8 @@ void ProductionReport(benchmark::State& state) {
     report.CollectData();
     auto t1 = Clock::now();
     // The anchor: every record read once and its fields added up.
+    uint64_t quantity = 0;
+    const int64_t fromSec = DateSeconds(report.DateFrom()), toSec = DateSeconds(report.DateTo());
     const size_t count = table->GetRecordCount();
     for (size_t i = 0; i < count; ++i) {
       uint32_t key = 0;
@@ -121,9 +124,13 @@ void ProductionReport(benchmark::State& state) {
       sum += rec->Get(recorddb::CProductionRec::kPluNo) + rec->Get(recorddb::CProductionRec::kQuantity) +
              rec->Get(recorddb::CProductionRec::kWeight) + rec->Get(recorddb::CProductionRec::kPrice) +
              uint64_t(DateSeconds(rec->GetDate()));
+      const int64_t at = DateSeconds(rec->GetDate());
+      if (at >= fromSec && at <= toSec) quantity += rec->Get(recorddb::CProductionRec::kQuantity);
     }
     benchmark::DoNotOptimize(sum);
     auto t2 = Clock::now();
+    if (report.Totals().quantity != quantity) bench::Fail(state, "the report's total differs from the records'");
+    if (report.Lines().size() != kSoldPlus) bench::Fail(state, "not one line per PLU sold");
     ours += std::chrono::duration<double>(t1 - t0).count();
     anchor += std::chrono::duration<double>(t2 - t1).count();
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
@@ -150,6 +157,8 @@ void PluListPaginateAndExport(benchmark::State& state) {
     view.Report()->WriteExport(plain);
     auto t2 = Clock::now();
     bytes = plain.str().size();
+    if (paged.str() != plain.str()) bench::Fail(state, "the export differs after pagination");
+    if (view.PageCount() < 2) bench::Fail(state, "the list did not paginate");
     ours += std::chrono::duration<double>(t1 - t0).count();
     anchor += std::chrono::duration<double>(t2 - t1).count();
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
@@ -159,5 +168,10 @@ void PluListPaginateAndExport(benchmark::State& state) {
   state.counters["vs_export"] = ours / anchor;
 }
 BENCHMARK(PluListPaginateAndExport)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+const bench::Counter c1("production report of 1,000,000 sales / one pass over them",
+                        "ProductionReport/manual_time", "vs_pass", "<= 3");
+const bench::Counter c2("PLU list pagination + export of 100,000 PLUs / the export alone",
+                        "PluListPaginateAndExport/manual_time", "vs_export", "<= 2");
 
 }  // namespace
