@@ -33,6 +33,15 @@ void Clipboard::SetPrivate(framework::Program program, std::string_view format, 
   QGuiApplication::clipboard()->setMimeData(data);
 }
 
+void Clipboard::SetPrivateWithText(framework::Program program, std::string_view format,
+                                   std::span<const uint8_t> bytes, const QString& text) {
+  auto* data = new QMimeData;
+  data->setData(MimeType(program, format),
+                QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+  data->setText(text);
+  QGuiApplication::clipboard()->setMimeData(data);
+}
+
 bool Clipboard::HasPrivate(framework::Program program, std::string_view format) {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   return data != nullptr && data->hasFormat(MimeType(program, format));

@@ -26,6 +26,9 @@ class Clipboard {
 
   // Replaces the clipboard's contents with bytes in the private format.
   static void SetPrivate(framework::Program program, std::string_view format, std::span<const uint8_t> bytes);
+  // The private bytes and a plain-text form at once (one clipboard change).
+  static void SetPrivateWithText(framework::Program program, std::string_view format,
+                                 std::span<const uint8_t> bytes, const QString& text);
   static bool HasPrivate(framework::Program program, std::string_view format);
   // The bytes of the private format; nullopt when absent or when their size
   // lies outside minBytes..maxBytes.

@@ -33,6 +33,10 @@ int MessageBox::ShowId(uint32_t id, Buttons buttons, Icon icon, std::initializer
   return Run({TextOf(id, args), id, buttons, icon}, parent);
 }
 
+int MessageBox::ShowFormatted(uint32_t id, const QString& text, Buttons buttons, Icon icon, QWidget* parent) {
+  return Run({text, id, buttons, icon}, parent);
+}
+
 int MessageBox::Run(const Request& request, QWidget* parent) {
   if (g_responder) return g_responder(request);
   QMessageBox box(parent != nullptr ? parent : QApplication::activeWindow());

@@ -39,6 +39,10 @@ class MessageBox {
   // The text of id, formatted with args; a missing id shows its number.
   static int ShowId(uint32_t id, Buttons buttons = Ok, Icon icon = Warning,
                     std::initializer_list<framework::FormatArg> args = {}, QWidget* parent = nullptr);
+  // A text already formatted from string id (kept in the request, so tests
+  // see which message it was).
+  static int ShowFormatted(uint32_t id, const QString& text, Buttons buttons = Ok, Icon icon = Warning,
+                           QWidget* parent = nullptr);
   static QString TextOf(uint32_t id, std::initializer_list<framework::FormatArg> args = {});
 
   // Replaces the modal box (tests); an empty responder restores it.

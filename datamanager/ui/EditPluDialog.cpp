@@ -1,0 +1,352 @@
+#include "datamanager/ui/EditPluDialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <set>
+
+#include "datamanager/DorrickZentaDoc.h"
+#include "datamanager/PluFields.h"
+#include "datamanager/ui/DescEditorWidget.h"
+#include "datamanager/ui/EditExMsgDialog.h"
+#include "datamanager/ui/NutritionDialogs.h"
+#include "datamanager/ui/PluSubEditors.h"
+#include "datamanager/ui/SelectDialogs.h"
+#include "framework/ui/Text.h"
+
+namespace datamanager::ui {
+
+using framework::ui::FromQt;
+using framework::ui::ToQt;
+namespace result = framework::ui::result;
+
+EditPluDialog::EditPluDialog(const DmEditContext& ctx, uint32_t plu, QWidget* parent)
+    : Dialog(parent), ctx_(ctx), ui_(this), initial_(plu) {
+  setWindowTitle(QStringLiteral("Edit PLU"));
+  model_ = std::make_unique<EditPluModel>(ctx.doc->Database(), *ctx.fields, *ctx.settings, ui_, ctx.Env(),
+                                          ctx.insert);
+  model_->LoadPlu(plu);
+  editor_ = new DescEditorWidget(model_->Editor(), this);
+  SetId(*editor_, 110);
+
+  // The number row.
+  number_ = new QLineEdit(this);
+  SetId(*number_, 1014);
+  number_->setMaxLength(int(model_->NumberTextLimit()));
+  number_->setMinimumWidth(number_->fontMetrics().horizontalAdvance(QString(8, '0')));
+  title_ = new QLabel(this);
+  SetId(*title_, 111);
+  prev_ = new QPushButton(QStringLiteral("<< Prev."), this);
+  SetId(*prev_, 1018);
+  next_ = new QPushButton(QStringLiteral("Next >>"), this);
+  SetId(*next_, 1017);
+  auto* newPlu = new QPushButton(QStringLiteral("New PLU"), this);
+  SetId(*newPlu, 1019);
+  auto* top = new QHBoxLayout;
+  auto* numberLabel = new QLabel(QStringLiteral("PLU &No."), this);
+  numberLabel->setBuddy(number_);
+  top->addWidget(numberLabel);
+  top->addWidget(number_);
+  top->addSpacing(12);
+  top->addWidget(title_);
+  top->addStretch(1);
+  top->addWidget(prev_);
+  top->addWidget(next_);
+  top->addWidget(newPlu);
+  const bool nz = ctx.settings->GetScaleType() == 10 && ctx.NzMode();
+  if (nz) {
+    auto* ingredients = new QPushButton(QStringLiteral("Ingredients"), this);
+    SetId(*ingredients, 1076);
+    auto* nutrition = new QPushButton(QStringLiteral("Nutrition"), this);
+    SetId(*nutrition, 1077);
+    top->addWidget(ingredients);
+    top->addWidget(nutrition);
+    connect(ingredients, &QPushButton::clicked, this, &EditPluDialog::OnIngredients);
+    connect(nutrition, &QPushButton::clicked, this, &EditPluDialog::OnNutrition);
+  }
+  for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+
+  // The text's font, label width and what is known about its length.
+  fonts_ = new QComboBox(this);
+  SetId(*fonts_, 1049);
+  widths_ = new QComboBox(this);
+  SetId(*widths_, 1054);
+  widths_->setEditable(true);
+  widths_->setInsertPolicy(QComboBox::NoInsert);
+  widths_->setMinimumWidth(widths_->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 40);
+  insState_ = new QLabel(this);
+  SetId(*insState_, 1056);
+  insState_->setMinimumWidth(insState_->fontMetrics().horizontalAdvance(QStringLiteral("OVR")) + 6);
+  maxLength_ = new QLabel(this);
+  SetId(*maxLength_, 1066);
+  descLength_ = new QLabel(this);
+  SetId(*descLength_, 112);
+  auto* textRow = new QHBoxLayout;
+  auto* fontLabel = new QLabel(QStringLiteral("&Font"), this);
+  fontLabel->setBuddy(fonts_);
+  auto* widthLabel = new QLabel(QStringLiteral("Label &Width (mm)"), this);
+  widthLabel->setBuddy(widths_);
+  textRow->addWidget(fontLabel);
+  textRow->addWidget(fonts_, 1);
+  textRow->addSpacing(8);
+  textRow->addWidget(widthLabel);
+  textRow->addWidget(widths_);
+  textRow->addSpacing(8);
+  textRow->addWidget(insState_);
+  auto* lengthRow = new QHBoxLayout;
+  lengthRow->addWidget(descLength_);
+  lengthRow->addStretch(1);
+  lengthRow->addWidget(new QLabel(QStringLiteral("Max. Length:"), this));
+  lengthRow->addWidget(maxLength_);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addLayout(textRow);
+  layout->addWidget(editor_, 1);
+  layout->addLayout(lengthRow);
+  auto* fields = new QGroupBox(this);
+  fields->setLayout(new QGridLayout);
+  fields->setObjectName(QStringLiteral("fields"));
+  layout->addWidget(fields);
+  layout->addWidget(MakeOkCancel());
+  BuildGrid();
+
+  connect(prev_, &QPushButton::clicked, this, [this] { Move(&EditPluModel::Prev); });
+  connect(next_, &QPushButton::clicked, this, [this] { Move(&EditPluModel::Next); });
+  connect(newPlu, &QPushButton::clicked, this, &EditPluDialog::NewPlu);
+  connect(fonts_, &QComboBox::activated, this, [this](int index) {
+    model_->Editor().SetFontIndex(index);
+    editor_->setFocus();
+  });
+  connect(widths_, &QComboBox::activated, this, [this](int index) {
+    const QString text = widths_->itemText(index);
+    model_->Editor().SetLabelWidthText(FromQt(text));
+    editor_->setFocus();
+  });
+  widths_->installEventFilter(this);
+  if (widths_->lineEdit()) widths_->lineEdit()->installEventFilter(this);
+  connect(editor_, &DescEditorWidget::layoutChanged, this, &EditPluDialog::ShowDescLength);
+  connect(editor_, &DescEditorWidget::insertStateChanged, insState_, &QLabel::setText);
+  connect(editor_, &DescEditorWidget::fontIndexChanged, this, [this](int i) {
+    if (i >= 0 && i < fonts_->count()) fonts_->setCurrentIndex(i);
+  });
+  connect(editor_, &DescEditorWidget::labelWidthShown, this, [this](int w) {
+    widths_->setEditText(QString::number(w));
+  });
+  model_->onSalesModeChanged = [this](int index) {
+    for (auto& [w, def] : defs_)
+      if (def->m_FieldId == EditPluModel::kSalesMode)
+        if (auto* combo = qobject_cast<QComboBox*>(w)) combo->setCurrentIndex(index);
+  };
+}
+
+EditPluDialog::~EditPluDialog() {
+  // The editor widget is the engine's host: it goes before the model.
+  delete editor_;
+}
+
+void EditPluDialog::BuildGrid() {
+  auto* box = findChild<QGroupBox*>(QStringLiteral("fields"));
+  auto* grid = static_cast<QGridLayout*>(box->layout());
+  const int charW = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+  for (const EditPluModel::Cell& cell : model_->Grid()) {
+    const CLabProp& def = *cell.def;
+    auto* label = new QLabel(ToQt(def.m_Name), box);
+    QWidget* control = nullptr;
+    if (cell.combo) {
+      auto* combo = new QComboBox(box);
+      SetId(*combo, cell.controlId);
+      const ValueCombo values = model_->FieldCombo(def);
+      for (const std::string& item : values.items) combo->addItem(ToQt(item));
+      combo->setCurrentIndex(values.selected);
+      combo->installEventFilter(this);
+      connect(combo, &QComboBox::activated, this, [this, combo, &def](int i) {
+        (void)combo;
+        model_->StoreCombo(def, i);
+      });
+      control = combo;
+    } else {
+      auto* edit = new QLineEdit(box);
+      SetId(*edit, cell.controlId);
+      edit->setMaxLength(int(std::max<size_t>(1, cell.textLimit)));
+      edit->setText(ToQt(model_->FieldText(def)));
+      edit->setMinimumWidth(charW * int(std::max<size_t>(4, cell.textLimit + 2)));
+      edit->installEventFilter(this);
+      control = edit;
+    }
+    defs_[control] = &def;
+    label->setBuddy(control);
+    grid->addWidget(label, cell.row, cell.column * 3);
+    if (cell.browseId) {
+      grid->addWidget(control, cell.row, cell.column * 3 + 1);
+      auto* browse = new QPushButton(QStringLiteral("Browse..."), box);
+      SetId(*browse, cell.browseId);
+      browse->setAutoDefault(false);
+      grid->addWidget(browse, cell.row, cell.column * 3 + 2);
+      const uint16_t id = def.m_FieldId;
+      connect(browse, &QPushButton::clicked, this, [this, id] { Browse(id); });
+    } else {
+      grid->addWidget(control, cell.row, cell.column * 3 + 1, 1, 2);
+    }
+  }
+  for (int c = 0; c < 3; ++c) grid->setColumnStretch(c * 3 + 1, 1);
+  box->setVisible(!model_->Grid().empty());
+}
+
+std::string EditPluDialog::NumberText() const { return FromQt(number_->text()); }
+
+void EditPluDialog::ShowPlu() {
+  number_->setText(QString::number(model_->PluNumber()));
+  title_->setText(ToQt(model_->NumberTitle()));
+  prev_->setEnabled(model_->PrevEnabled());
+  next_->setEnabled(model_->NextEnabled());
+  maxLength_->setText(ToQt(model_->MaxDescLengthText()));
+  for (auto& [w, def] : defs_) {
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      edit->setText(ToQt(model_->FieldText(*def)));
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+      combo->setCurrentIndex(model_->FieldCombo(*def).selected);
+    }
+  }
+  if (fonts_->count() == 0)
+    for (const std::string& name : model_->Editor().FontNames()) fonts_->addItem(ToQt(name));
+  fonts_->setCurrentIndex(model_->Editor().CaretFontIndex());
+  widths_->setEditText(QString::number(model_->Editor().LabelWidth()));
+  ShowDescLength();
+  editor_->update();
+}
+
+void EditPluDialog::ShowDescLength() { descLength_->setText(ToQt(model_->DescLengthText())); }
+
+void EditPluDialog::OnInitDialog() {
+  // The label widths of the label sizes, each once.
+  std::set<int> widths;
+  for (int i = 0; i < CScaleSettings::kLabelSizes; ++i) {
+    const int w = ctx_.settings->GetSizeWidth(i);
+    if (w >= 20 && w <= 60) widths.insert(w);
+  }
+  for (int w : widths) widths_->addItem(QString::number(w));
+  ShowPlu();
+  editor_->setFocus();
+}
+
+bool EditPluDialog::StoreEdit(QLineEdit& edit, const CLabProp& def) {
+  if (storing_) return true;
+  storing_ = true;
+  std::string shown;
+  const bool ok = model_->StoreNumEdit(def, FromQt(edit.text()), shown);
+  edit.setText(ToQt(shown.empty() && !ok ? std::string() : shown));
+  if (def.m_FieldId == EditPluModel::kExtraMessage) ShowDescLength();
+  if (!ok) {
+    edit.setFocus();
+    edit.selectAll();
+  }
+  storing_ = false;
+  return ok;
+}
+
+bool EditPluDialog::StoreFocused() {
+  QWidget* focus = QApplication::focusWidget();
+  auto it = defs_.find(focus);
+  if (it == defs_.end()) return true;
+  if (auto* edit = qobject_cast<QLineEdit*>(focus)) return StoreEdit(*edit, *it->second);
+  if (auto* combo = qobject_cast<QComboBox*>(focus)) model_->StoreCombo(*it->second, combo->currentIndex());
+  return true;
+}
+
+bool EditPluDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == widths_ || (widths_->lineEdit() && watched == widths_->lineEdit())) {
+    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+      model_->Editor().SetLabelWidthText(FromQt(widths_->currentText()));
+    return Dialog::eventFilter(watched, event);
+  }
+  auto it = defs_.find(watched);
+  if (it == defs_.end()) return Dialog::eventFilter(watched, event);
+  const CLabProp& def = *it->second;
+  if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+    if (event->type() == QEvent::KeyPress && GetPluFieldKind(def) != kKindText) {
+      // Digits, backspace and the separator only; keys that move or edit
+      // without typing pass too.
+      auto* key = static_cast<QKeyEvent*>(event);
+      const QString t = key->text();
+      const char sep = def.m_Decimals && IsTimeField(def) ? ':' : '.';
+      if (!t.isEmpty() && t.at(0).isPrint()) {
+        const QChar c = t.at(0);
+        if (!(c.isDigit() && c.unicode() < 0x80) && c != QLatin1Char(sep)) return true;
+      }
+    } else if (event->type() == QEvent::FocusOut) {
+      const auto reason = static_cast<QFocusEvent*>(event)->reason();
+      // A message box or a list popup taking the focus is no loss of it.
+      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible())
+        StoreEdit(*edit, def);
+    }
+  } else if (auto* combo = qobject_cast<QComboBox*>(watched)) {
+    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+      model_->StoreCombo(def, combo->currentIndex());
+  }
+  return Dialog::eventFilter(watched, event);
+}
+
+void EditPluDialog::Browse(uint16_t fieldId) {
+  const CLabProp* def = model_->Field(fieldId);
+  if (!def) return;
+  NumberedKind kind = NumberedKind::ExtraMessages;
+  if (fieldId == EditPluModel::kNutritionNo) kind = NumberedKind::Nutrition;
+  else if (fieldId == EditPluModel::kStorageNo && !ctx_.NzMode()) kind = NumberedKind::StorageInstructions;
+  auto edit = [this, kind](uint32_t n) -> std::optional<uint32_t> {
+    if (kind == NumberedKind::Nutrition) return EditNutritionRecord(ctx_, n, false, false, this);
+    return EditMessageRecord(ctx_, kind, n, false, this);
+  };
+  auto chosen = RunSelectRecord(ctx_, kind, model_->FieldValue(fieldId), this, edit);
+  if (!chosen) return;
+  model_->SetFieldValue(*def, *chosen);
+  ShowPlu();
+}
+
+void EditPluDialog::Move(bool (EditPluModel::*move)(std::string_view)) {
+  if (!StoreFocused()) return;
+  if (!(model_.get()->*move)(NumberText())) {
+    number_->setFocus();
+    return;
+  }
+  ShowPlu();
+  editor_->setFocus();
+}
+
+void EditPluDialog::NewPlu() {
+  if (!StoreFocused()) return;
+  auto start = model_->NewPluStart(NumberText());
+  if (!start) {
+    number_->setFocus();
+    return;
+  }
+  if (auto chosen = RunSelectPlu(ctx_, *start, this)) model_->LoadChosen(*chosen);
+  ShowPlu();
+  editor_->setFocus();
+}
+
+void EditPluDialog::OnIngredients() { EditPluIngredients(ctx_, model_->PluNumber(), this); }
+
+void EditPluDialog::OnNutrition() { EditPluNzPanel(ctx_, model_->PluNumber(), this); }
+
+void EditPluDialog::OnOK() {
+  if (!StoreFocused()) return;
+  if (model_->OnOK(NumberText())) {
+    EndDialog(result::Ok);
+    return;
+  }
+  number_->setFocus();
+  number_->selectAll();
+}
+
+}  // namespace datamanager::ui

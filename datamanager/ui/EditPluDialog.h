@@ -1,0 +1,72 @@
+#pragma once
+// Edit PLU: the PLU number with Prev/Next/New PLU, the label-text editor
+// with its font and label-width lists, and the grid of numeric edits and
+// option lists that EditPluModel builds from the displayed field
+// definitions. A numeric edit takes only digits and its separator and is
+// stored when it loses the focus; a refused value keeps the focus on it.
+// The browse buttons pick extra-message, storage-instruction and nutrition
+// numbers; in NZ nutrition mode Ingredients and Nutrition edit the PLU's
+// ingredient text and NZ panel.
+#include <QString>
+#include <map>
+#include <memory>
+
+#include "datamanager/EditPluModel.h"
+#include "datamanager/ui/DmEditContext.h"
+#include "datamanager/ui/QtDmEditUi.h"
+#include "framework/ui/Dialog.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace datamanager::ui {
+
+class DescEditorWidget;
+
+class EditPluDialog : public framework::ui::Dialog {
+  Q_OBJECT
+ public:
+  EditPluDialog(const DmEditContext& ctx, uint32_t plu, QWidget* parent = nullptr);
+  ~EditPluDialog() override;
+  EditPluModel& Model() { return *model_; }
+  DescEditorWidget& EditorWidget() { return *editor_; }
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildGrid();
+  void ShowPlu();
+  void ShowDescLength();
+  bool StoreEdit(QLineEdit& edit, const CLabProp& def);
+  bool StoreFocused();
+  void Browse(uint16_t fieldId);
+  void Move(bool (EditPluModel::*move)(std::string_view));
+  void NewPlu();
+  void OnIngredients();
+  void OnNutrition();
+  std::string NumberText() const;
+
+  DmEditContext ctx_;
+  QtDmEditUi ui_;
+  std::unique_ptr<EditPluModel> model_;
+  uint32_t initial_;
+  DescEditorWidget* editor_;
+  QLineEdit* number_;
+  QLabel* title_;
+  QLabel* maxLength_;
+  QLabel* descLength_;
+  QLabel* insState_;
+  QComboBox* fonts_;
+  QComboBox* widths_;
+  QPushButton* prev_;
+  QPushButton* next_;
+  std::map<QObject*, const CLabProp*> defs_;  // generated edits and lists
+  bool storing_ = false;
+};
+
+}  // namespace datamanager::ui

@@ -1,0 +1,352 @@
+// The PLU page and its dialogs on a database file of a few hundred PLUs:
+// finding PLUs by number and by name, Edit PLU with a typed label text and a
+// changed price found again after the file is reopened, Change Price, the
+// selection dialogs, Delete Range, and Copy, Cut and Paste of a PLU.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "datamanager/DmMessages.h"
+#include "datamanager/PluRec.h"
+#include "datamanager/ui/ChangePriceDialog.h"
+#include "datamanager/ui/DescEditorWidget.h"
+#include "datamanager/ui/EditPluDialog.h"
+#include "datamanager/ui/PluListControl.h"
+#include "datamanager/ui/PluPage.h"
+#include "datamanager/ui/SelectDialogs.h"
+#include "datamanager/ui/tests/DataEditFixture.h"
+#include "framework/Program.h"
+#include "framework/ui/Clipboard.h"
+#include "framework/ui/testsupport/Responders.h"
+#include "framework/ui/testsupport/Screenshot.h"
+
+namespace datamanager::ui::test {
+namespace {
+
+using framework::ui::Dialog;
+using framework::ui::test::MessageRecorder;
+using framework::ui::test::SaveScreenshot;
+namespace result = framework::ui::result;
+
+void Click(Dialog& d, int id) {
+  auto* b = d.ControlAs<QAbstractButton>(id);
+  ASSERT_NE(b, nullptr) << id;
+  ASSERT_TRUE(b->isEnabled()) << id;
+  QTest::mouseClick(b, Qt::LeftButton);
+}
+void Type(Dialog& d, int id, const QString& text) {
+  auto* e = d.ControlAs<QLineEdit>(id);
+  ASSERT_NE(e, nullptr) << id;
+  e->setFocus();
+  e->setText(text);
+}
+QString LabelText(Dialog& d, int id) { return d.ControlAs<QLabel>(id)->text(); }
+
+int GridControl(EditPluDialog& d, uint16_t fieldId) {
+  for (const auto& cell : d.Model().Grid())
+    if (cell.def->m_FieldId == fieldId) return cell.controlId;
+  return 0;
+}
+
+TEST(PluPage, FindsPlusByNumberAndByName) {
+  DataEditFixture f;
+  PluPage page(f.Ctx());
+  page.resize(page.sizeHint());
+  page.show();
+  PluListControl& list = page.List();
+  EXPECT_EQ(list.List()->model()->rowCount(), 300);
+
+  // Typing a number selects the first PLU at or after it on the 8th row.
+  list.NumberBox()->setFocus();
+  list.NumberBox()->clear();
+  QTest::keyClicks(list.NumberBox(), "1505");
+  ASSERT_TRUE(page.SelectedPlu());
+  EXPECT_EQ(*page.SelectedPlu(), 1510u);
+  EXPECT_EQ(list.Model().SelectedRow() - list.Model().ScrollPos(), 7u);
+  EXPECT_EQ(list.SearchBox()->currentText(), "ITEM 1510");
+  SaveScreenshot(page, "dm-plu-page");
+  // A number above the highest PLU number is undone at once.
+  list.NumberBox()->clear();
+  QTest::keyClicks(list.NumberBox(), "1234567");
+  EXPECT_EQ(list.NumberBox()->text(), "123456");
+  EXPECT_EQ(*page.SelectedPlu(), 3000u);  // past the last PLU: the last row
+
+  // The name search filters the list (a trailing * is implied); an empty
+  // text shows the whole table again.
+  list.SearchBox()->setFocus();
+  list.SearchBox()->setEditText(QString());
+  QTest::keyClicks(list.SearchBox()->lineEdit(), "B");
+  EXPECT_TRUE(list.Model().Filtered());
+  EXPECT_EQ(list.List()->model()->rowCount(), 3);  // BANANAS, B&B JAM, BREAD
+  EXPECT_EQ(list.List()->model()->index(1, 1).data().toString(), "B&B JAM");
+  QTest::keyClicks(list.SearchBox()->lineEdit(), "R");
+  EXPECT_EQ(list.List()->model()->rowCount(), 1);
+  ASSERT_TRUE(page.SelectedPlu());
+  EXPECT_EQ(*page.SelectedPlu(), 50u);
+  SaveScreenshot(page, "dm-plu-page-filtered");
+  list.KeepSearchText();
+  EXPECT_EQ(list.SearchBox()->count(), 1);
+  list.SearchBox()->setEditText(QString());
+  list.Model().FilterByName("");
+  EXPECT_EQ(list.List()->model()->rowCount(), 300);
+
+  // Keys on the list move the selection.
+  list.Model().SelectRow(0);
+  QTest::keyClick(list.List(), Qt::Key_PageDown);
+  EXPECT_EQ(list.Model().SelectedRow(), 14u);
+  QTest::keyClick(list.List(), Qt::Key_Up);
+  EXPECT_EQ(*page.SelectedPlu(), 140u);
+}
+
+TEST(PluPage, EditPluTypesTextAndPriceThatSurviveReopening) {
+  DataEditFixture f;
+  {
+    PluPage page(f.Ctx());
+    page.List().SelectNumber(120);
+    MessageRecorder messages;
+    DialogScript script({[&](Dialog& d) {
+      auto& dlg = static_cast<EditPluDialog&>(d);
+      EXPECT_EQ(LabelText(d, 111), "PLU No. 120");
+      DescEditorWidget& editor = dlg.EditorWidget();
+      // The second line (the empty one after the text) in another font.
+      QTest::keyClick(&editor, Qt::Key_Down);
+      auto* fonts = d.ControlAs<QComboBox>(1049);
+      ASSERT_GT(fonts->count(), 3);
+      fonts->setCurrentIndex(3);
+      emit fonts->activated(3);
+      QTest::keyClicks(&editor, "FRESH TODAY");
+      EXPECT_EQ(dlg.Model().Editor().LineCount(), 2u);
+      EXPECT_NE(LabelText(d, 112).indexOf("Description Length = "), -1);
+      SaveScreenshot(d, "dm-edit-plu");
+      const int price = GridControl(dlg, 1010);
+      ASSERT_NE(price, 0);
+      Type(d, price, "3.45");
+      Click(d, result::Ok);
+    }});
+    page.OnEdit();
+    EXPECT_EQ(script.Ran(), 1);
+    EXPECT_TRUE(messages.ids().empty());
+  }
+  f.Reopen();
+  ASSERT_NE(f.Plu(120), nullptr);
+  EXPECT_EQ(f.Plu(120)->GetUnitPrice(), 345u);
+  const std::string_view desc = f.Plu(120)->GetDesc();
+  EXPECT_EQ(desc.substr(0, 8), std::string_view("\x0D\x03" "ITEM 1", 8));
+  EXPECT_NE(desc.find("FRESH TODAY"), std::string_view::npos);
+  EXPECT_EQ(std::count(desc.begin(), desc.end(), '\x0D'), 2);
+}
+
+TEST(EditPluDialog, RefusedValuesKeepTheDialogOpenAndCancelStoresNothing) {
+  DataEditFixture f(20);
+  MessageRecorder messages({result::No});
+  DialogScript script({[&](Dialog& d) {
+                         auto& dlg = static_cast<EditPluDialog&>(d);
+                         // A time of 24:00 is refused on OK and keeps the focus.
+                         Type(d, GridControl(dlg, 1026), "24:00");
+                         Click(d, result::Ok);
+                         ASSERT_TRUE(d.isVisible());
+                         EXPECT_EQ(messages.ids().back(), kMsgInvalidTime);
+                         // A number that another PLU has: No keeps the dialog open.
+                         Type(d, GridControl(dlg, 1026), "12:30");
+                         Type(d, 1014, "30");
+                         Click(d, result::Ok);
+                         ASSERT_TRUE(d.isVisible());
+                         EXPECT_EQ(messages.ids().back(), kMsgPluOverwrite);
+                         // The numeric edit drops what is no digit or separator.
+                         auto* tare = d.ControlAs<QLineEdit>(GridControl(dlg, 1015));
+                         tare->clear();
+                         tare->setFocus();
+                         QTest::keyClicks(tare, "1a2.5x");
+                         EXPECT_EQ(tare->text(), "12.5");
+                         Click(d, result::Cancel);
+                       },
+                       [&](Dialog& d) {
+                         // Next moves on and asks nothing when nothing changed.
+                         Click(d, 1017);
+                         EXPECT_EQ(static_cast<EditPluDialog&>(d).Model().PluNumber(), 30u);
+                         Click(d, 1018);
+                         Click(d, 1018);
+                         EXPECT_EQ(static_cast<EditPluDialog&>(d).Model().PluNumber(), 10u);
+                         EXPECT_FALSE(d.ControlAs<QPushButton>(1018)->isEnabled());
+                         Click(d, result::Ok);
+                       }});
+  EditPluDialog first(f.Ctx(), 20);
+  EXPECT_EQ(first.Exec(), result::Cancel);
+  EXPECT_EQ(f.Plu(20)->GetUnitPrice(), 102u);
+  EditPluDialog second(f.Ctx(), 20);
+  EXPECT_EQ(second.Exec(), result::Ok);
+}
+
+TEST(ChangePriceDialog, StoresEachChangedPriceAsItMoves) {
+  DataEditFixture f(5);
+  MessageRecorder messages;
+  DialogScript script({[&](Dialog& d) {
+                         EXPECT_EQ(LabelText(d, 111), "20");
+                         EXPECT_EQ(LabelText(d, 110), "BANANAS");
+                         EXPECT_EQ(d.ControlAs<QLineEdit>(1076)->text(), "1.02");
+                         SaveScreenshot(d, "dm-change-price");
+                         Type(d, 1076, "1.5");
+                         Click(d, 1069);  // Next stores 150 for PLU 20
+                         EXPECT_EQ(LabelText(d, 111), "30");
+                         Type(d, 1076, "1,50");
+                         Click(d, 1069);
+                         EXPECT_EQ(messages.ids().back(), kMsgInvalidNumber);
+                         EXPECT_EQ(LabelText(d, 111), "30");
+                         EXPECT_EQ(d.ControlAs<QLineEdit>(1076)->text(), "1.03");
+                         // Above the field's maximum: refused, not cut to the digits.
+                         Type(d, 1076, "99999.99");
+                         Click(d, result::Ok);
+                         ASSERT_TRUE(d.isVisible());
+                         EXPECT_EQ(messages.ids().back(), kMsgValueOutOfRange);
+                         Type(d, 1076, "7.77");
+                         Click(d, result::Cancel);
+                       },
+                       [&](Dialog& d) {
+                         Click(d, 1069);
+                         Click(d, 1069);
+                         EXPECT_EQ(LabelText(d, 111), "50");
+                         EXPECT_FALSE(d.ControlAs<QPushButton>(1069)->isEnabled());
+                         // Select: a number no PLU has leaves the PLU shown.
+                         Click(d, 3);
+                         EXPECT_EQ(LabelText(d, 111), "50");
+                         Type(d, 1076, "0.99");
+                         Click(d, result::Ok);
+                       },
+                       [&](Dialog& d) {
+                         auto& sel = static_cast<SelectPluDialog&>(d);
+                         sel.List().NumberBox()->setText("55");
+                         Click(d, result::Ok);
+                       }});
+  f.fields.SetAt(1010, FieldDef(1010, "Unit Price", 0, 99999, 5, 2));
+  {
+    ChangePriceDialog dlg(f.Ctx(), 20);
+    EXPECT_EQ(dlg.Exec(), result::Cancel);
+  }
+  EXPECT_EQ(f.Plu(20)->GetUnitPrice(), 150u);
+  EXPECT_EQ(f.Plu(30)->GetUnitPrice(), 103u);
+  ChangePriceDialog again(f.Ctx(), 30);
+  EXPECT_EQ(again.Exec(), result::Ok);
+  EXPECT_EQ(f.Plu(50)->GetUnitPrice(), 99u);
+}
+
+TEST(SelectDialogs, SelectPluAndRangeOpenConfirmAndCancel) {
+  DataEditFixture f(30);
+  {
+    DialogScript script({[&](Dialog& d) {
+                           auto& sel = static_cast<SelectPluDialog&>(d);
+                           EXPECT_EQ(sel.List().NumberBox()->text(), "125");
+                           EXPECT_EQ(sel.List().Model().GetSelectedPlu()->GetPluNo(), 130u);
+                           SaveScreenshot(d, "dm-select-plu");
+                           Click(d, result::Ok);
+                         },
+                         [&](Dialog& d) { Click(d, result::Cancel); }});
+    EXPECT_EQ(RunSelectPlu(f.Ctx(), 125, nullptr), std::optional<uint32_t>(125));
+    EXPECT_EQ(RunSelectPlu(f.Ctx(), 125, nullptr), std::nullopt);
+  }
+  // Delete Range on the page: To 0 is refused like From 0; "Select..."
+  // fills an end from Select PLU.
+  PluPage page(f.Ctx());
+  page.List().SelectNumber(40);
+  MessageRecorder messages;  // 62062 answered Cancel the first time
+  DialogScript script({[&](Dialog& d) {
+                         EXPECT_EQ(d.windowTitle(), "Select PLUs");
+                         EXPECT_EQ(d.ControlAs<QLineEdit>(1060)->text(), "40");
+                         SaveScreenshot(d, "dm-select-plu-range");
+                         Type(d, 1061, "0");
+                         Click(d, result::Ok);
+                         ASSERT_TRUE(d.isVisible());
+                         Type(d, 1061, "50");
+                         Click(d, 1063);
+                         EXPECT_EQ(d.ControlAs<QLineEdit>(1061)->text(), "65");
+                         Click(d, result::Ok);
+                       },
+                       [&](Dialog& d) {
+                         static_cast<SelectPluDialog&>(d).List().NumberBox()->setText("65");
+                         Click(d, result::Ok);
+                       }});
+  page.OnDeleteRange();
+  EXPECT_NE(f.Plu(40), nullptr);  // the question was cancelled
+  EXPECT_EQ(messages.ids().back(), kMsgDeletePlus);
+}
+
+TEST(PluPage, DeleteRangeDeletesOnlyTheRange) {
+  DataEditFixture f(30);
+  PluPage page(f.Ctx());
+  page.List().SelectNumber(40);
+  MessageRecorder messages({result::Ok});
+  DialogScript script({[&](Dialog& d) {
+    Type(d, 1061, "65");
+    Click(d, result::Ok);
+  }});
+  page.OnDeleteRange();
+  EXPECT_NE(f.Plu(30), nullptr);
+  EXPECT_EQ(f.Plu(40), nullptr);
+  EXPECT_EQ(f.Plu(60), nullptr);
+  EXPECT_NE(f.Plu(70), nullptr);
+  EXPECT_EQ(page.List().List()->model()->rowCount(), 27);
+}
+
+TEST(PluPage, CopyCutAndPastePlu) {
+  DataEditFixture f(10);
+  PluPage page(f.Ctx());
+  page.List().SelectNumber(30);
+  page.OnEditCopy();
+  const auto block = framework::ui::Clipboard::GetPrivate(framework::Program::DataManager, "CZentaPluRec", 2000);
+  ASSERT_TRUE(block);
+  const size_t n = size_t((*block)[0]) | size_t((*block)[1]) << 8;
+  EXPECT_EQ(block->size(), n + 2);
+  EXPECT_EQ((*block)[2], 30);
+  EXPECT_EQ(framework::ui::Clipboard::MimeType(framework::Program::DataManager, "CZentaPluRec"),
+            "application/x-brimvale-czentaplurec");
+  EXPECT_TRUE(page.CanPaste());
+
+  // Assign an unused number: the first free one after the selected PLU.
+  MessageRecorder messages;
+  DialogScript script({[&](Dialog& d) {
+                         EXPECT_EQ(LabelText(d, 1218), "The PLU in the clipboard is No. 30");
+                         SaveScreenshot(d, "dm-paste-plu");
+                         Click(d, 1217);
+                       },
+                       [&](Dialog& d) {
+                         // A number outside 1..highest keeps the dialog open.
+                         Type(d, 103, "0");
+                         Click(d, 1216);
+                         ASSERT_TRUE(d.isVisible());
+                         EXPECT_EQ(messages.ids().back(), kMsgValueOutOfRange);
+                         EXPECT_EQ(d.ControlAs<QLineEdit>(103)->text(), "30");
+                         Type(d, 103, "777");
+                         Click(d, 1216);
+                       },
+                       [&](Dialog& d) { Click(d, result::Cancel); }});
+  page.OnEditPaste();
+  ASSERT_NE(f.Plu(31), nullptr);
+  EXPECT_EQ(f.Plu(31)->GetDesc(), f.Plu(30)->GetDesc());
+  EXPECT_EQ(*page.SelectedPlu(), 31u);
+  page.OnEditPaste();
+  ASSERT_NE(f.Plu(777), nullptr);
+  EXPECT_EQ(f.Plu(777)->GetUnitPrice(), f.Plu(30)->GetUnitPrice());
+  page.OnEditPaste();  // cancelled
+  EXPECT_EQ(f.doc->Table(21)->GetRecordCount(), 12u);
+
+  // Cut removes the PLU once it is on the clipboard.
+  page.List().SelectNumber(50);
+  page.OnEditCut();
+  EXPECT_EQ(f.Plu(50), nullptr);
+
+  // A block from elsewhere whose length runs past its end is refused whole.
+  std::vector<uint8_t> bad = {0xFF, 0x03, 30, 0, 0, 0};
+  framework::ui::Clipboard::SetPrivate(framework::Program::DataManager, "CZentaPluRec", bad);
+  messages.clear();
+  page.OnEditPaste();
+  EXPECT_EQ(messages.requests().size(), 1u);
+  EXPECT_EQ(f.doc->Table(21)->GetRecordCount(), 11u);
+}
+
+}  // namespace
+}  // namespace datamanager::ui::test
