@@ -4,7 +4,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFontDialog>
+#include <QFontComboBox>
 #include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -358,30 +358,15 @@ void KeyTemplateDlg::PickColour(int level) {
 
 std::optional<KeyFontChoice> KeyTemplateDlg::RunFontDialog(const KeyFontRequest& r) {
   if (fontPicker_) return fontPicker_(r);
-  QFont start;
-  if (!r.face.empty()) start.setFamily(fui::ToQt(r.face));
-  start.setPixelSize(std::max(1, std::abs(r.height)));
-  start.setWeight(static_cast<QFont::Weight>(std::clamp(r.weight == 0 ? 400 : r.weight, 100, 900)));
-  start.setItalic(r.italic);
-  start.setUnderline(r.underline);
-  start.setStrikeOut(r.strikeOut);
-  QFontDialog dialog(start, this);
-  dialog.setOption(QFontDialog::DontUseNativeDialog);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  const QFont f = dialog.selectedFont();
-  KeyFontChoice c;
-  c.pointSizeTenths = int(std::lround((f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 72.0 / logicalDpiY()) * 10));
-  c.face = fui::FromQt(f.family());
-  c.weight = f.weight();
-  c.italic = f.italic();
-  c.underline = f.underline();
-  c.strikeOut = f.strikeOut();
-  c.colour = r.colour;  // the font dialog here has no colour of its own
-  return c;
+  KeyFontDlg dialog(r, logicalDpiY(), this);
+  if (dialog.Exec() != fui::result::Ok) return std::nullopt;
+  return dialog.Choice();
 }
 
 void KeyTemplateDlg::PickFont(int level) {
   if (std::optional<KeyFontChoice> c = RunFontDialog(model_.FontRequest(level, logicalDpiY()))) {
+    // The character set is the key's own; the dialog chooses none.
+    c->charSet = model_.Key(level).Data()[CKeyDataRec::kCharSet];
     model_.SetFont(level, *c);
     preview_->update();
   }
@@ -404,6 +389,124 @@ void KeyTemplateDlg::OnOK() {
     edit->setFocus();
     edit->selectAll();
   }
+}
+
+// --- font ------------------------------------------------------------------------------------
+
+KeyFontDlg::KeyFontDlg(const KeyFontRequest& r, int ppi, QWidget* parent) : Dialog(parent) {
+  setWindowTitle(QStringLiteral("Font"));
+  choice_.face = r.face;
+  choice_.weight = r.weight == 0 ? 400 : r.weight;
+  choice_.italic = r.italic;
+  choice_.underline = r.underline;
+  choice_.strikeOut = r.strikeOut;
+  choice_.colour = r.colour;
+  // The request's height is -(points x pixels per inch / 72).
+  const int points = ppi > 0 ? (std::abs(r.height) * 72 + ppi / 2) / ppi : 10;
+  choice_.pointSizeTenths = std::max(1, points) * 10;
+
+  face_ = new QFontComboBox(this);
+  SetId(*face_, 1136);
+  style_ = new QComboBox(this);
+  SetId(*style_, 1137);
+  style_->addItems({"Regular", "Italic", "Bold", "Bold Italic"});
+  size_ = new QComboBox(this);
+  SetId(*size_, 1138);
+  size_->setEditable(true);
+  for (int pt : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72}) size_->addItem(QString::number(pt));
+  strike_ = new QCheckBox(QStringLiteral("Stri&keout"), this);
+  SetId(*strike_, 1040);
+  underline_ = new QCheckBox(QStringLiteral("&Underline"), this);
+  SetId(*underline_, 1041);
+  colour_ = new QPushButton(QStringLiteral("&Color..."), this);
+  SetId(*colour_, 1139);
+  sample_ = new QLabel(QStringLiteral("AaBbYyZz"), this);
+  sample_->setAlignment(Qt::AlignCenter);
+  sample_->setMinimumSize(QFontMetrics(font()).horizontalAdvance(QString(24, 'M')), QFontMetrics(font()).height() * 4);
+  sample_->setFrameShape(QFrame::StyledPanel);
+
+  auto* grid = new QGridLayout;
+  int column = 0;
+  for (auto [text, buddy] : {std::pair<const char*, QWidget*>{"&Font:", face_}, {"Font st&yle:", style_},
+                             {"&Size:", size_}}) {
+    auto* label = new QLabel(QString::fromUtf8(text), this);
+    label->setBuddy(buddy);
+    grid->addWidget(label, 0, column++);
+  }
+  grid->addWidget(face_, 1, 0);
+  grid->addWidget(style_, 1, 1);
+  grid->addWidget(size_, 1, 2);
+  auto* effects = new QGroupBox(QStringLiteral("Effects"), this);
+  auto* el = new QVBoxLayout(effects);
+  el->addWidget(strike_);
+  el->addWidget(underline_);
+  el->addWidget(colour_);
+  grid->addWidget(effects, 2, 0);
+  auto* sampleBox = new QGroupBox(QStringLiteral("Sample"), this);
+  auto* sl = new QVBoxLayout(sampleBox);
+  sl->addWidget(sample_);
+  grid->addWidget(sampleBox, 2, 1, 1, 2);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  layout->addWidget(MakeOkCancel());
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(face_, &QFontComboBox::currentFontChanged, this, [this] { UpdateSample(); });
+  connect(style_, &QComboBox::currentIndexChanged, this, [this] { UpdateSample(); });
+  connect(size_, &QComboBox::currentTextChanged, this, [this] { UpdateSample(); });
+  connect(strike_, &QCheckBox::toggled, this, [this] { UpdateSample(); });
+  connect(underline_, &QCheckBox::toggled, this, [this] { UpdateSample(); });
+  connect(colour_, &QPushButton::clicked, this, [this] {
+    QColorDialog dialog(ToQColor(choice_.colour), this);
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    if (dialog.exec() == QDialog::Accepted) {
+      choice_.colour = FromQColor(dialog.selectedColor());
+      UpdateSample();
+    }
+  });
+}
+
+void KeyFontDlg::OnInitDialog() {
+  if (!choice_.face.empty()) face_->setCurrentFont(QFont(fui::ToQt(choice_.face)));
+  style_->setCurrentIndex((choice_.weight >= 600 ? 2 : 0) + (choice_.italic ? 1 : 0));
+  size_->setEditText(QString::number(choice_.pointSizeTenths / 10));
+  strike_->setChecked(choice_.strikeOut);
+  underline_->setChecked(choice_.underline);
+  UpdateSample();
+}
+
+void KeyFontDlg::UpdateSample() {
+  QFont f = face_->currentFont();
+  const int points = size_->currentText().toInt();
+  if (points > 0 && points <= 500) f.setPointSize(points);
+  f.setBold(style_->currentIndex() >= 2);
+  f.setItalic(style_->currentIndex() % 2 == 1);
+  f.setStrikeOut(strike_->isChecked());
+  f.setUnderline(underline_->isChecked());
+  sample_->setFont(f);
+  QPalette pal = sample_->palette();
+  pal.setColor(QPalette::WindowText, ToQColor(choice_.colour));
+  sample_->setPalette(pal);
+}
+
+void KeyFontDlg::OnOK() {
+  bool ok = false;
+  const int points = size_->currentText().trimmed().toInt(&ok);
+  if (!ok || points < 1 || points > 500) {
+    fui::MessageBox::Show(QStringLiteral("Size must be a number between 1 and 500."), fui::MessageBox::Ok,
+                          fui::MessageBox::Warning, this);
+    size_->setFocus();
+    return;
+  }
+  choice_.pointSizeTenths = points * 10;
+  choice_.face = fui::FromQt(face_->currentFont().family());
+  const bool bold = style_->currentIndex() >= 2;
+  // A bold choice keeps a heavier stored weight; a regular one drops to 400.
+  choice_.weight = bold ? std::max(choice_.weight, 700) : std::min(choice_.weight, 400);
+  choice_.italic = style_->currentIndex() % 2 == 1;
+  choice_.strikeOut = strike_->isChecked();
+  choice_.underline = underline_->isChecked();
+  EndDialog(fui::result::Ok);
 }
 
 // --- Set Zoom Percentage ---------------------------------------------------------------------

@@ -10,7 +10,10 @@
 #include "datamanager/KeyTemplateModel.h"
 #include "framework/ui/Dialog.h"
 
+class QCheckBox;
 class QComboBox;
+class QFontComboBox;
+class QPushButton;
 class QLineEdit;
 class QLabel;
 
@@ -76,6 +79,28 @@ class KeyTemplateDlg : public framework::ui::Dialog {
   ColourPicker colourPicker_;
   FontPicker fontPicker_;
   bool loading_ = false;
+};
+
+// The font of a key text with its effects: face, style, size in points,
+// strike-out, underline and the text colour.
+class KeyFontDlg : public framework::ui::Dialog {
+  Q_OBJECT
+ public:
+  KeyFontDlg(const KeyFontRequest& request, int pixelsPerInchY, QWidget* parent = nullptr);
+  const KeyFontChoice& Choice() const { return choice_; }
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  void UpdateSample();
+  KeyFontChoice choice_;
+  QFontComboBox* face_;
+  QComboBox *style_, *size_;
+  QCheckBox *strike_, *underline_;
+  QPushButton* colour_;
+  QLabel* sample_;
 };
 
 class ZoomPercentDlg : public framework::ui::Dialog {

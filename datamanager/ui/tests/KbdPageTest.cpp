@@ -257,6 +257,51 @@ TEST(KbdPage, ColourDialogOffersTheSixteenCustomColours) {
   EXPECT_EQ(f.frame.settings.GetCustomColour(5), Rgb(9, 8, 7)) << "the dialog's colours are kept";
 }
 
+TEST(KbdPage, FontDialogSetsTheKeysFontAndEffects) {
+  KbdFixture f;
+  CKeyDataRec upper = *f.Model().Upper(0);
+  SetKeyU16(upper, CKeyDataRec::kFontSize, 10);
+  upper.Data()[CKeyDataRec::kCharSet] = 136;
+  SetCharColor(upper, Rgb(0, 128, 0));
+  KeyTemplateDlg dlg(upper, *f.Model().Lower(0), false, {f.doc.Table(21), &f.frame}, 1000, 900, nullptr);
+  int fonts = 0;
+  fui::Dialog::SetResponder([&](fui::Dialog& d) {
+    if (d.windowTitle() == "Font") {
+      ++fonts;
+      auto* size = d.ControlAs<QComboBox>(1138);
+      EXPECT_EQ(size->currentText(), "10");
+      fui::test::SaveScreenshot(d, "brimvale_KeyFont");
+      if (fonts == 1) {
+        size->setEditText("14");
+        d.ControlAs<QComboBox>(1137)->setCurrentIndex(3);  // Bold Italic
+        d.ControlAs<QCheckBox>(1041)->setChecked(true);
+        d.ControlAs<QPushButton>(fui::result::Ok)->click();
+      } else {
+        size->setEditText("0");
+        MessageRecorder refused;
+        d.ControlAs<QPushButton>(fui::result::Ok)->click();
+        EXPECT_EQ(refused.requests().size(), 1u) << "a size of 0 is refused";
+        d.ControlAs<QPushButton>(fui::result::Cancel)->click();
+      }
+      return;
+    }
+    d.ControlAs<QPushButton>(1144)->click();
+    SetKeyU16(dlg.Model().Key(1), CKeyDataRec::kFontSize, 10);  // the second opening starts at 10 again
+    d.ControlAs<QPushButton>(1144)->click();
+    d.ControlAs<QPushButton>(fui::result::Ok)->click();
+  });
+  ASSERT_EQ(dlg.Exec(), fui::result::Ok);
+  EXPECT_EQ(fonts, 2);
+  const CKeyDataRec& k = dlg.Model().Key(1);
+  EXPECT_EQ(GetFontSize(k), 10) << "Cancel in the second font dialog kept the size";
+  EXPECT_GE(GetFontWeight(k), 700);
+  EXPECT_TRUE(GetKeyFlag(k, CKeyDataRec::kIsItalic));
+  EXPECT_TRUE(GetKeyFlag(k, CKeyDataRec::kIsUnderline));
+  EXPECT_FALSE(GetKeyFlag(k, CKeyDataRec::kIsStrikeOut));
+  EXPECT_EQ(k.Data()[CKeyDataRec::kCharSet], 136) << "the character set stays";
+  EXPECT_EQ(GetCharColor(k), Rgb(0, 128, 0));
+}
+
 TEST(KbdPage, KeyClipboardCopyCutAndPaste) {
   KbdFixture f;
   f.Mark(4, 99, Rgb(0, 0, 200), "PORK");
