@@ -515,7 +515,7 @@ void MainListModel::NewLogo() {
   uint32_t number = FreeLogoNumber();
   if (!logos || number > logos->GetMaxKey()) return;
   std::string name;
-  if (!m_Ui.SpecifyLogo(number, name)) return;
+  if (!m_Ui.SpecifyLogo(number, name, logos->GetMinKey(), logos->GetMaxKey())) return;
   auto path = m_Ui.ChooseOpenBitmap();
   if (!path) return;
   labelmodel::CDib dib;
@@ -541,7 +541,7 @@ void MainListModel::PasteLogo() {
   uint32_t number = FreeLogoNumber();
   if (!logos || number > logos->GetMaxKey()) return;
   std::string name;
-  if (!m_Ui.SpecifyLogo(number, name)) return;
+  if (!m_Ui.SpecifyLogo(number, name, logos->GetMinKey(), logos->GetMaxKey())) return;
   StoreLogo(number, name, *dib);
 }
 

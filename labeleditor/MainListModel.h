@@ -74,8 +74,9 @@ class ListUi {
   // "Specify Label Format Number" (269): the number in min..max, or nullopt.
   virtual std::optional<uint32_t> SpecifyLabelNumber(uint32_t proposed, uint32_t min,
                                                      uint32_t max) = 0;
-  // "Specify Logo ID and Name" (272) on working copies; true on OK.
-  virtual bool SpecifyLogo(uint32_t& number, std::string& name) = 0;
+  // "Specify Logo ID and Name" (272) on working copies, numbers checked
+  // against the logo table's key range; true on OK.
+  virtual bool SpecifyLogo(uint32_t& number, std::string& name, uint32_t min, uint32_t max) = 0;
   // "Show Logo" (271) on a copy of the name; true on OK.
   virtual bool ShowLogo(const labelmodel::CLogoRec& logo, std::string& name) = 0;
   virtual bool EditFieldTitle(TitleEdit& edit) = 0;

@@ -109,7 +109,7 @@ struct ScriptedUi : TransferUi, ListUi, netlink::ScaleChooser {
     if (cancelDialogs) return std::nullopt;
     return labelNumber ? *labelNumber : proposed;
   }
-  bool SpecifyLogo(uint32_t& number, std::string& name) override {
+  bool SpecifyLogo(uint32_t& number, std::string& name, uint32_t, uint32_t) override {
     proposedLogos.push_back(number);
     if (logoNumber) number = *logoNumber;
     name = logoName;
