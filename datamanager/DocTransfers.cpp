@@ -298,7 +298,7 @@ void CDorrickZentaDoc::ReceiveFromScale() {
       if (path) {
         const std::string previous = m_Frame.LastDatabasePath();
         if (m_pDb->IsOpen() && !m_pDb->GetPath().empty() &&
-            std::filesystem::absolute(*path) == std::filesystem::absolute(m_pDb->GetPath())) {
+            SamePath(*path, m_pDb->GetPath())) {
           // Loading "into a new database" named like the open one would
           // empty it first: merge into it instead.
           MergeReceived(true);

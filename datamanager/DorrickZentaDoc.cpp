@@ -19,11 +19,6 @@ namespace {
 constexpr const char* kDbFilter = "Zenta Database (*.zdb) |*.zdb|All Files (*.*)|*.*||";
 constexpr const char* kUntitled = "UNTITLED.ZDB";
 
-bool SamePath(const fs::path& a, const fs::path& b) {
-  std::error_code ec;
-  if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
-  return fs::absolute(a, ec).lexically_normal() == fs::absolute(b, ec).lexically_normal();
-}
 
 // The data manager's database with the Jet form on SQLite; the Jet hooks
 // live as long as the database.
@@ -41,6 +36,12 @@ class DmDatabase : public CZentaDB {
   std::unique_ptr<recorddb::JetForm> jet_;
 };
 }  // namespace
+
+bool SamePath(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
+  return fs::absolute(a, ec).lexically_normal() == fs::absolute(b, ec).lexically_normal();
+}
 
 const FileDialogSpec& CDorrickZentaDoc::DatabaseDialog(bool save) {
   static const FileDialogSpec open{"zdb", "*.zdb", kDbFilter, "", true, false};
@@ -84,14 +85,32 @@ bool CDorrickZentaDoc::OnNewDocument(const fs::path& currentDir) {
     BackupDatabase(framework::PathFromStored(last));
     return OpenDatabase(framework::PathFromStored(last));
   }
-  const fs::path untitled = currentDir / kUntitled;
+  fs::path untitled = currentDir / kUntitled;
   // An "UNTITLED.ZDB" left from an earlier start may hold records (a database
   // used with "D" whose setup was lost): it is opened as it is, never emptied,
   // and only one made here is deleted again.
-  const bool existed = fs::exists(untitled, ec);
+  bool existed = fs::exists(untitled, ec);
   if (!existed && !m_pDb->Create(untitled)) return false;
   AttachTables();
-  if (!m_pDb->Open(untitled)) return false;
+  if (!m_pDb->Open(untitled)) {
+    if (!existed) return false;
+    // A leftover that cannot be opened is kept for whoever wants to look at
+    // it: say why, and start as a first start would on a name of its own.
+    const std::string text = m_pDb->GetErrorText();
+    if (!text.empty())
+      m_Ui.ShowMessage(kMsgErrorLoadingDatabase, text);
+    else
+      Show(kMsgErrorLoadingDatabase);
+    m_pDb->Close();
+    for (int n = 1;; ++n) {
+      untitled = currentDir / ("UNTITLED" + std::to_string(n) + ".ZDB");
+      if (!fs::exists(untitled, ec)) break;
+    }
+    existed = false;
+    if (!m_pDb->Create(untitled)) return false;
+    AttachTables();
+    if (!m_pDb->Open(untitled)) return false;
+  }
   AttachTables();
   if (!m_Frame.SetupEditing()) {
     if (!m_Ui.RunInstallWizard(*this)) {

@@ -20,6 +20,10 @@
 
 namespace datamanager {
 
+// True when both name the same file (however spelt), or, for files that do
+// not exist yet, the same absolute path.
+bool SamePath(const std::filesystem::path& a, const std::filesystem::path& b);
+
 class CDorrickZentaDoc : public linkprotocol::CLinkDataProvider {
  public:
   using DatabaseFactory =

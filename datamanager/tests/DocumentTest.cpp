@@ -138,6 +138,32 @@ TEST(DocumentStartup, AnUntitledDatabaseLeftFromBeforeIsNeverEmptied) {
   EXPECT_EQ(PriceOf(later, 9), 99u);
 }
 
+// An "UNTITLED.ZDB" that cannot be opened is reported and kept; the start
+// goes on as a first start on a fresh name.
+TEST(DocumentStartup, AnUnreadableUntitledDatabaseIsReportedAndKept) {
+  struct Case {
+    bool setupEditing;
+    bool ok;
+  };
+  for (const Case c : {Case{false, false}, Case{true, true}}) {
+    Doc d;
+    std::ofstream(d.Path("UNTITLED.ZDB")) << "not a database";
+    d.frame.setupEditing = c.setupEditing;
+    d.ui.wizardFinishes = false;
+    EXPECT_EQ(d.doc.OnNewDocument(d.dir.path), c.ok);
+    ASSERT_FALSE(d.ui.shown.empty());
+    EXPECT_EQ(d.ui.shown.front(), 62003u);
+    EXPECT_EQ(Slurp(d.Path("UNTITLED.ZDB")), "not a database");
+    EXPECT_EQ(std::count(d.ui.asked.begin(), d.ui.asked.end(), "wizard"), c.setupEditing ? 0 : 1);
+    if (c.ok) {
+      EXPECT_EQ(d.doc.Title(), "UNTITLED1.ZDB");
+      EXPECT_TRUE(d.doc.Database().IsOpen());
+    } else {
+      EXPECT_FALSE(fs::exists(d.Path("UNTITLED1.ZDB")));
+    }
+  }
+}
+
 TEST(DocumentOpen, UnreadableFileOffersTheOpenDialogUntilCancel) {
   Doc d;
   std::ofstream(d.Path("junk.zdb")) << "this is no database";

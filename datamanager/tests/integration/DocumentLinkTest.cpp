@@ -187,3 +187,32 @@ TEST(DocumentLink, SendAllThenReceiveIntoANewDatabaseGivesTheSameRecords) {
     EXPECT_EQ(second[i].records, first[i].records) << char(first[i].letter);
   }
 }
+
+// "Load into a new database" that names the open database in another
+// spelling merges into it: the records already there are kept.
+TEST(DocumentLink, ReceiveIntoTheOpenDatabaseSpeltDifferentlyKeepsItsRecords) {
+  TempDir dir;
+  TestFrame frame(dir.path);
+  ScriptedUi ui;
+  CDorrickZentaDoc doc(frame, ui);
+  ASSERT_TRUE(doc.Database().Create(dir.path / "SHOP.zdb"));
+  ASSERT_TRUE(doc.OpenDatabase(dir.path / "SHOP.zdb"));
+  ASSERT_TRUE(AddPlu(doc, 77, 1234));
+  Stored script{{'P', {}}};
+  {
+    // One PLU from the scale: number 5.
+    TempDir other;
+    TestFrame f2(other.path);
+    ScriptedUi ui2;
+    CDorrickZentaDoc src(f2, ui2);
+    ASSERT_TRUE(src.Database().Create(other.path / "src.zdb"));
+    ASSERT_TRUE(src.OpenDatabase(other.path / "src.zdb"));
+    ASSERT_TRUE(AddPlu(src, 5, 500));
+    script = SendAll(src, f2);
+    ASSERT_FALSE(script.empty());
+  }
+  ReceiveInto(doc, frame, ui, script, dir.path / "." / "SHOP.zdb");
+  EXPECT_EQ(PriceOf(doc, 77), 1234u);
+  EXPECT_EQ(PriceOf(doc, 5), 500u);
+  EXPECT_EQ(doc.Title(), "SHOP.zdb");
+}
