@@ -19,6 +19,8 @@ DescFont Font(std::string name, uint8_t code, bool italic, bool centred, bool ca
   f.capsOnly = caps;
   f.width = w;
   f.height = h;
+  f.width23 = uint16_t(w * 2 / 3);
+  f.height23 = uint16_t(h * 2 / 3);
   return f;
 }
 
@@ -31,6 +33,7 @@ std::vector<DescFont> BuildDescFonts(uint16_t charSet, uint16_t scaleType, bool 
     out.push_back(Font("Small", 6, false, true, true, 9, 16));
     out.push_back(Font("Medium", 14, false, true, true, 9, 32));
     out.push_back(Font("Large", 15, false, true, true, 17, 32));
+    for (auto& f : out) f.width23 = f.width;
     return out;
   }
   if (charSet == 3) {

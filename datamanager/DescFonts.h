@@ -19,6 +19,9 @@ struct DescFont {
   bool capsOnly = false;
   uint16_t width = 9;   // dots per byte of text
   uint16_t height = 14; // dots
+  // Two thirds of each, truncated (the Chinese fonts keep the full width).
+  uint16_t width23 = 6;
+  uint16_t height23 = 9;
 };
 
 // The list for the settings' character set, scale type and nutrition mode.

@@ -46,6 +46,16 @@ const framework::StringTable& DmStrings() {
        "The database contains more than the maximum number of nutrition records. The excess "
        "nutrition information will be lost."},
       {kMsgNewSetupLoaded, "New setup loaded"},
+      {kMsgNoProductionReport,
+       "No production data in the database. You need to receive the production data from the "
+       "scale before you can produce a production report."},
+      {kMsgNotHex, "Not a valid hexadecimal value!\nPlease enter again."},
+      {kMsgWizardReceiveFailed,
+       "The scales data was not succuessfully received.\n\nCorrect the problem, then click the "
+       "<Next> button when ready to try again - or click <Cancel> to exit."},
+      {kMsgAsciiConverted,
+       "The name or address contains English ASCII characters. These will be converted to their "
+       "Chinese equivalents. Please check."},
       {kMsgClearProduction,
        "This will delete all production totals from the database!\nOK to proceed?"},
       {kMsgLabelLengthRange, "The label length must be in the range 5.0 to 999.9mm!"},

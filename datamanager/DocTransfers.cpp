@@ -262,6 +262,15 @@ void CDorrickZentaDoc::PrepareProductionMerge() {
   }
 }
 
+void CDorrickZentaDoc::PurgeOldProduction() {
+  auto* production = dynamic_cast<recorddb::CProductionTb*>(m_pDb->GetTableAt(28));
+  if (!production) return;
+  framework::OleDateTime cutoff =
+      recorddb::CProductionTb::ToOleDate(std::chrono::system_clock::from_time_t(Now()));
+  cutoff.date -= m_Frame.GetScaleSettings().GetProductionDays();
+  production->PurgeBefore(cutoff);
+}
+
 void CDorrickZentaDoc::MergeReceived(bool replace) {
   m_pDb->MergeRecords(m_ReceivedList, replace);
 }

@@ -94,6 +94,8 @@ class CDorrickZentaDoc : public linkprotocol::CLinkDataProvider {
   void OnEditStoreName();
   void OnRomSwitches();
   void OnClearProductionTotals();
+  // Purges the production records older than the keep-days setting.
+  void PurgeOldProduction();
   bool OnUpdateClearProductionTotals() const;
   const std::array<uint32_t, 52>& ReceivedCounts() const { return m_Received; }
   size_t ReceivedListSize() const { return m_ReceivedList.size(); }

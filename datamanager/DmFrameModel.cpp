@@ -1,0 +1,93 @@
+#include "datamanager/DmFrameModel.h"
+
+#include "datamanager/DmMessages.h"
+#include "linkprotocol/CommsLog.h"
+
+namespace datamanager {
+
+namespace fs = std::filesystem;
+
+DmFrameModel::DmFrameModel(fs::path startDir, bool setupEditing, DmDocumentUi& ui)
+    : startDir_(std::move(startDir)),
+      setupEditing_(setupEditing),
+      ui_(ui),
+      link_(framework::Program::DataManager) {
+  link_.SetRemapSettings(this);
+  BuildScaleFonts();
+}
+
+void DmFrameModel::Start() {
+  std::error_code ec;
+  if (fs::exists(SetupPath(), ec))
+    LoadSetup(SetupPath());
+  else
+    CDmSetupFile::RepairSettings(setup_.settings);
+  linkprotocol::CommsLog::Clear(link_.m_strLogFile);
+  receiveAvi_.clear();
+  sendAvi_.clear();
+  if (fs::is_regular_file(startDir_ / kReceiveAnimation, ec)) receiveAvi_ = startDir_ / kReceiveAnimation;
+  if (fs::is_regular_file(startDir_ / kSendAnimation, ec)) sendAvi_ = startDir_ / kSendAnimation;
+  BuildScaleFonts();
+}
+
+void DmFrameModel::Close() { SaveSetup(SetupPath()); }
+
+std::vector<uint8_t> DmFrameModel::ScaleFontCodes() const {
+  std::vector<uint8_t> codes;
+  for (const DescFont& f : fonts_) codes.push_back(f.code);
+  return codes;
+}
+
+const CLabProp* DmFrameModel::FindPluField(uint16_t fieldId) const {
+  const CLabProp* found = nullptr;
+  setup_.pluFields.ForEach([&](uint16_t, const CLabProp& def) {
+    if (!found && def.m_FieldId == fieldId) found = &def;
+  });
+  return found;
+}
+
+bool DmFrameModel::LoadSetup(const fs::path& path) {
+  const uint32_t result = CDmSetupFile::Load(path, setup_, link_);
+  if (result != 0) {
+    ui_.ShowMessage(result, DmStrings().Get(result));
+    return false;
+  }
+  CDmSetupFile::RepairSettings(setup_.settings);
+  BuildScaleFonts();
+  return true;
+}
+
+bool DmFrameModel::SaveSetup(const fs::path& path) {
+  const uint32_t result = CDmSetupFile::Save(path, setup_, link_);
+  if (result != 0) {
+    ui_.ShowMessage(result, DmStrings().Get(result));
+    return false;
+  }
+  return true;
+}
+
+FileDialogSpec DmFrameModel::SetupDialog(bool save) {
+  FileDialogSpec spec;
+  spec.defaultExt = "set";
+  spec.fileName = "*.set";
+  spec.filter = kSetupFilter;
+  spec.mustExist = !save;
+  spec.overwritePrompt = save;
+  return spec;
+}
+
+bool DmFrameModel::OnLoadSetup() {
+  auto path = ui_.AskOpenPath(SetupDialog(false));
+  if (!path || !LoadSetup(*path)) return false;
+  SaveSetup(SetupPath());
+  ui_.UpdateAllViews(0);
+  ui_.ShowMessage(kMsgNewSetupLoaded, DmStrings().Get(kMsgNewSetupLoaded));
+  return true;
+}
+
+bool DmFrameModel::OnSaveSetup() {
+  auto path = ui_.AskSavePath(SetupDialog(true));
+  return path && SaveSetup(*path);
+}
+
+}  // namespace datamanager
