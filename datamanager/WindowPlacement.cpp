@@ -63,6 +63,26 @@ Placement WindowPlacement::FromStored(const StoredPlacement& stored, int borderW
   return p;
 }
 
+bool WindowPlacement::RectUsable(std::string_view text, const std::vector<WindowRect>& screens) {
+  if (text.size() < 19) return false;
+  for (size_t pos : {0u, 5u, 10u, 15u}) {
+    const char c = text[pos];
+    if (!(c == '-' || c == '+' || (c >= '0' && c <= '9'))) return false;
+  }
+  const WindowRect r = ParseRect(text);
+  if (r.right <= r.left || r.bottom <= r.top) return false;
+  for (const WindowRect& s : screens)
+    if (r.left < s.right && s.left < r.right && r.top < s.bottom && s.top < r.bottom) return true;
+  return false;
+}
+
+Placement WindowPlacement::FromStored(const StoredPlacement& stored, int borderWidth,
+                                      int borderHeight, const std::vector<WindowRect>& screens) {
+  StoredPlacement checked = stored;
+  if (checked.rect && !RectUsable(*checked.rect, screens)) checked.rect.reset();
+  return FromStored(checked, borderWidth, borderHeight);
+}
+
 StoredPlacement WindowPlacement::ToStored(const Placement& current, bool hasStatusBar) {
   StoredPlacement s;
   s.rect = FormatRect(current.normal);

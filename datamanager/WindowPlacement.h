@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace datamanager {
 
@@ -49,6 +50,12 @@ class WindowPlacement {
   static Placement FromStored(const StoredPlacement& stored, int borderWidth, int borderHeight);
   // Shut-down: the values to store for the window's current placement;
   // "status" only when the frame has a status bar.
+  // The same, with a "Rect" that is short, not four numbers, empty or off
+  // every one of the screens treated as absent.
+  static Placement FromStored(const StoredPlacement& stored, int borderWidth, int borderHeight,
+                              const std::vector<WindowRect>& screens);
+  // Whether a stored "Rect" can be used on these screens.
+  static bool RectUsable(std::string_view text, const std::vector<WindowRect>& screens);
   static StoredPlacement ToStored(const Placement& current, bool hasStatusBar);
 
   // "%04d %04d %04d %04d" of left, top, right, bottom.

@@ -11,6 +11,7 @@
 #include "datamanager/DmMenus.h"
 #include "datamanager/DmPages.h"
 #include "datamanager/InstallWizardModel.h"
+#include "datamanager/ReceivedOptionsModel.h"
 #include "recorddb/ProductionTb.h"
 
 using namespace doctest;
@@ -438,4 +439,22 @@ TEST(ScaleFonts, ListsByCharacterSetAndMode) {
   EXPECT_EQ(frame.ScaleFontCodes(), (std::vector<uint8_t>{231, 227, 232}));
   EXPECT_NE(frame.FindScaleFont(227), nullptr);
   EXPECT_EQ(frame.FindScaleFont(3), nullptr);
+}
+
+TEST(ReceivedOptions, ReplaceChoiceIsEnabledOnlyForTheCurrentDatabase) {
+  ReceivedOptionsModel m(ReceivedChoice{});
+  EXPECT_EQ(m.Load(), 2);
+  EXPECT_EQ(m.Replace(), 1);
+  EXPECT_TRUE(m.ReplaceEnabled());
+  for (int load : {0, 1}) {
+    m.SetLoad(load);
+    EXPECT_FALSE(m.ReplaceEnabled()) << load;
+  }
+  m.SetReplace(0);
+  m.SetLoad(7);  // out of range: kept
+  EXPECT_EQ(m.Load(), 1);
+  m.SetLoad(2);
+  EXPECT_TRUE(m.ReplaceEnabled());
+  EXPECT_FALSE(m.Choice().useScaleRecords);
+  EXPECT_EQ(m.Choice().load, ReceivedLoad::CurrentDatabase);
 }

@@ -91,3 +91,29 @@ TEST(WindowPlacement, MinimisedFromMaximisedComesBackTheSame) {
   EXPECT_TRUE(next.restoreToMaximized);
   EXPECT_EQ(next.normal, closing.normal);
 }
+
+// A "Rect" read back that is short, not numbers, empty or off every screen
+// is treated as absent: the default rectangle, maximised.
+TEST(WindowPlacement, UnusableStoredRectIsIgnored) {
+  const std::vector<WindowRect> screens = {{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}};
+  struct Case {
+    const char* rect;
+    bool usable;
+  };
+  const Case cases[] = {
+      {"0050 0060 0700 0500", true},  {"2000 0100 2600 0700", true},
+      {"0050 0060 07", false},        {"", false},
+      {"abcd efgh ijkl mnop", false}, {"4000 4000 4500 4500", false},
+      {"0700 0500 0050 0060", false}, {"-100 -100 0000 0000", false},
+      {"-100 -100 0010 0010", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(W::RectUsable(c.rect, screens), c.usable) << c.rect;
+    StoredPlacement s;
+    s.rect = c.rect;
+    s.max = 0;
+    const Placement p = W::FromStored(s, 4, 4, screens);
+    EXPECT_EQ(p.normal, c.usable ? W::ParseRect(c.rect) : W::kDefaultRect) << c.rect;
+    EXPECT_EQ(p.showState, c.usable ? kShowNormal : kShowMaximized) << c.rect;
+  }
+}

@@ -1,0 +1,345 @@
+#include "datamanager/ui/DmMainFrame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "datamanager/DmMenus.h"
+#include "datamanager/DmMessages.h"
+#include "datamanager/WindowPlacement.h"
+#include "datamanager/ui/DmDialogs.h"
+#include "datamanager/ui/DmDocument.h"
+#include "datamanager/ui/DmPage.h"
+#include "framework/ui/CommandRouter.h"
+#include "framework/ui/MessageBox.h"
+#include "framework/ui/Text.h"
+#include "linkprotocol/HeadlessSessionUi.h"
+
+namespace datamanager::ui {
+
+namespace fu = framework::ui;
+
+namespace {
+
+fu::MenuItem ToMenuItem(const DmMenuItem& item) {
+  fu::MenuItem out;
+  out.text = QString::fromUtf8(item.text.c_str());
+  out.id = item.id;
+  for (const auto& sub : item.items) out.items.push_back(ToMenuItem(sub));
+  return out;
+}
+
+constexpr const char* kPlacementGroup = "Window size";
+
+}  // namespace
+
+DmMainFrame::DmMainFrame(Options options, QWidget* parent)
+    : MainFrame(SingleView, parent),
+      options_(std::move(options)),
+      ui_(this),
+      model_(options_.startDir, options_.setupEditing, ui_) {
+  setObjectName("BrimvaleMainFrame");
+  setWindowTitle("Brimvale");
+  ui_.SetFrame(&model_);
+  ui_.SetTitleSink([this](const std::string& title) {
+    setWindowTitle(fu::ToQt(title) + QStringLiteral(" - Brimvale"));
+  });
+  ui_.SetCloseSink([this] { QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection); });
+  model_.SetCanLeaveKeyboardPage([this] { return CanLeaveKeyboardPage(); });
+  auto* headless = new linkprotocol::HeadlessSessionUi;
+  defaultSession_.reset(headless);
+  model_.Rs232().SetSessionUi(headless);
+
+  auto* central = new QWidget(this);
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  tabBar_ = new QWidget(central);
+  tabBar_->setObjectName("154");
+  tabLayout_ = new QHBoxLayout(tabBar_);
+  tabLayout_->setContentsMargins(0, 3, 0, 3);
+  tabLayout_->setSpacing(1);
+  column->addWidget(tabBar_);
+  stack_ = new QStackedWidget(central);
+  column->addWidget(stack_, 1);
+  setCentralWidget(central);
+  statusBar()->showMessage(QStringLiteral("Ready"));
+
+  router().SetChain([this] {
+    DmPage* page = Page(switcher_.Current());
+    fu::View* view = page;
+    return std::vector<fu::CommandTarget*>{view, document_.get(), this,
+                                           static_cast<fu::CommandTarget*>(nullptr)};
+  });
+  RegisterCommands();
+}
+
+DmMainFrame::~DmMainFrame() {
+  if (!closed_) {
+    if (document_) document_->Doc().OnCloseDocument();
+    model_.Close();
+  }
+  // The pages are views of the document: they go first.
+  for (auto& [n, page] : pages_) delete page;
+  pages_.clear();
+}
+
+CDorrickZentaDoc& DmMainFrame::Doc() { return document_->Doc(); }
+
+DmPage* DmMainFrame::Page(int page) const {
+  auto it = pages_.find(page);
+  return it == pages_.end() ? nullptr : it->second;
+}
+
+QToolButton* DmMainFrame::Tab(int page) const {
+  auto it = tabs_.find(page);
+  return it == tabs_.end() ? nullptr : it->second;
+}
+
+void DmMainFrame::SetSessionUi(linkprotocol::LinkSessionUi* ui) {
+  model_.Rs232().SetSessionUi(ui ? ui : defaultSession_.get());
+}
+
+void DmMainFrame::ApplyPortDevices() {
+  QSettings settings;
+  settings.beginGroup("Ports");
+  for (int n = 1; n <= 4; ++n) {
+    const QString com = QStringLiteral("COM%1").arg(n);
+    const QString device = settings.value(com).toString();
+    if (!device.isEmpty()) model_.Rs232().SetPortDevice(com.toStdString(), device.toStdString());
+  }
+}
+
+bool DmMainFrame::Start() {
+  model_.Start();
+  ApplyPortDevices();
+  BuildTabBar();
+  RebuildMenus();
+  document_ = std::make_unique<DmDocument>(model_, ui_, options_.factory);
+  ui_.SetUpdateViews([this](int hint) { document_->UpdateAllViews(nullptr, hint); });
+  if (!document_->Doc().OnNewDocument(options_.currentDir)) {
+    closed_ = true;
+    model_.Close();
+    return false;
+  }
+  // The menus follow settings the wizard may have changed.
+  RebuildMenus();
+  CreateView(kPagePlu);
+  ShowView(0, kPagePlu);
+  PressTab(kPagePlu);
+  return true;
+}
+
+void DmMainFrame::BuildTabBar() {
+  for (auto& [n, b] : tabs_) delete b;
+  tabs_.clear();
+  while (QLayoutItem* item = tabLayout_->takeAt(0)) delete item;
+  for (int page : TabPages(model_.Settings())) {
+    const PageInfo& info = PageInfoOf(page);
+    auto* b = new QToolButton(tabBar_);
+    b->setObjectName(QString::number(info.command));
+    b->setText(QString::fromUtf8(info.name.data(), int(info.name.size())));
+    b->setToolTip(b->text());
+    b->setCheckable(true);
+    b->setAutoRaise(false);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setMinimumSize(100, 47);
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    QFont f = b->font();
+    f.setBold(true);
+    b->setFont(f);
+    // A click goes through the router as the Window menu's command does;
+    // the frame presses the right tab afterwards.
+    connect(b, &QToolButton::clicked, this, [this, page, cmd = info.command] {
+      if (!router().Dispatch(cmd)) PressTab(switcher_.Current());
+      (void)page;
+    });
+    tabLayout_->addWidget(b);
+    tabs_[page] = b;
+  }
+  tabLayout_->addStretch(1);
+}
+
+void DmMainFrame::RebuildMenus() {
+  fu::MenuTable table;
+  for (const auto& popup : MenuBarFor(model_.Settings(), model_.SetupEditing()))
+    table.push_back(ToMenuItem(popup));
+  SetMenuTable(std::move(table));
+}
+
+void DmMainFrame::RegisterCommands() {
+  for (const PageInfo& p : PageTable()) {
+    const int page = p.page;
+    OnCommand(p.command, [this, page] { ChoosePage(page); });
+    OnUpdate(p.command, [this, page](fu::CommandUi& ui) { ui.SetCheck(switcher_.Current() == page); });
+  }
+  OnCommand(32777, [this] { OnOptions(); });
+  OnCommand(32811, [this] { OnLabelSizes(); });
+  OnCommand(32781, [this] { model_.Rs232().EditSettings(); });
+  OnCommand(32815, [this] {
+    if (model_.OnLoadSetup()) RebuildMenus();
+  });
+  OnCommand(32814, [this] { model_.OnSaveSetup(); });
+  OnCommand(32785, [this] { OnFieldDefinitions(false); });
+  OnCommand(32817, [this] { OnFieldDefinitions(true); });
+  OnCommand(fu::id::AppAbout, [this] { OnAbout(); });
+}
+
+bool DmMainFrame::ChoosePage(int page) {
+  if (page < 1 || page > kPageCount) return false;
+  if (IsReportPage(page) && page != switcher_.Current()) {
+    const uint32_t refusal = ReportPageRefusal(Doc(), page, HasView(page));
+    if (refusal != 0) {
+      fu::MessageBox::ShowId(refusal, fu::MessageBox::Ok, fu::MessageBox::Warning, {}, this);
+      PressTab(switcher_.Current());
+      return false;
+    }
+  }
+  return switcher_.Switch(page);
+}
+
+bool DmMainFrame::CanLeaveKeyboardPage() {
+  if (switcher_.Current() != kPageKeyboard) return true;
+  DmPage* page = Page(kPageKeyboard);
+  return page == nullptr || page->QuerySave();
+}
+
+void DmMainFrame::CreateView(int page) {
+  if (HasView(page)) return;
+  DmPageContext ctx;
+  ctx.page = page;
+  ctx.doc = &Doc();
+  ctx.frame = &model_;
+  ctx.document = document_.get();
+  ctx.ui = &ui_;
+  ctx.insert = &insert_;
+  DmPage* view = MakeDmPage(ctx, stack_);
+  view->setObjectName(QStringLiteral("page%1").arg(page));
+  pages_[page] = view;
+  stack_->addWidget(view);
+  view->SetDocument(document_.get());
+  view->OnInitialUpdate();
+}
+
+void DmMainFrame::ShowView(int oldPage, int newPage) {
+  DmPage* old = Page(oldPage);
+  DmPage* now = Page(newPage);
+  if (now == nullptr) return;
+  if (old != nullptr && old != now) {
+    old->OnActivateView(false);
+    old->OnPageHidden();
+  }
+  stack_->setCurrentWidget(now);
+  now->OnActivateView(true);
+  now->OnPageShown();
+}
+
+void DmMainFrame::PressTab(int page) {
+  for (auto& [n, b] : tabs_) b->setChecked(n == page);
+}
+
+void DmMainFrame::RefreshReport(int page) {
+  if (DmPage* p = Page(page)) p->RefreshReport();
+}
+
+void DmMainFrame::OnOptions() {
+  if (RunOptionsDialog(this, model_, document_ ? &Doc() : nullptr)) {
+    model_.OnSettingsChanged();
+    RebuildMenus();
+    document_->UpdateAllViews(nullptr, 0);
+  }
+}
+
+void DmMainFrame::OnLabelSizes() {
+  if (RunLabelSizesDialog(this, model_.Settings())) {
+    model_.OnSettingsChanged();
+    document_->UpdateAllViews(nullptr, 0);
+  }
+}
+
+void DmMainFrame::OnFieldDefinitions(bool production) {
+  PluFieldMap& map = production ? model_.ProductionFields() : model_.PluFields();
+  if (RunFieldDefsDialog(this, map, production)) document_->UpdateAllViews(nullptr, 0);
+}
+
+void DmMainFrame::OnAbout() { RunAboutDialog(this); }
+
+void DmMainFrame::ShowWithSavedPlacement() {
+  QSettings settings;
+  settings.beginGroup(kPlacementGroup);
+  StoredPlacement stored;
+  if (settings.contains("Rect")) stored.rect = settings.value("Rect").toString().toStdString();
+  auto readInt = [&](const char* key) -> std::optional<int> {
+    if (!settings.contains(key)) return std::nullopt;
+    bool ok = false;
+    const int v = settings.value(key).toInt(&ok);
+    return ok ? std::optional<int>(v) : std::nullopt;
+  };
+  stored.icon = readInt("icon");
+  stored.max = readInt("max");
+  stored.status = readInt("status");
+  std::vector<WindowRect> screens;
+  for (QScreen* s : QGuiApplication::screens()) {
+    const QRect g = s->availableGeometry();
+    screens.push_back({g.left(), g.top(), g.right() + 1, g.bottom() + 1});
+  }
+  const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+  const Placement p = WindowPlacement::FromStored(stored, border, border, screens);
+  setGeometry(p.normal.left, p.normal.top, p.normal.right - p.normal.left,
+              p.normal.bottom - p.normal.top);
+  statusBar()->setVisible(p.statusBarVisible);
+  wasMaximized_ = p.restoreToMaximized;
+  if (p.showState == kShowMaximized)
+    showMaximized();
+  else if (p.showState == kShowMinNoActive || p.showState == kShowMinimized)
+    showMinimized();
+  else
+    show();
+}
+
+void DmMainFrame::SavePlacement() {
+  Placement p;
+  const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
+  p.normal = {g.left(), g.top(), g.right() + 1, g.bottom() + 1};
+  if (isMinimized()) {
+    p.showState = kShowMinimized;
+    p.restoreToMaximized = windowState().testFlag(Qt::WindowMaximized) || wasMaximized_;
+  } else if (isMaximized()) {
+    p.showState = kShowMaximized;
+  } else {
+    p.showState = kShowNormal;
+  }
+  p.statusBarVisible = statusBar()->isVisible();
+  const StoredPlacement s = WindowPlacement::ToStored(p, true);
+  QSettings settings;
+  settings.beginGroup(kPlacementGroup);
+  settings.setValue("Rect", QString::fromStdString(*s.rect));
+  settings.setValue("icon", s.icon.value_or(0));
+  settings.setValue("max", s.max.value_or(0));
+  if (s.status) settings.setValue("status", *s.status);
+}
+
+void DmMainFrame::closeEvent(QCloseEvent* event) {
+  if (closed_) {
+    event->accept();
+    return;
+  }
+  if (!CanLeaveKeyboardPage() || (document_ && !document_->SaveModified())) {
+    event->ignore();
+    return;
+  }
+  SavePlacement();
+  if (document_) document_->Doc().OnCloseDocument();
+  model_.Close();
+  closed_ = true;
+  event->accept();
+}
+
+}  // namespace datamanager::ui

@@ -1,0 +1,29 @@
+// The data manager's built pages, one line each:
+//   DM_PAGE(<page number 1..10>, <maker>)
+// The maker is a function of namespace datamanager::ui in the page's own
+// file:
+//   DmPage* <maker>(const DmPageContext& context, QWidget* parent);
+// (one maker may serve several pages: context.page says which). A page with
+// no line shows a text saying it is not built yet. Keep one line per slot.
+// No include guard: DmPage.cpp includes this list twice.
+
+// 1 PLUs
+
+// 2 Extra Messages
+
+// 3 Storage Instructions
+
+// 4 Nutrition
+
+// 5 Keyboard
+
+// 6 Comms
+DM_PAGE(6, MakeCommsPage)
+
+// 7 PLU List
+
+// 8 Extra Msg. List
+
+// 9 Production Report
+
+// 10 Cumulative Prod. Totals
