@@ -20,7 +20,8 @@
 #include "framework/ui/CommandRouter.h"
 #include "framework/ui/MessageBox.h"
 #include "framework/ui/Text.h"
-#include "linkprotocol/HeadlessSessionUi.h"
+#include "framework/ui/Application.h"
+#include "linkprotocol/ui/QtSessionUi.h"
 
 namespace datamanager::ui {
 
@@ -53,9 +54,17 @@ DmMainFrame::DmMainFrame(Options options, QWidget* parent)
   });
   ui_.SetCloseSink([this] { QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection); });
   model_.SetCanLeaveKeyboardPage([this] { return CanLeaveKeyboardPage(); });
-  auto* headless = new linkprotocol::HeadlessSessionUi;
-  defaultSession_.reset(headless);
-  model_.Rs232().SetSessionUi(headless);
+  auto* session = new linkprotocol::ui::QtSessionUi(framework::Program::DataManager, this);
+  session->SetProgressOptions([this] {
+    linkprotocol::ui::ProgressOptions o;
+    o.productionTotals = model_.Settings().GetUseProduction();
+    o.usaMexico = model_.Settings().GetScaleType() == CScaleSettings::kUsaMexico;
+    return o;
+  });
+  defaultSession_.reset(session);
+  model_.Rs232().SetSessionUi(session);
+  serialEditor_ = std::make_unique<linkprotocol::ui::QtSerialSettingsEditor>(this);
+  linkprotocol::CZentaRs232Link::SetDefaultSettingsEditor(serialEditor_.get());
 
   auto* central = new QWidget(this);
   auto* column = new QVBoxLayout(central);
@@ -75,8 +84,7 @@ DmMainFrame::DmMainFrame(Options options, QWidget* parent)
   router().SetChain([this] {
     DmPage* page = Page(switcher_.Current());
     fu::View* view = page;
-    return std::vector<fu::CommandTarget*>{view, document_.get(), this,
-                                           static_cast<fu::CommandTarget*>(nullptr)};
+    return std::vector<fu::CommandTarget*>{view, document_.get(), this, fu::Application::instance()};
   });
   RegisterCommands();
 }
@@ -86,6 +94,7 @@ DmMainFrame::~DmMainFrame() {
     if (document_) document_->Doc().OnCloseDocument();
     model_.Close();
   }
+  linkprotocol::CZentaRs232Link::SetDefaultSettingsEditor(nullptr);
   // The pages are views of the document: they go first.
   for (auto& [n, page] : pages_) delete page;
   pages_.clear();
@@ -145,16 +154,26 @@ void DmMainFrame::BuildTabBar() {
     const PageInfo& info = PageInfoOf(page);
     auto* b = new QToolButton(tabBar_);
     b->setObjectName(QString::number(info.command));
-    b->setText(QString::fromUtf8(info.name.data(), int(info.name.size())));
-    b->setToolTip(b->text());
+    QString text = QString::fromUtf8(info.name.data(), int(info.name.size()));
+    b->setToolTip(text);
+    QFont f = b->font();
+    f.setBold(true);
+    b->setFont(f);
+    // A name wider than the tab goes on two lines, broken at the space
+    // nearest its middle.
+    if (QFontMetrics(f).horizontalAdvance(text) > 90) {
+      int best = -1;
+      for (int i = 0; i < text.size(); ++i)
+        if (text[i] == ' ' && (best < 0 || std::abs(i - text.size() / 2) < std::abs(best - text.size() / 2)))
+          best = i;
+      if (best > 0) text[best] = '\n';
+    }
+    b->setText(text);
     b->setCheckable(true);
     b->setAutoRaise(false);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setMinimumSize(100, 47);
-    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    QFont f = b->font();
-    f.setBold(true);
-    b->setFont(f);
+    b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     // A click goes through the router as the Window menu's command does;
     // the frame presses the right tab afterwards.
     connect(b, &QToolButton::clicked, this, [this, page, cmd = info.command] {

@@ -12,6 +12,7 @@
 #include "datamanager/DescEditor.h"
 #include "datamanager/DmFrameModel.h"
 #include "datamanager/DmPages.h"
+#include "datamanager/DorrickZentaDoc.h"
 #include "datamanager/ui/DmQtUi.h"
 #include "framework/ui/MainFrame.h"
 
@@ -21,7 +22,10 @@ class QHBoxLayout;
 
 namespace linkprotocol {
 class LinkSessionUi;
+namespace ui {
+class QtSerialSettingsEditor;
 }
+}  // namespace linkprotocol
 
 namespace datamanager::ui {
 
@@ -98,6 +102,7 @@ class DmMainFrame : public framework::ui::MainFrame, public PageHost {
   QWidget* tabBar_ = nullptr;
   QHBoxLayout* tabLayout_ = nullptr;
   std::unique_ptr<linkprotocol::LinkSessionUi> defaultSession_;
+  std::unique_ptr<linkprotocol::ui::QtSerialSettingsEditor> serialEditor_;
   bool closed_ = false;
   bool wasMaximized_ = false;
 };

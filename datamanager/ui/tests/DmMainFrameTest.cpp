@@ -1,0 +1,149 @@
+// The main frame started on a shop database: every tab, the report pages'
+// checks, the menus by options and switch, and the window placement.
+#include <QAction>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "DmFixture.h"
+#include "datamanager/DmPages.h"
+#include "datamanager/ui/DmDocument.h"
+#include "datamanager/ui/DmPage.h"
+#include "framework/ui/CommandRouter.h"
+#include "framework/ui/testsupport/Responders.h"
+#include "framework/ui/testsupport/Screenshot.h"
+
+using namespace dmui;
+using namespace datamanager;
+using datamanager::ui::DmPage;
+using framework::ui::CommandRouter;
+using framework::ui::test::MessageRecorder;
+using framework::ui::test::SaveScreenshot;
+
+namespace {
+
+bool TabPressed(DmMainFrame& f, int page) {
+  QToolButton* b = f.Tab(page);
+  return b != nullptr && b->isChecked();
+}
+
+int PressedTabs(DmMainFrame& f) {
+  int n = 0;
+  for (int p = 1; p <= kPageCount; ++p) n += f.Tab(p) && f.Tab(p)->isChecked();
+  return n;
+}
+
+}  // namespace
+
+TEST(DmMainFrame, StartsOnTheShopDatabaseAndShowsEveryTab) {
+  ShopFolder shop;
+  shop.MakeShop();
+  auto frame = shop.Open();
+  EXPECT_TRUE(frame->windowTitle().startsWith("SHOP.zdb")) << frame->windowTitle().toStdString();
+  EXPECT_EQ(frame->CurrentPage(), kPagePlu);
+  EXPECT_TRUE(TabPressed(*frame, kPagePlu));
+  MessageRecorder messages;
+  for (int page : TabPages(frame->Model().Settings())) {
+    SCOPED_TRACE(page);
+    QTest::mouseClick(frame->Tab(page), Qt::LeftButton);
+    EXPECT_EQ(frame->CurrentPage(), page);
+    ASSERT_NE(frame->Page(page), nullptr);
+    EXPECT_TRUE(frame->Page(page)->isVisible());
+    EXPECT_TRUE(TabPressed(*frame, page));
+    EXPECT_EQ(PressedTabs(*frame), 1);
+    EXPECT_EQ(frame->Bar(), PageInfoOf(page).bar);
+    SaveScreenshot(*frame, QStringLiteral("brimvale_Page%1").arg(page, 2, 10, QChar('0')));
+  }
+  EXPECT_TRUE(messages.ids().empty());
+  // Pages are kept: the PLU page is the same widget when chosen again.
+  DmPage* plu = frame->Page(kPagePlu);
+  EXPECT_TRUE(frame->router().Dispatch(32771));
+  EXPECT_EQ(frame->Page(kPagePlu), plu);
+  EXPECT_EQ(frame->CurrentPage(), kPagePlu);
+  // The showing page is first in the command chain.
+  auto chain = frame->router().chain();
+  ASSERT_FALSE(chain.empty());
+  EXPECT_EQ(chain.front(), static_cast<framework::ui::CommandTarget*>(plu));
+}
+
+TEST(DmMainFrame, AReportPageWithoutDataKeepsTheCurrentPage) {
+  ShopFolder shop;
+  shop.MakeShop(AllOptions(), false);
+  auto frame = shop.Open();
+  ASSERT_TRUE(frame->ChoosePage(kPageComms));
+  MessageRecorder messages;
+  QTest::mouseClick(frame->Tab(kPageCumulative), Qt::LeftButton);
+  EXPECT_EQ(messages.ids(), (std::vector<uint32_t>{62058u}));
+  EXPECT_EQ(frame->CurrentPage(), kPageComms);
+  EXPECT_TRUE(TabPressed(*frame, kPageComms));
+  EXPECT_EQ(PressedTabs(*frame), 1);
+  EXPECT_FALSE(frame->HasView(kPageCumulative));
+}
+
+TEST(DmMainFrame, TabsAndMenusFollowTheOptionsAndTheSwitch) {
+  struct Case {
+    bool setupEditing;
+    bool allOptions;
+    std::vector<uint32_t> present, absent;
+  };
+  const Case cases[] = {
+      {false, false, {32771, 32772, 32773, 32782, 32778, 32812, 32777}, {32820, 32810, 32816, 32824, 32785, 32819, 32802}},
+      {true, true, {32820, 32810, 32816, 32824, 32785, 32819, 32802, 32817}, {32826, 32827}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setupEditing);
+    ShopFolder shop;
+    shop.MakeShop(c.allOptions ? AllOptions() : CScaleSettings());
+    auto frame = shop.Open(c.setupEditing);
+    for (uint32_t id : c.present) EXPECT_NE(CommandRouter::FindAction(*frame->menuBar(), id), nullptr) << id;
+    for (uint32_t id : c.absent) EXPECT_EQ(CommandRouter::FindAction(*frame->menuBar(), id), nullptr) << id;
+    // The tab bar has exactly the tab set, left to right without gaps.
+    const std::vector<int> tabs = TabPages(frame->Model().Settings());
+    int x = -1;
+    for (int p = 1; p <= kPageCount; ++p) {
+      const bool has = std::find(tabs.begin(), tabs.end(), p) != tabs.end();
+      EXPECT_EQ(frame->Tab(p) != nullptr, has) << p;
+      if (has) {
+        EXPECT_GT(frame->Tab(p)->x(), x);
+        x = frame->Tab(p)->x();
+      }
+    }
+    SaveScreenshot(*frame, c.setupEditing ? "brimvale_MainFrame_setup" : "brimvale_MainFrame_user");
+  }
+}
+
+TEST(DmMainFrame, PlacementIsKeptAndAnUnusableOneIgnored) {
+  ShopFolder shop;
+  shop.MakeShop();
+  {
+    QSettings s;
+    s.beginGroup("Window size");
+    s.setValue("Rect", "0040 0050 1240 0750");
+    s.setValue("icon", 0);
+    s.setValue("max", 0);
+    s.setValue("status", 1);
+  }
+  {
+    auto frame = shop.Open(false, false);
+    ASSERT_TRUE(frame->Start());
+    frame->ShowWithSavedPlacement();
+    QApplication::processEvents();
+    EXPECT_EQ(frame->width(), 1200);
+    EXPECT_FALSE(frame->isMaximized());
+    frame->close();
+  }
+  {
+    QSettings s;
+    s.beginGroup("Window size");
+    EXPECT_EQ(s.value("max").toInt(), 0);
+    EXPECT_EQ(s.value("Rect").toString().size(), 19);
+    s.setValue("Rect", "0040 00");
+  }
+  auto frame = shop.Open(false, false);
+  ASSERT_TRUE(frame->Start());
+  frame->ShowWithSavedPlacement();
+  QApplication::processEvents();
+  EXPECT_TRUE(frame->isMaximized() || frame->windowState().testFlag(Qt::WindowMaximized));
+}
