@@ -148,6 +148,7 @@ CSendModeDlg::CSendModeDlg(Program program, bool addMode, QWidget* parent) : Dia
   if (program == Program::DataManager)
     top->addWidget(Static(QStringLiteral("Note: keyboard and store name data are always overwritten.")));
   top->addWidget(MakeOkCancel());
+  setMinimumWidth(fontMetrics().horizontalAdvance(QString(40, QLatin1Char('x'))));
 }
 
 // --- Start Comms on Scale -------------------------------------------------------------

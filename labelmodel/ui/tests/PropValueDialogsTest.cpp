@@ -167,6 +167,7 @@ TEST(PropValueDialogs, DataManagerFormIsItsOwnTemplateWithTheSameCaption) {
   EXPECT_EQ(manager.templateId(), 134);
   EXPECT_EQ(editor.templateId(), 104);
   EXPECT_EQ(manager.windowTitle(), editor.windowTitle());
+  SaveScreenshot(manager, "labelmodel_SetPropertyValue_134");
 }
 
 TEST(PropValueDialogs, FontSizeExchangesCodeSizeAndFlags) {
