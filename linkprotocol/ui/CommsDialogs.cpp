@@ -126,8 +126,11 @@ bool CCommsLinkDlg::OnChangeFile() {
   request.filter = QStringLiteral("Text files (*.txt) |*.txt|All files (*.*) |*.*||");
   FileDialog files(request);
   if (!files.Exec(this)) return false;
-  s_.logFile = framework::ui::FromQt(files.path());
-  // The chosen file starts empty.
+  const std::string chosen = framework::ui::FromQt(files.path());
+  // Choosing the file in use again keeps what it has logged.
+  if (chosen == s_.logFile) return true;
+  s_.logFile = chosen;
+  // A newly chosen file starts empty.
   std::ofstream(files.fsPath(), std::ios::binary | std::ios::trunc);
   ShowLogFile();
   return true;

@@ -177,6 +177,26 @@ TEST(CommsLinkDlg, TurningTheLogOnWithoutAFileAsksForOne) {
     EXPECT_EQ(link.m_strLogFile, c.file);
   }
   EXPECT_EQ(std::filesystem::file_size(chosen.toStdString()), 0u) << "a chosen file starts empty";
+
+  // Choosing the file in use again through "Change File..." keeps its log.
+  {
+    std::ofstream(chosen.toStdString()) << "logged";
+  }
+  CZentaRs232Link link(Program::DataManager);
+  link.m_bLogOn = true;
+  link.m_strLogFile = chosen.toStdString();
+  QtSerialSettingsEditor editor;
+  link.SetSettingsEditor(&editor);
+  FileChooser files({framework::ui::FileDialog::Answer{chosen, 1}});
+  MessageRecorder messages({result::Yes});
+  Answer answer([&](Dialog& d) {
+    Click(d, CCommsLinkDlg::kChangeFile);
+    ASSERT_EQ(files.requests().size(), 1u);
+    EXPECT_EQ(files.requests()[0].fileName, chosen) << "the current file is offered";
+    Click(d, result::Ok);
+  });
+  ASSERT_TRUE(link.EditSettings());
+  EXPECT_EQ(std::filesystem::file_size(chosen.toStdString()), 6u);
 }
 
 TEST(CommsLinkDlg, ALogOnWithoutAFileLogsNothing) {
