@@ -18,8 +18,10 @@
 #include "datamanager/DorrickZentaDoc.h"
 #include "datamanager/KbdDraw.h"
 #include "datamanager/KeyFields.h"
+#include "datamanager/ui/DmEditContext.h"
 #include "datamanager/ui/KeyTemplateDlg.h"
 #include "datamanager/ui/PainterTwipSink.h"
+#include "datamanager/ui/SelectDialogs.h"
 #include "framework/ui/Clipboard.h"
 #include "framework/ui/CommandIds.h"
 #include "framework/ui/MessageBox.h"
@@ -457,6 +459,10 @@ KbdPage::KbdPage(CDorrickZentaDoc& doc, DmFrame& frame, QWidget* parent) : QWidg
   connect(view_, &KbdView::stateChanged, this, &KbdPage::UpdateBar);
   view_->SetBarsHider([this](bool hide) { bar_->setVisible(!hide); });
   UpdateBar();
+}
+
+void KbdPage::SetEditContext(const DmEditContext& ctx) {
+  view_->SetPluChooser([ctx, this](uint32_t current) { return RunSelectPlu(ctx, current, this); });
 }
 
 void KbdPage::UpdateBar() {

@@ -22,6 +22,8 @@ class DmFrame;
 
 namespace datamanager::ui {
 
+struct DmEditContext;
+
 // Command ids of the keyboard page.
 namespace kbdcmd {
 inline constexpr uint32_t EditKey = 32786;
@@ -130,6 +132,8 @@ class KbdPage : public QWidget {
   // The bar's buttons follow the view's state.
   void UpdateBar();
   bool QuerySave() { return view_->QuerySave(); }
+  // Select... of the Key Template Settings dialog opens Select PLU on ctx.
+  void SetEditContext(const DmEditContext& ctx);
 
  private:
   KbdView* view_;

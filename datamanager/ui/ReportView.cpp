@@ -18,7 +18,9 @@
 #include <cmath>
 
 #include "datamanager/DorrickZentaDoc.h"
+#include "datamanager/ui/DmEditContext.h"
 #include "datamanager/ui/PainterTwipSink.h"
+#include "datamanager/ui/SelectDialogs.h"
 #include "framework/ui/CommandIds.h"
 #include "framework/ui/FileDialog.h"
 #include "framework/ui/MessageBox.h"
@@ -345,6 +347,13 @@ ReportPage::ReportPage(CDorrickZentaDoc& doc, DmFrame& frame, const PluFieldMap*
   connect(view_, &ReportView::stateChanged, this, &ReportPage::UpdateBar);
   view_->SetBarsHider([this](bool hide) { bar_->setVisible(!hide); });
   UpdateBar();
+}
+
+void ReportPage::SetEditContext(const DmEditContext& ctx) {
+  view_->Ui().pluChooser = [ctx, this](uint32_t current) { return RunSelectPlu(ctx, current, this); };
+  view_->Ui().messageChooser = [ctx, this](uint32_t current) {
+    return RunSelectRecord(ctx, NumberedKind::ExtraMessages, current, this);
+  };
 }
 
 void ReportPage::UpdateBar() {

@@ -26,6 +26,8 @@ class DmFrame;
 
 namespace datamanager::ui {
 
+struct DmEditContext;
+
 namespace reportcmd {
 inline constexpr uint32_t NextPage = 32821;
 inline constexpr uint32_t PrevPage = 32823;
@@ -138,6 +140,8 @@ class ReportPage : public QWidget {
   ReportView& View() { return *view_; }
   QWidget& Bar() { return *bar_; }
   void UpdateBar();
+  // The two Select... open Select PLU (or Select Extra Message) on ctx.
+  void SetEditContext(const DmEditContext& ctx);
 
  private:
   ReportView* view_;

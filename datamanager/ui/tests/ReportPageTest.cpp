@@ -7,6 +7,8 @@
 #include <QDateTimeEdit>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -20,7 +22,10 @@
 #include "datamanager/MessageRec.h"
 #include "datamanager/ProdReport.h"
 #include "datamanager/tests/DocFixture.h"
+#include "datamanager/ui/DmEditContext.h"
+#include "datamanager/ui/PluListControl.h"
 #include "datamanager/ui/ReportView.h"
+#include "datamanager/ui/SelectDialogs.h"
 #include "framework/ui/testsupport/Responders.h"
 #include "framework/ui/testsupport/Screenshot.h"
 #include "recorddb/ObjDBTable.h"
@@ -224,6 +229,40 @@ TEST(ReportPages, BarPagesThroughAndPreviewHidesIt) {
   EXPECT_EQ(previewed, 1);
   EXPECT_TRUE(hidden) << "the bar is hidden during the preview";
   EXPECT_TRUE(page->Bar().isVisible()) << "and back after it";
+}
+
+TEST(ReportPages, SelectButtonsNarrowTheRange) {
+  ReportFixture f;
+  f.AddPlus(120);
+  for (uint32_t m = 1; m <= 9; ++m) f.AddMessage(m, std::string("\x0D\x03") + "MESSAGE " + std::to_string(m));
+  DescInsertState insert;
+  const DmEditContext ctx{&f.doc, &f.pluFields, &f.frame.settings, &insert};
+  auto page = f.Open(kPluListReport);
+  page->SetEditContext(ctx);
+  fui::Dialog::SetResponder([](fui::Dialog& d) {
+    EXPECT_EQ(d.windowTitle(), "Select PLU");
+    static_cast<SelectPluDialog&>(d).List().NumberBox()->setText("100");
+    d.ControlAs<QPushButton>(fui::result::Ok)->click();
+  });
+  page->findChild<QPushButton*>("32820")->click();
+  fui::Dialog::SetResponder({});
+  EXPECT_EQ(page->findChild<QLabel*>("1114")->text(), "100");
+  EXPECT_EQ(page->View().Model().PageCount(), 2) << "100 PLUs on two pages";
+
+  auto messages = f.Open(kExMsgListReport);
+  messages->SetEditContext(ctx);
+  int opened = 0;
+  fui::Dialog::SetResponder([&](fui::Dialog& d) {
+    ++opened;
+    auto* list = d.ControlAs<QListView>(1005);
+    ASSERT_NE(list, nullptr);
+    list->setCurrentIndex(list->model()->index(3, 0));  // message 4
+    d.ControlAs<QPushButton>(fui::result::Ok)->click();
+  });
+  messages->findChild<QPushButton*>("32819")->click();
+  fui::Dialog::SetResponder({});
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(messages->findChild<QLabel*>("1113")->text(), "4");
 }
 
 TEST(ReportPages, ExportFromTheBar) {
