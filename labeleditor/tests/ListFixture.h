@@ -147,16 +147,19 @@ inline labelmodel::CDib MonoBitmap(int width, int height, uint8_t seed = 0x5A) {
 }
 
 struct TestDoc : TransferHost, ListDocument {
-  explicit TestDoc(uint16_t model, ScriptedUi& ui) : ui(ui) {
+  // transferUi: the transfers' questions (default: the scripted ui).
+  explicit TestDoc(uint16_t model, ScriptedUi& ui, TransferUi* transferUi = nullptr)
+      : ui(ui), transferUi(transferUi ? *transferUi : ui) {
     ctx.Gen().m_ModelCode = model;
     ctx.Gen().m_FirstLabelNo = 1;
     ctx.Gen().m_MaxLabels = 20;
   }
   ScriptedUi& ui;
+  TransferUi& transferUi;
   labelmodel::BasicLabelContext ctx;
   GenSetupTableSettings settings{ctx.Setup()};
   CZentaDB db{ctx, settings};
-  CLabelTransfers transfers{*this, ui};
+  CLabelTransfers transfers{*this, transferUi};
   std::vector<std::unique_ptr<labelmodel::CTovLabel>> labels;
   linkprotocol::CZentaLink* serial = nullptr;
   netlink::CIdEnqLinkList* site = nullptr;

@@ -9,6 +9,7 @@
 #include "labeleditor/ui/ListDialogs.h"
 #include "labelmodel/LogoTb.h"
 #include "labelmodel/ui/DibImage.h"
+#include "netlink/ui/NetLinkDialogs.h"
 
 namespace labeleditor::ui {
 
@@ -38,7 +39,10 @@ bool QtListUi::AskYesNo(uint32_t id, const std::string& text) {
 
 std::optional<uint32_t> QtListUi::SpecifyLabelNumber(uint32_t proposed, uint32_t min, uint32_t max) {
   if (specifyLabelNumber) return specifyLabelNumber(proposed, min, max);
-  return proposed;
+  netlink::ui::CNumberEntryDlg dlg(netlink::ui::CNumberEntryDlg::LabelFormat, {min, max}, false, parent_);
+  dlg.m_Number = proposed;
+  if (dlg.Exec() != result::Ok) return std::nullopt;
+  return dlg.number();
 }
 
 bool QtListUi::SpecifyLogo(uint32_t& number, std::string& name, uint32_t min, uint32_t max) {
@@ -111,13 +115,40 @@ std::optional<ReceivedChoice> QtListUi::AskReceivedFileOptions(const ReceivedCou
 
 bool QtListUi::AskReceiveOptions(NetReceiveChoice& choice) {
   if (receiveOptions) return receiveOptions(choice);
+  netlink::ReceiveOptions o;
+  o.formats = choice.labels;
+  o.allFormats = choice.allLabels;
+  o.formatNo = choice.labelNo;
+  o.logos = choice.logos;
+  o.allLogos = choice.allLogos;
+  o.logoNo = choice.logoNo;
+  o.titles = choice.titles;
+  o.allTitles = choice.allTitles;
+  o.titleNo = choice.titleNo;
+  const auto& gen = ctx_.Gen();
+  netlink::ui::CReceiveDataDlg dlg(o, gen.m_ModelCode,
+                                   netlink::FormatNumberRange(gen.m_FirstLabelNo, gen.m_MaxLabels), parent_);
+  if (dlg.Exec() != result::Ok) return false;
+  const netlink::ReceiveOptions& r = dlg.options();
+  choice.labels = r.formats;
+  choice.allLabels = r.allFormats;
+  choice.labelNo = r.formatNo;
+  choice.logos = r.logos;
+  choice.allLogos = r.allLogos;
+  choice.logoNo = r.logoNo;
+  choice.titles = r.titles;
+  choice.allTitles = r.allTitles;
+  choice.titleNo = r.titleNo;
   return true;
 }
 
 std::optional<std::vector<size_t>> QtListUi::ChooseFtpFolders(const std::vector<netlink::CFtpFolder>& folders,
                                                               bool single, size_t preselected) {
   if (ftpFolders) return ftpFolders(folders, single, preselected);
-  return std::vector<size_t>{preselected};
+  // The list may be edited in the dialog; the site setup keeps its own.
+  std::vector<netlink::CFtpFolder> copy = folders;
+  size_t remembered = preselected;
+  return netlink::ui::ChooseFtpFolders(copy, single, remembered, parent_);
 }
 
 std::optional<std::filesystem::path> QtListUi::ChooseOpenFile(const std::string& title, const std::string& defExt,
@@ -134,7 +165,7 @@ std::optional<std::filesystem::path> QtListUi::ChooseOpenFile(const std::string&
 
 std::optional<uint16_t> QtListUi::Choose(const netlink::CIdEnqLinkList& list, bool allAllowed) {
   if (selectScale) return selectScale(list, allAllowed);
-  return allAllowed ? std::optional<uint16_t>(0) : std::nullopt;
+  return netlink::ui::QtScaleChooser(parent_).Choose(list, allAllowed);
 }
 
 namespace {

@@ -2,10 +2,10 @@
 // The list window's dialogs, questions and clipboard with the program's
 // windows: message boxes by string id, the small dialogs of ListDialogs.h,
 // file dialogs with the list's filter strings, logos as bitmaps and titles
-// as text on the clipboard. The dialogs that other windows own (the number
-// dialog 269, Received File Options, Recieve Data from Scale, the FTP folder
-// list, Select Scale) are set by the frame as functions; until one is set
-// its proposal is taken as it stands.
+// as text on the clipboard; the number dialog (269), "Recieve Data from
+// Scale", the FTP folder list and Select Scale of the network link dialogs.
+// A function set below replaces its dialog (the frame sets "Received File
+// Options"; without it the proposal is taken as it stands).
 #include <QPointer>
 #include <QWidget>
 #include <functional>

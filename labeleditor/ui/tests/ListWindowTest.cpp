@@ -35,6 +35,8 @@
 #include "linkprotocol/ZentaRs232Link.h"
 #include "linkprotocol/ui/CommsDialogs.h"
 #include "linkprotocol/ui/QtSessionUi.h"
+#include "netlink/tests/NetSite.h"
+#include "netlink/ui/NetLinkDialogs.h"
 #include "scalesim/SimScale.h"
 #include "scalesim/SimTransport.h"
 
@@ -429,6 +431,100 @@ TEST(ListWindow, NewTitleThroughTheDialog) {
   EXPECT_EQ(messages.texts(), QStringList{"Send updated data to scales?"});
   EXPECT_EQ(view.ItemModel().rowCount(), 2);
   EXPECT_EQ(view.Model().SelectedNumber(), 2u);
+}
+
+TEST(ListWindow, SendsLogosToAFleetAndReceivesThemBackThroughTheDialogs) {
+  netlink::testing::NetSite site;
+  site.Add(10);
+  site.Add(10);
+  site.Start();
+  netlink::ui::UseQtProgressDialog(site.list);
+  ScriptedUi scripted;
+  labelmodel::BasicLabelContext uiCtx;
+  uiCtx.Gen().m_ModelCode = 10;
+  QtListUi ui(uiCtx);
+  ui.selectScale = [](const netlink::CIdEnqLinkList&, bool) -> std::optional<uint16_t> { return 0; };
+  TestDoc doc(10, scripted, &ui);
+  doc.site = &site.list;
+  for (uint32_t n : {1, 2, 3}) doc.AddLogo(n, 64, 32);
+  CMainListView view(doc, ui);
+  view.OnInitialUpdate();
+  view.SetTab(1);
+  bool sawProgress = false;
+  {
+    Answer answer(
+        [&](Dialog& d) {
+          if (qobject_cast<netlink::ui::CNetCommsDlg*>(&d)) {
+            if (!sawProgress) SaveScreenshot(d, QStringLiteral("labeleditor_List_network_progress"));
+            sawProgress = true;
+          }
+        },
+        true);
+    MessageRecorder messages;
+    ASSERT_TRUE(view.RunCommand(cmd::kSendAllLogos));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join("|").toStdString();
+  }
+  EXPECT_TRUE(sawProgress);
+  for (size_t i = 0; i < 2; ++i)
+    EXPECT_EQ(site.Scale(i).Records(scalesim::NetKind::Logo).size(), 3u) << i;
+
+  // Into an empty document: logos only, through "Recieve Data from Scale".
+  QtListUi backUi(uiCtx);
+  backUi.selectScale = [](const netlink::CIdEnqLinkList&, bool) -> std::optional<uint16_t> { return 1; };
+  TestDoc back(10, scripted, &backUi);
+  back.site = &site.list;
+  CMainListView backView(back, backUi);
+  backView.OnInitialUpdate();
+  bool sawOptions = false;
+  {
+    Answer answer(
+        [&](Dialog& d) {
+          if (qobject_cast<netlink::ui::CReceiveDataDlg*>(&d)) {
+            sawOptions = true;
+            SaveScreenshot(d, QStringLiteral("labeleditor_ReceiveData"));
+            auto uncheck = [&](int id) {
+              auto* b = d.ControlAs<QAbstractButton>(id);
+              if (b->isChecked()) QTest::mouseClick(b, Qt::LeftButton);
+            };
+            uncheck(netlink::ui::CReceiveDataDlg::kFormats);
+            uncheck(netlink::ui::CReceiveDataDlg::kTitles);
+            Click(d, result::Ok);
+          }
+        },
+        true);
+    MessageRecorder messages({result::Ok});
+    ASSERT_TRUE(backView.RunCommand(cmd::kReceive));
+  }
+  EXPECT_TRUE(sawOptions);
+  EXPECT_EQ(back.db.GetTable(32)->GetRecordCount(), 3u);
+  EXPECT_EQ(back.db.GetTable(31)->GetRecordCount(), 0u);
+  EXPECT_EQ(back.modified, 1);
+  backView.SetTab(1);
+  EXPECT_EQ(backView.ItemModel().rowCount(), 3);
+}
+
+TEST(ListWindow, NewLabelAsksForItsNumber) {
+  ScriptedUi scripted;
+  TestDoc doc(7, scripted);
+  doc.ctx.Gen().m_MaxLabels = 5;
+  doc.MakeLabel(0, "A");
+  QtListUi ui(doc.ctx);
+  CMainListView view(doc, ui);
+  view.OnInitialUpdate();
+  {
+    Answer answer([](Dialog& d) {
+      auto* number = d.ControlAs<QLineEdit>(netlink::ui::CNumberEntryDlg::kNumber);
+      EXPECT_EQ(number->text(), "2");
+      SaveScreenshot(d, QStringLiteral("labeleditor_SpecifyLabelNumber"));
+      number->setText("4");
+      Click(d, result::Ok);
+    });
+    ASSERT_TRUE(view.RunCommand(cmd::kNewLabel));
+  }
+  EXPECT_EQ(doc.calls, (std::vector<std::string>{"open 4"}));
+  Answer cancel([](Dialog& d) { Click(d, result::Cancel); });
+  ASSERT_TRUE(view.RunCommand(cmd::kNewLabel));
+  EXPECT_EQ(doc.calls.size(), 1u);
 }
 
 }  // namespace
