@@ -50,6 +50,8 @@ struct SerialRig {
   explicit SerialRig(scalesim::SimConfig cfg) {
     auto t = std::make_unique<scalesim::PtyTransport>();
     link.m_strPort = t->Address();
+    // The link's log stays out of the working folder.
+    link.m_strLogFile = (logDir.path / "Comms.txt").string();
     linkprotocol::LinkTimeouts to;
     to.ackTimeout = 2000ms;
     to.readLimitTime = 2000ms;
@@ -72,6 +74,7 @@ struct SerialRig {
     }
     return out;
   }
+  TempDir logDir;
   linkprotocol::CZentaRs232Link link{framework::Program::LabelEditor};
   linkprotocol::HeadlessSessionUi session;
   std::unique_ptr<scalesim::SimScale> sim;

@@ -228,6 +228,8 @@ TEST(ListWindow, SendsAllLabelsToASimulatedScaleWithTheProgressDialog) {
   auto transport = std::make_unique<scalesim::PtyTransport>();
   linkprotocol::CZentaRs232Link link(framework::Program::LabelEditor);
   link.m_strPort = transport->Address();
+  QTemporaryDir logDir;
+  link.m_strLogFile = logDir.filePath("Comms.txt").toStdString();
   linkprotocol::LinkTimeouts t;
   t.ackTimeout = 2000ms;
   t.readLimitTime = 2000ms;
