@@ -205,6 +205,10 @@ NutritionEditModel::NutritionEditModel(const CNutritionDataRec* source, uint32_t
     percents[i] = std::to_string(work.GetPercent(i + 1));
     units[i] = work.GetUnit(i + 1) ? 1 : 0;
   }
+  // A new record weighs in grams, cholesterol and sodium (slots 3 and 4)
+  // in milligrams.
+  if (!source)
+    for (int i = 0; i < kSlots; ++i) units[i] = i == 2 || i == 3 ? 0 : 1;
 }
 
 bool NutritionEditModel::OnOK(DmEditUi& ui) {

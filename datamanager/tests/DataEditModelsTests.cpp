@@ -337,6 +337,10 @@ TEST(NumberedPageModel, NutritionRecordsAndNzPanel) {
   auto& table = d.Table(24);
   NumberedPageModel page(table, NumberedKind::Nutrition, d.ui);
   NutritionEditModel dlg(nullptr, 1, false);
+  EXPECT_EQ(dlg.units[0], 1);  // grams
+  EXPECT_EQ(dlg.units[2], 0);  // cholesterol in milligrams
+  EXPECT_EQ(dlg.units[3], 0);  // sodium in milligrams
+  EXPECT_EQ(dlg.units[13], 1);
   dlg.name = "";
   EXPECT_FALSE(dlg.OnOK(d.ui));
   EXPECT_EQ(d.ui.texts.back(), "You must specify a name!");

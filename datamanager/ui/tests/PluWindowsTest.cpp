@@ -70,7 +70,7 @@ TEST(PluPage, FindsPlusByNumberAndByName) {
   EXPECT_EQ(*page.SelectedPlu(), 1510u);
   EXPECT_EQ(list.Model().SelectedRow() - list.Model().ScrollPos(), 7u);
   EXPECT_EQ(list.SearchBox()->currentText(), "ITEM 1510");
-  SaveScreenshot(page, "dm-plu-page");
+  SaveScreenshot(page, "brimvale_PluPage");
   // A number above the highest PLU number is undone at once.
   list.NumberBox()->clear();
   QTest::keyClicks(list.NumberBox(), "1234567");
@@ -89,7 +89,7 @@ TEST(PluPage, FindsPlusByNumberAndByName) {
   EXPECT_EQ(list.List()->model()->rowCount(), 1);
   ASSERT_TRUE(page.SelectedPlu());
   EXPECT_EQ(*page.SelectedPlu(), 50u);
-  SaveScreenshot(page, "dm-plu-page-filtered");
+  SaveScreenshot(page, "brimvale_PluPage_Filtered");
   list.KeepSearchText();
   EXPECT_EQ(list.SearchBox()->count(), 1);
   list.SearchBox()->setEditText(QString());
@@ -123,7 +123,7 @@ TEST(PluPage, EditPluTypesTextAndPriceThatSurviveReopening) {
       QTest::keyClicks(&editor, "FRESH TODAY");
       EXPECT_EQ(dlg.Model().Editor().LineCount(), 2u);
       EXPECT_NE(LabelText(d, 112).indexOf("Description Length = "), -1);
-      SaveScreenshot(d, "dm-edit-plu");
+      SaveScreenshot(d, "brimvale_EditPlu");
       const int price = GridControl(dlg, 1010);
       ASSERT_NE(price, 0);
       Type(d, price, "3.45");
@@ -190,7 +190,7 @@ TEST(ChangePriceDialog, StoresEachChangedPriceAsItMoves) {
                          EXPECT_EQ(LabelText(d, 111), "20");
                          EXPECT_EQ(LabelText(d, 110), "BANANAS");
                          EXPECT_EQ(d.ControlAs<QLineEdit>(1076)->text(), "1.02");
-                         SaveScreenshot(d, "dm-change-price");
+                         SaveScreenshot(d, "brimvale_ChangePrice");
                          Type(d, 1076, "1.5");
                          Click(d, 1069);  // Next stores 150 for PLU 20
                          EXPECT_EQ(LabelText(d, 111), "30");
@@ -242,7 +242,7 @@ TEST(SelectDialogs, SelectPluAndRangeOpenConfirmAndCancel) {
                            auto& sel = static_cast<SelectPluDialog&>(d);
                            EXPECT_EQ(sel.List().NumberBox()->text(), "125");
                            EXPECT_EQ(sel.List().Model().GetSelectedPlu()->GetPluNo(), 130u);
-                           SaveScreenshot(d, "dm-select-plu");
+                           SaveScreenshot(d, "brimvale_SelectPlu");
                            Click(d, result::Ok);
                          },
                          [&](Dialog& d) { Click(d, result::Cancel); }});
@@ -257,7 +257,7 @@ TEST(SelectDialogs, SelectPluAndRangeOpenConfirmAndCancel) {
   DialogScript script({[&](Dialog& d) {
                          EXPECT_EQ(d.windowTitle(), "Select PLUs");
                          EXPECT_EQ(d.ControlAs<QLineEdit>(1060)->text(), "40");
-                         SaveScreenshot(d, "dm-select-plu-range");
+                         SaveScreenshot(d, "brimvale_SelectPluRange");
                          Type(d, 1061, "0");
                          Click(d, result::Ok);
                          ASSERT_TRUE(d.isVisible());
@@ -310,7 +310,7 @@ TEST(PluPage, CopyCutAndPastePlu) {
   MessageRecorder messages;
   DialogScript script({[&](Dialog& d) {
                          EXPECT_EQ(LabelText(d, 1218), "The PLU in the clipboard is No. 30");
-                         SaveScreenshot(d, "dm-paste-plu");
+                         SaveScreenshot(d, "brimvale_PastePlu");
                          Click(d, 1217);
                        },
                        [&](Dialog& d) {

@@ -1,0 +1,372 @@
+// The label-text editor control driven by keys, the message and nutrition
+// pages with Edit Extra Message and Nutrition, the record choosers, and the
+// PLU's ingredients and NZ panel editors with Copy From.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "datamanager/DmMessages.h"
+#include "datamanager/MessageRec.h"
+#include "datamanager/NutritionDataRec.h"
+#include "datamanager/NzNutritionRec.h"
+#include "datamanager/ui/DescEditorWidget.h"
+#include "datamanager/ui/EditExMsgDialog.h"
+#include "datamanager/ui/NumberedPages.h"
+#include "datamanager/ui/NutritionDialogs.h"
+#include "datamanager/ui/PluListControl.h"
+#include "datamanager/ui/PluSubEditors.h"
+#include "datamanager/ui/SelectDialogs.h"
+#include "datamanager/ui/tests/DataEditFixture.h"
+#include "framework/Program.h"
+#include "framework/ui/Clipboard.h"
+#include "framework/ui/testsupport/Responders.h"
+#include "framework/ui/testsupport/Screenshot.h"
+
+namespace datamanager::ui::test {
+namespace {
+
+using framework::ui::Dialog;
+using framework::ui::test::MessageRecorder;
+using framework::ui::test::SaveScreenshot;
+namespace result = framework::ui::result;
+
+void Click(Dialog& d, int id) {
+  auto* b = d.ControlAs<QAbstractButton>(id);
+  ASSERT_NE(b, nullptr) << id;
+  ASSERT_TRUE(b->isEnabled()) << id;
+  QTest::mouseClick(b, Qt::LeftButton);
+}
+void Type(Dialog& d, int id, const QString& text) {
+  auto* e = d.ControlAs<QLineEdit>(id);
+  ASSERT_NE(e, nullptr) << id;
+  e->setText(text);
+}
+QString TextOf(Dialog& d, int id) {
+  if (auto* e = d.ControlAs<QLineEdit>(id)) return e->text();
+  return d.ControlAs<QLabel>(id)->text();
+}
+std::string Stored(DescEditor& e) { return e.SavedText(1204); }
+
+TEST(DescEditorWidget, KeysTypingSelectionAndClipboard) {
+  DataEditFixture f(0);
+  DescEditor engine(f.Ctx().Env(), nullptr, &f.insert);
+  engine.SetText("", 60);
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* editor = new DescEditorWidget(engine, &window);
+  auto* after = new QLineEdit(&window);
+  layout->addWidget(editor);
+  layout->addWidget(after);
+  QString ins;
+  QObject::connect(editor, &DescEditorWidget::insertStateChanged, [&](const QString& t) { ins = t; });
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 10000));
+  editor->setFocus();
+  EXPECT_EQ(ins, "INS");
+  EXPECT_EQ(editor->focusPolicy(), Qt::StrongFocus);
+  EXPECT_FALSE(editor->testAttribute(Qt::WA_InputMethodEnabled));
+
+  const uint8_t font = engine.Env().FontAt(engine.CaretFontIndex()).code;
+  const std::string line = std::string("\x0D") + char(font);
+  struct Step {
+    const char* what;
+    std::function<void()> keys;
+    std::string stored;
+  } steps[] = {
+      {"typing", [&] { QTest::keyClicks(editor, "APPLE PIE"); }, line + "APPLE PIE"},
+      {"backspace", [&] { QTest::keyClick(editor, Qt::Key_Backspace); }, line + "APPLE PI"},
+      {"home and overwrite",
+       [&] {
+         QTest::keyClick(editor, Qt::Key_Home);
+         QTest::keyClick(editor, Qt::Key_Insert);
+         QTest::keyClicks(editor, "MA");
+       },
+       line + "MAPLE PI"},
+      {"insert again and delete",
+       [&] {
+         QTest::keyClick(editor, Qt::Key_Insert);
+         QTest::keyClick(editor, Qt::Key_Delete);
+       },
+       line + "MALE PI"},
+      {"enter splits the line",
+       [&] {
+         QTest::keyClick(editor, Qt::Key_Right);
+         QTest::keyClick(editor, Qt::Key_Right);
+         QTest::keyClick(editor, Qt::Key_Return);
+       },
+       line + "MALE" + line + " PI"},
+      {"shift selects, typing replaces",
+       [&] {
+         QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
+         QTest::keyClicks(editor, "X");
+       },
+       line + "MALE" + line + "X"},
+  };
+  for (const Step& s : steps) {
+    s.keys();
+    EXPECT_EQ(Stored(engine), s.stored) << s.what;
+  }
+  EXPECT_TRUE(engine.IsModified());
+  QTest::keyClick(editor, Qt::Key_Insert);
+  EXPECT_EQ(ins, "OVR");
+  EXPECT_FALSE(f.insert.insert);  // shared by every editor of the program
+  QTest::keyClick(editor, Qt::Key_Insert);
+
+  // The caret blinks on its timer; tests step it.
+  const bool shown = editor->CaretShown();
+  editor->BlinkCaret();
+  EXPECT_NE(editor->CaretShown(), shown);
+  SaveScreenshot(window, "brimvale_LabelTextEditor");
+
+  // Copy puts both forms on the clipboard; a plain text pastes as lines.
+  QTest::keyClick(editor, Qt::Key_Home, Qt::ShiftModifier);
+  QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(framework::ui::Clipboard::HasPrivate(framework::Program::DataManager, "CZentaDescField"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "X\r\n");
+  QGuiApplication::clipboard()->setText("PEAR\r\nPLUM");
+  QTest::keyClick(editor, Qt::Key_End);
+  QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+  const std::string pasted = Stored(engine);
+  EXPECT_NE(pasted.find("PEAR"), std::string::npos);
+  EXPECT_NE(pasted.find("PLUM"), std::string::npos);
+
+  // Tab leaves the editor for the next control.
+  QTest::keyClick(editor, Qt::Key_Tab);
+  EXPECT_TRUE(after->hasFocus());
+  EXPECT_EQ(ins, "");
+}
+
+TEST(MessagePage, AddEditDeleteThroughEditExtraMessage) {
+  DataEditFixture f(0);
+  MessagePage page(f.Ctx(), false);
+  EXPECT_EQ(page.List().model()->rowCount(), 0);
+  {
+    DialogScript script({[&](Dialog& d) {
+      auto& dlg = static_cast<EditExMsgDialog&>(d);
+      EXPECT_EQ(d.windowTitle(), "Edit Extra Message");
+      EXPECT_EQ(TextOf(d, 1177), "1");
+      EXPECT_EQ(TextOf(d, 1047), "Message No. 1");
+      EXPECT_EQ(TextOf(d, 1057), "Message No. 1");
+      const bool small = static_cast<recorddb::CDBZentaTb*>(f.doc->Table(22))->GetMaxKey() < 100;
+      EXPECT_EQ(d.ControlAs<QLineEdit>(1177)->maxLength(), small ? 2 : 4);
+      QTest::keyClicks(&dlg.EditorWidget(), "KEEP REFRIGERATED");
+      QTest::keyClick(&dlg.EditorWidget(), Qt::Key_Return);
+      QTest::keyClicks(&dlg.EditorWidget(), "BELOW 5C");
+      EXPECT_EQ(TextOf(d, 112).left(21), "Description Length = ");
+      Type(d, 1047, "Fridge");
+      SaveScreenshot(d, "brimvale_EditExtraMessage");
+      Click(d, result::Ok);
+    }});
+    page.OnAdd();
+  }
+  auto* rec = dynamic_cast<CMessageRec*>(f.doc->Table(22)->GetRecord(1));
+  ASSERT_NE(rec, nullptr);
+  EXPECT_EQ(rec->GetName(), "Fridge");
+  EXPECT_NE(rec->GetText().find("BELOW 5C"), std::string_view::npos);
+  EXPECT_EQ(page.List().model()->rowCount(), 1);
+  SaveScreenshot(page, "brimvale_MessagePage");
+
+  // Editing under a new number keeps the old record; a bad number keeps
+  // the dialog open.
+  {
+    MessageRecorder messages;
+    DialogScript script({[&](Dialog& d) {
+                           Type(d, 1177, "0");
+                           Click(d, result::Ok);
+                           ASSERT_TRUE(d.isVisible());
+                           EXPECT_EQ(messages.requests().size(), 1u);
+                           Type(d, 1177, "5");
+                           Click(d, result::Ok);
+                         },
+                         [&](Dialog& d) { Click(d, result::Cancel); }});
+    page.OnEdit();
+    EXPECT_TRUE(f.doc->Table(22)->KeyExists(1));
+    EXPECT_TRUE(f.doc->Table(22)->KeyExists(5));
+    page.OnEdit();  // cancelled: nothing changes
+  }
+  EXPECT_EQ(page.List().model()->rowCount(), 2);
+  {
+    MessageRecorder messages({result::Ok});
+    page.List().setCurrentIndex(page.List().model()->index(0, 0));
+    page.OnDelete();
+    EXPECT_FALSE(f.doc->Table(22)->KeyExists(1));
+    EXPECT_EQ(page.List().model()->rowCount(), 1);
+  }
+  // The storage-instruction page names its new records so.
+  MessagePage storage(f.Ctx(), true);
+  DialogScript script({[&](Dialog& d) {
+    EXPECT_EQ(TextOf(d, 1047), "Storage Instructions 1");
+    Click(d, result::Cancel);
+  }});
+  storage.OnAdd();
+}
+
+TEST(MessagePage, DeleteRangeWithTheRecordChooser) {
+  DataEditFixture f(0);
+  auto* table = dynamic_cast<CMessageTb*>(f.doc->Table(22));
+  for (uint32_t n : {3u, 5u, 9u}) table->StoreEdited(n, "MSG " + std::to_string(n), "\x0D\x03TEXT", 60);
+  MessagePage page(f.Ctx(), false);
+  EXPECT_EQ(page.List().model()->rowCount(), 3);
+  DialogScript script({[&](Dialog& d) {
+                         EXPECT_EQ(d.windowTitle(), "Select Extra Message");
+                         Type(d, 1060, "4");
+                         Click(d, 1063);  // To from the chooser
+                         EXPECT_EQ(TextOf(d, 1061), "5");
+                         Click(d, result::Ok);
+                       },
+                       [&](Dialog& d) {
+                         auto& sel = static_cast<SelectRecordDialog&>(d);
+                         EXPECT_EQ(sel.Model().Lines().size(), 3u);
+                         auto* list = d.ControlAs<QListView>(1005);
+                         list->setCurrentIndex(list->model()->index(1, 0));
+                         SaveScreenshot(d, "brimvale_SelectExtraMessage");
+                         Click(d, result::Ok);
+                       }});
+  page.OnDeleteRange();
+  EXPECT_TRUE(table->KeyExists(3));
+  EXPECT_FALSE(table->KeyExists(5));
+  EXPECT_TRUE(table->KeyExists(9));
+  EXPECT_EQ(page.List().model()->rowCount(), 2);
+}
+
+TEST(NutritionPage, AddEditAndTheOverwriteQuestion) {
+  DataEditFixture f(0);
+  NutritionPage page(f.Ctx());
+  {
+    MessageRecorder messages;
+    DialogScript script({[&](Dialog& d) {
+      EXPECT_EQ(TextOf(d, 1210), "1");
+      EXPECT_EQ(d.ControlAs<QComboBox>(1187)->currentText(), "Grams");
+      EXPECT_EQ(d.ControlAs<QComboBox>(1191)->currentText(), "Milligrams");
+      EXPECT_EQ(d.Control(1211), nullptr);  // one serving size
+      EXPECT_EQ(d.ControlAs<QLineEdit>(106)->maxLength(), 3);
+      Click(d, result::Ok);
+      ASSERT_TRUE(d.isVisible());
+      ASSERT_FALSE(messages.texts().isEmpty());
+      EXPECT_EQ(messages.texts().back(), "You must specify a name!");
+      Type(d, 1209, "Bread");
+      Type(d, 104, "250");
+      Type(d, 106, "12");
+      SaveScreenshot(d, "brimvale_Nutrition");
+      Click(d, result::Ok);
+    }});
+    page.OnAdd();
+  }
+  auto* rec = dynamic_cast<CNutritionDataRec*>(f.doc->Table(24)->GetRecord(1));
+  ASSERT_NE(rec, nullptr);
+  EXPECT_EQ(rec->GetText(CNutritionDataRec::kName, CNutritionDataRec::kNameSize), "Bread");
+  EXPECT_EQ(rec->GetU(CNutritionDataRec::kCalories, 2), 250u);
+  EXPECT_EQ(rec->GetContent(1), "12");
+  EXPECT_EQ(rec->GetUnit(1), 1);
+  SaveScreenshot(page, "brimvale_NutritionPage");
+
+  // Record 2 exists; changing 1 to 2 asks, No shows the typed values again.
+  NutritionEditModel two(nullptr, 2, false);
+  two.name = "Milk";
+  two.Store(*f.doc->Table(24));
+  MessageRecorder messages({result::No});
+  DialogScript script({[&](Dialog& d) {
+                         Type(d, 1210, "2");
+                         Type(d, 1209, "Rye");
+                         Click(d, result::Ok);
+                       },
+                       [&](Dialog& d) {
+                         EXPECT_EQ(TextOf(d, 1210), "2");
+                         EXPECT_EQ(TextOf(d, 1209), "Rye");
+                         Click(d, result::Cancel);
+                       }});
+  page.FillList(1);
+  page.OnEdit();
+  auto* milk = dynamic_cast<CNutritionDataRec*>(f.doc->Table(24)->GetRecord(2));
+  EXPECT_EQ(milk->GetText(CNutritionDataRec::kName, CNutritionDataRec::kNameSize), "Milk");
+}
+
+TEST(NutritionDialogs, TwoServingSizesAndTheChooser) {
+  DataEditFixture f(0);
+  f.frame.settings.SetScaleType(12);
+  NutritionEditModel rec(nullptr, 7, false);
+  rec.name = "Soup";
+  rec.Store(*f.doc->Table(24));
+  DialogScript script({[&](Dialog& d) {
+                         auto* list = d.ControlAs<QListView>(1005);
+                         EXPECT_EQ(list->model()->rowCount(), 1);
+                         SaveScreenshot(d, "brimvale_SelectNutrition");
+                         Click(d, 1006);  // Edit
+                         Click(d, result::Ok);
+                       },
+                       [&](Dialog& d) {
+                         EXPECT_NE(d.Control(1211), nullptr);
+                         EXPECT_EQ(d.ControlAs<QLineEdit>(106)->maxLength(), 4);
+                         SaveScreenshot(d, "brimvale_Nutrition_TwoServingSizes");
+                         Type(d, 1213, "1 cup (240 ml)");
+                         Click(d, result::Ok);
+                       }});
+  auto edit = [&](uint32_t n) { return EditNutritionRecord(f.Ctx(), n, false, false, nullptr); };
+  EXPECT_EQ(RunSelectRecord(f.Ctx(), NumberedKind::Nutrition, 7, nullptr, edit), std::optional<uint32_t>(7));
+  auto* stored = dynamic_cast<CNutritionDataRec*>(f.doc->Table(24)->GetRecord(7));
+  EXPECT_EQ(stored->GetText(CNutritionDataRec::kServeSize1, CNutritionDataRec::kWideServeSize), "1 cup (240 ml)");
+}
+
+TEST(PluSubEditors, NzPanelWithCopyFromAndIngredients) {
+  DataEditFixture f(5);
+  f.frame.settings.SetScaleType(10);
+  f.frame.settings.SetUseNutrition(1);
+  NzPanelModel other;
+  other.perServe[12] = "900";
+  other.unitServe[6] = 1;
+  other.extra1 = "Fibre";
+  ASSERT_TRUE(other.Store(*f.doc->Table(51), 20));
+  MessageRecorder messages;
+  DialogScript script({[&](Dialog& d) {
+                         EXPECT_EQ(TextOf(d, 1079), "10");
+                         EXPECT_EQ(TextOf(d, 1109), "APPLES");
+                         Type(d, 1082, "150");
+                         Click(d, 1080);  // PLU 30 has no panel: fields stay
+                         EXPECT_EQ(messages.texts().back(), "Plu No. 30 does not have any nutrition data!");
+                         EXPECT_EQ(TextOf(d, 1082), "150");
+                         Click(d, 1080);  // from PLU 20
+                         EXPECT_EQ(TextOf(d, 1083), "900");
+                         EXPECT_EQ(TextOf(d, 1110), "Fibre");
+                         SaveScreenshot(d, "brimvale_EditNzNutrition");
+                         Click(d, result::Ok);
+                       },
+                       [&](Dialog& d) {
+                         static_cast<SelectPluDialog&>(d).List().NumberBox()->setText("30");
+                         Click(d, result::Ok);
+                       },
+                       [&](Dialog& d) {
+                         static_cast<SelectPluDialog&>(d).List().NumberBox()->setText("20");
+                         Click(d, result::Ok);
+                       },
+                       [&](Dialog& d) {
+                         auto& dlg = static_cast<EditExMsgDialog&>(d);
+                         EXPECT_EQ(d.windowTitle(), "Edit Ingredients");
+                         EXPECT_FALSE(d.Control(1177)->isEnabled());
+                         EXPECT_EQ(TextOf(d, 1057), "Plu No. 10");
+                         QTest::keyClicks(&dlg.EditorWidget(), "FLOUR, WATER");
+                         SaveScreenshot(d, "brimvale_EditIngredients");
+                         Click(d, result::Ok);
+                       }});
+  ASSERT_TRUE(EditPluNzPanel(f.Ctx(), 10, nullptr));
+  auto* panel = dynamic_cast<CNzNutritionRec*>(f.doc->Table(51)->GetRecord(10));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->GetPerServe(13), "900");
+  ASSERT_TRUE(EditPluIngredients(f.Ctx(), 10, nullptr));
+  auto* ingredients = dynamic_cast<CMessageRec*>(f.doc->Table(50)->GetRecord(10));
+  ASSERT_NE(ingredients, nullptr);
+  EXPECT_NE(ingredients->GetText().find("FLOUR, WATER"), std::string_view::npos);
+  EXPECT_EQ(ingredients->GetName(), "APPLES");
+}
+
+}  // namespace
+}  // namespace datamanager::ui::test
