@@ -141,11 +141,19 @@ TEST(KbdPage, KeysMoveTheSelectionAndDeleteAsks) {
     EXPECT_EQ(no.ids(), (std::vector<uint32_t>{kMsgDeleteKey}));
     EXPECT_EQ(f.Model().Upper(0)->GetKeyData(), 7u);
   }
-  MessageRecorder yes({fui::result::Yes});
+  MessageRecorder yes({fui::result::Yes, fui::result::Yes});
   QTest::keyClick(&f.View(), Qt::Key_Delete);
   EXPECT_EQ(f.Model().Upper(0)->GetType(), 0);
   EXPECT_EQ(f.Model().Upper(0)->Data()[CKeyDataRec::kUseDefault], 1);
   EXPECT_TRUE(f.Model().IsModified());
+
+  // The bar's Delete acts on the key clicked.
+  f.Mark(27, 8, Rgb(0, 0, 90));
+  QTest::mouseClick(f.View().viewport(), Qt::LeftButton, Qt::NoModifier, f.Centre(27));
+  EXPECT_EQ(f.Model().Selected(), 27);
+  f.page->findChild<QPushButton*>("32795")->click();
+  EXPECT_EQ(yes.ids().size(), 2u);
+  EXPECT_EQ(f.Model().Upper(27)->GetType(), 0);
 }
 
 TEST(KbdPage, EditKeyThroughTheDialogOkAndCancel) {
