@@ -18,6 +18,8 @@
 
 #include "datamanager/DmMessages.h"
 #include "datamanager/KeyFields.h"
+#include "datamanager/LabProp.h"
+#include "labelmodel/PropValue.h"
 #include "datamanager/tests/DocFixture.h"
 #include "datamanager/ui/KbdView.h"
 #include "datamanager/ui/KeyTemplateDlg.h"
@@ -36,9 +38,23 @@ namespace {
 
 constexpr Colour kDefaultFace = Rgb(250, 240, 200);
 
+// A main frame whose "Preset Key" field names the key types.
+struct KeysFrame : doctest::TestFrame {
+  CLabProp presetKey;
+  explicit KeysFrame(std::filesystem::path dir) : TestFrame(std::move(dir)) {
+    presetKey.m_FieldId = 1057;
+    const std::pair<uint16_t, const char*> types[] = {
+        {0, "None"}, {1, "PLU Key"}, {2, "Preset Tare"}, {3, "Clear"}, {17, "Unit Price Key"}};
+    for (auto [v, name] : types) presetKey.m_Values.SetAt(v, std::make_unique<labelmodel::CPropValue>(name, v));
+  }
+  const CLabProp* FindPluField(uint16_t id) const override {
+    return id == 1057 ? &presetKey : TestFrame::FindPluField(id);
+  }
+};
+
 struct KbdFixture {
   doctest::TempDir dir;
-  doctest::TestFrame frame{dir.path};
+  KeysFrame frame{dir.path};
   doctest::ScriptedUi ui;
   CDorrickZentaDoc doc{frame, ui};
   std::unique_ptr<KbdPage> page;
@@ -197,6 +213,22 @@ TEST(KbdPage, KeyTemplateDialogChecksDataAndEnables) {
     auto* data = d.ControlAs<QLineEdit>(1095);
     EXPECT_TRUE(data->isEnabled());
     EXPECT_EQ(data->text(), "12");
+    // The type combo: its entries in value order, data controls by type.
+    auto* type = d.ControlAs<QComboBox>(1094);
+    ASSERT_EQ(type->count(), 5);
+    EXPECT_EQ(type->currentText(), "PLU Key");
+    struct TypeCase {
+      int index;
+      bool data, select;
+    } types[] = {{2, true, false}, {3, false, false}, {4, true, false}, {1, true, true}};
+    for (const TypeCase& t : types) {
+      type->setCurrentIndex(t.index);
+      emit type->activated(t.index);
+      EXPECT_EQ(data->isEnabled(), t.data) << t.index;
+      EXPECT_EQ(d.Control(3)->isEnabled(), t.select) << t.index;
+    }
+    data->setText("12");
+    emit data->editingFinished();
     EXPECT_FALSE(d.Control(1154)->isEnabled()) << "lower text only for a split key";
     d.ControlAs<QCheckBox>(1145)->click();
     EXPECT_TRUE(d.Control(1154)->isEnabled());
@@ -283,6 +315,13 @@ TEST(KbdPage, FontDialogSetsTheKeysFontAndEffects) {
         size->setEditText("14");
         d.ControlAs<QComboBox>(1137)->setCurrentIndex(3);  // Bold Italic
         d.ControlAs<QCheckBox>(1041)->setChecked(true);
+        QTimer::singleShot(0, [] {
+          auto* colours = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+          ASSERT_NE(colours, nullptr);
+          colours->setCurrentColor(QColor(200, 0, 100));
+          colours->accept();
+        });
+        d.ControlAs<QPushButton>(1139)->click();  // the text colour
         d.ControlAs<QPushButton>(fui::result::Ok)->click();
       } else {
         size->setEditText("0");
@@ -307,7 +346,7 @@ TEST(KbdPage, FontDialogSetsTheKeysFontAndEffects) {
   EXPECT_TRUE(GetKeyFlag(k, CKeyDataRec::kIsUnderline));
   EXPECT_FALSE(GetKeyFlag(k, CKeyDataRec::kIsStrikeOut));
   EXPECT_EQ(k.Data()[CKeyDataRec::kCharSet], 136) << "the character set stays";
-  EXPECT_EQ(GetCharColor(k), Rgb(0, 128, 0));
+  EXPECT_EQ(GetCharColor(k), Rgb(200, 0, 100));
 }
 
 TEST(KbdPage, KeyClipboardCopyCutAndPaste) {
