@@ -112,7 +112,12 @@ void KbdView::RegisterCommands() {
   OnCommand(fui::id::FilePrintPreview, [this] { OnFilePrintPreview(); });
 }
 
-void KbdView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
+void KbdView::OnInitialUpdate() {
+  model_.SetSelected(0);
+  model_.SetViewMode(ZentaKbdModel::kUpperPresets);
+  emit initialUpdate();
+  OnUpdate(nullptr, 0, nullptr);
+}
 
 void KbdView::OnUpdate(fui::View*, int hint, const void*) {
   model_.OnUpdate(hint, KeyTable(), frame_.Settings());
@@ -457,6 +462,9 @@ KbdPage::KbdPage(CDorrickZentaDoc& doc, DmFrame& frame, QWidget* parent) : QWidg
   layout->addWidget(bar_);
   layout->addWidget(view_, 1);
   connect(view_, &KbdView::stateChanged, this, &KbdPage::UpdateBar);
+  // The first showing puts the zoom box on its first entry; later zoom
+  // changes from the menu or the custom dialog leave the box as it is.
+  connect(view_, &KbdView::initialUpdate, this, [this] { zoom_->setCurrentIndex(0); });
   view_->SetBarsHider([this](bool hide) { bar_->setVisible(!hide); });
   UpdateBar();
 }

@@ -96,6 +96,7 @@ class KbdView : public framework::ui::ScrollView, public framework::ui::Printabl
 
  signals:
   void stateChanged();
+  void initialUpdate();
 
  protected:
   bool event(QEvent* e) override;
