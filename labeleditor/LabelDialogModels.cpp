@@ -166,6 +166,39 @@ LabelPropertiesModel::OkResult LabelPropertiesModel::OnOK(const std::string (&te
   return r;
 }
 
+// ---------------------------------------------------------------- general parameters
+
+const ScaleModelEntry kScaleModels[8] = {
+    {"ZentaQZ/KV-620(QZ)", 6}, {"Zenta", 7},           {"Ruvo/Pelk-81/Tarrow-81", 9}, {"KV-620", 10},
+    {"Dunmere-96/Corvin-Ruvo", 13}, {"Lisk-67 alpha", 11}, {"Mabry-84 (China)", 14},  {"Mabry-84", 15},
+};
+
+int ModelIndexOfCode(uint16_t code) {
+  for (int i = 2; i < 8; ++i)
+    if (kScaleModels[i].code == code) return i;
+  const int i = static_cast<int>(code) - 6;
+  return i >= 0 && i < 8 ? i : -1;
+}
+
+uint16_t CodeOfModelIndex(int index, uint16_t oldCode) {
+  return index >= 0 && index < 8 ? kScaleModels[index].code : oldCode;
+}
+
+std::optional<uint32_t> ParseHexField(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  const size_t digits = text.size() - i;
+  if (digits == 0 || digits > 8) return std::nullopt;
+  uint32_t v = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    v = v * 16 + static_cast<uint32_t>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                                                                                  : std::tolower(c) - 'a' + 10);
+  }
+  return v;
+}
+
 // ---------------------------------------------------------------- field titles
 
 namespace {

@@ -73,6 +73,24 @@ class LabelPropertiesModel {
   labelmodel::LabelProperties& m_Props;
 };
 
+// --- General Parameters ---
+// The "Scale Model" list: index 0..7 and its model code.
+struct ScaleModelEntry {
+  const char* text;
+  uint16_t code;
+};
+extern const ScaleModelEntry kScaleModels[8];
+// The list index a stored model code opens with: the table's index for its
+// codes, c - 6 for the others that land in the list, -1 (nothing chosen)
+// for a code outside it.
+int ModelIndexOfCode(uint16_t code);
+// The code OK stores: the table's for a list index, the old code when
+// nothing is chosen, so a code the list cannot show is kept, never indexed
+// past the table.
+uint16_t CodeOfModelIndex(int index, uint16_t oldCode);
+// A hexadecimal field: leading blanks, then 1..8 hex digits and nothing else.
+std::optional<uint32_t> ParseHexField(const std::string& text);
+
 // --- Label Field Title List ---
 class FieldTitleListModel {
  public:

@@ -91,6 +91,37 @@ TEST(LabelPropertiesModel, OpensClampedAndChecksEachSize) {
   EXPECT_EQ(r.failedField, 6);
 }
 
+TEST(GeneralParameters, ModelCodesMapToTheListAndBack) {
+  struct Case {
+    uint16_t code;
+    int index;
+    uint16_t saved;  // what OK stores with that index
+  };
+  const Case cases[] = {
+      {6, 0, 6},  {7, 1, 7},   {9, 2, 9},   {10, 3, 10}, {13, 4, 13}, {11, 5, 11}, {14, 6, 14},
+      {15, 7, 15}, {8, 2, 9},  {12, 6, 14},
+      // Outside the list: nothing chosen, and the code is kept.
+      {3, -1, 3}, {21, -1, 21}, {0, -1, 0}, {65535, -1, 65535},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(ModelIndexOfCode(c.code), c.index);
+    EXPECT_EQ(CodeOfModelIndex(c.index, c.code), c.saved);
+  }
+  EXPECT_EQ(CodeOfModelIndex(8, 6), 6);
+  EXPECT_EQ(CodeOfModelIndex(-5, 6), 6);
+}
+
+TEST(GeneralParameters, HexFields) {
+  EXPECT_EQ(ParseHexField("C0000"), 0xC0000u);
+  EXPECT_EQ(ParseHexField("  3ffdf"), 0x3FFDFu);
+  EXPECT_EQ(ParseHexField("FFFFFFFF"), 0xFFFFFFFFu);
+  for (const char* bad : {"", "   ", "100000000", "12 ", "0x10", "G1", "-1"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(ParseHexField(bad));
+  }
+}
+
 TEST(FieldTitleListModel, AddsUpToFiftyAndDeletesOnlyTheLast) {
   Fixture fx(6);
   std::vector<std::string> texts = {"One", "Two", "Three"};
