@@ -8,12 +8,16 @@
 // No include guard: DmPage.cpp includes this list twice.
 
 // 1 PLUs
+DM_PAGE(1, MakeDataEditPage)
 
 // 2 Extra Messages
+DM_PAGE(2, MakeDataEditPage)
 
 // 3 Storage Instructions
+DM_PAGE(3, MakeDataEditPage)
 
 // 4 Nutrition
+DM_PAGE(4, MakeDataEditPage)
 
 // 5 Keyboard
 

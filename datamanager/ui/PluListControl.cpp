@@ -102,6 +102,8 @@ PluListControl::PluListControl(CPluDefTb* table, uint32_t maxPlu, int priceDecim
   grid->addWidget(search_, 1, 1);
   grid->addWidget(view_, 2, 0, 1, 2);
   grid->setColumnStretch(1, 1);
+  // Room left over goes below the list, so the boxes stay above it.
+  grid->setRowStretch(3, 1);
 
   connect(number_, &QLineEdit::textEdited, this, [this](const QString& t) {
     if (!showing_) list_.FindByNumber(FromQt(t));
