@@ -33,35 +33,40 @@ constexpr uint32_t kCommands[] = {
 
 // --- item model -------------------------------------------------------------------
 
+void ListItemModel::Reset() {
+  beginResetModel();
+  columns_ = model_.Columns();
+  titles_.clear();
+  for (const ListColumn& c : columns_) titles_.push_back(Q(TransferText(c.titleId)));
+  endResetModel();
+}
+
 int ListItemModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(model_.Rows().size());
 }
 
 int ListItemModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(model_.Columns().size());
+  return parent.isValid() ? 0 : static_cast<int>(columns_.size());
 }
 
 QVariant ListItemModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
-  const auto& rows = model_.Rows();
   const size_t r = static_cast<size_t>(index.row());
   const size_t c = static_cast<size_t>(index.column());
-  if (r >= rows.size() || c >= rows[r].cells.size()) return {};
-  if (role == Qt::DisplayRole) return Q(rows[r].cells[c]);
   if (role == Qt::TextAlignmentRole) {
-    const auto cols = model_.Columns();
-    const bool right = c < cols.size() && cols[c].rightAligned;
+    const bool right = c < columns_.size() && columns_[c].rightAligned;
     return QVariant::fromValue(Qt::Alignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
   }
-  return {};
+  if (role != Qt::DisplayRole) return {};
+  const auto& rows = model_.Rows();
+  if (r >= rows.size() || c >= rows[r].cells.size()) return {};
+  return Q(rows[r].cells[c]);
 }
 
 QVariant ListItemModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal) return {};
-  const auto cols = model_.Columns();
-  if (section < 0 || section >= static_cast<int>(cols.size())) return {};
-  const auto& col = cols[static_cast<size_t>(section)];
-  if (role == Qt::DisplayRole) return Q(TransferText(col.titleId));
+  if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(columns_.size())) return {};
+  const auto& col = columns_[static_cast<size_t>(section)];
+  if (role == Qt::DisplayRole) return titles_[static_cast<size_t>(section)];
   if (role == Qt::TextAlignmentRole)
     return QVariant::fromValue(Qt::Alignment((col.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
   return {};
@@ -79,7 +84,10 @@ CMainListView::CMainListView(ListDocument& doc, ListUi& ui, QWidget* parent)
   setWordWrap(false);
   setAlternatingRowColors(false);
   verticalHeader()->hide();
-  verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // One height for every row, from the font: measuring each row would cost
+  // as much as the rows themselves in a list of a thousand logos.
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   horizontalHeader()->setStretchLastSection(true);
   horizontalHeader()->setHighlightSections(false);
   // The selection stays visible while another window has the focus.
@@ -121,9 +129,8 @@ void CMainListView::ApplyColumns() {
 
 void CMainListView::Sync() {
   syncing_ = true;
-  const int columns = items_.columnCount();
   items_.Reset();
-  if (columns != items_.columnCount() || columns > 0) ApplyColumns();
+  ApplyColumns();
   const int row = model_.SelectedRow();
   if (row >= 0) {
     const QModelIndex index = items_.index(row, 0);

@@ -25,13 +25,13 @@ class ListItemModel : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-  void Reset() {
-    beginResetModel();
-    endResetModel();
-  }
+  // Takes the model's rows and columns as they are now.
+  void Reset();
 
  private:
   const MainListModel& model_;
+  std::vector<ListColumn> columns_;
+  std::vector<QString> titles_;
 };
 
 class CMainListView : public QTableView, public framework::ui::View {
