@@ -648,7 +648,9 @@ void MainListModel::ImportTitles() {
 void MainListModel::PasteTitle() {
   auto* titles = dynamic_cast<recorddb::CFieldTitleTb*>(Table(36));
   if (!titles) return;
+  // A title is one line: a text of several lines gives its first.
   std::string text = m_Ui.GetText();
+  text = text.substr(0, text.find_first_of("\r\n"));
   if (text.empty()) return;
   const uint32_t proposed = SelectedNumber().value_or(FreeTitleNumber());
   if (proposed == 0) return;

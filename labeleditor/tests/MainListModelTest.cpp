@@ -259,6 +259,18 @@ TEST(MainListModelTest, CopyAndPasteLogoAndTitle) {
   ASSERT_TRUE(m.Execute(kPaste));
   EXPECT_EQ(doc.Title(7), "Use by: changed");
   EXPECT_EQ(ui.titleShown.back().number, 7u);
+
+  // A text of several lines offers its first line, cut to 46 characters;
+  // nothing is offered for a text that starts with a line end.
+  ui.titleEdit.reset();
+  ui.text = std::string(50, 'L') + "\r\nsecond line";
+  ui.answers = {false};
+  ASSERT_TRUE(m.Execute(kPaste));
+  EXPECT_EQ(ui.titleShown.back().text, std::string(46, 'L'));
+  const size_t offered = ui.titleShown.size();
+  ui.text = "\nlater";
+  ASSERT_TRUE(m.Execute(kPaste));
+  EXPECT_EQ(ui.titleShown.size(), offered);
 }
 
 TEST(MainListModelTest, EditTitleOntoAnotherNumberAsksBeforeOverwriting) {
