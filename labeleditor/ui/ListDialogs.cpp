@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -86,6 +88,24 @@ void CShowLogoDlg::OnInitDialog() {
     frame_->SetImage(labelmodel::ui::DibToImage(dib, true), 100);
   }
   Dialog::OnInitDialog();
+}
+
+QPoint CShowLogoDlg::KeepInArea(const QRect& frame, const QRect& area) {
+  QPoint at = frame.topLeft();
+  if (frame.right() > area.right()) at.rx() -= frame.right() - area.right();
+  if (frame.bottom() > area.bottom()) at.ry() -= frame.bottom() - area.bottom();
+  at.setX(std::max(at.x(), area.left()));
+  at.setY(std::max(at.y(), area.top()));
+  return at;
+}
+
+void CShowLogoDlg::showEvent(QShowEvent* event) {
+  Dialog::showEvent(event);
+  // A large logo makes a large dialog: it is kept on the screen's work area.
+  if (QScreen* s = screen()) {
+    const QPoint at = KeepInArea(frameGeometry(), s->availableGeometry());
+    if (at != frameGeometry().topLeft()) move(at);
+  }
 }
 
 void CShowLogoDlg::DoDataExchange(DataExchange& dx) {

@@ -49,9 +49,14 @@ class CShowLogoDlg : public framework::ui::Dialog {
 
   std::string m_Name;
 
+  // Where a dialog of frame rect goes so that it stays in area: moved left
+  // or up by what passes the right or bottom edge, never past the top-left.
+  static QPoint KeepInArea(const QRect& frame, const QRect& area);
+
  protected:
   void OnInitDialog() override;
   void DoDataExchange(framework::ui::DataExchange& dx) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   const labelmodel::CLogoRec& logo_;

@@ -346,6 +346,19 @@ TEST(ListDialogs, ShowLogoRenamesOnOkOnly) {
   EXPECT_EQ(name, "Kept");
 }
 
+TEST(ListDialogs, ShowLogoStaysInTheWorkArea) {
+  const QRect area(0, 0, 1024, 768);
+  struct Case {
+    QRect frame;
+    QPoint at;
+  } cases[] = {
+      {{100, 100, 400, 300}, {100, 100}},   // fits
+      {{900, 600, 400, 300}, {624, 468}},   // moved left and up
+      {{-50, 10, 2000, 900}, {0, 0}},       // larger than the area: not past 0
+  };
+  for (const auto& c : cases) EXPECT_EQ(CShowLogoDlg::KeepInArea(c.frame, area), c.at) << c.frame.x();
+}
+
 TEST(ListDialogs, SpecifyLogoRefusesNumbersOutsideTheRules) {
   ScriptedUi scripted;
   TestDoc doc(13, scripted);
