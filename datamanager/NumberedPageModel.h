@@ -87,8 +87,8 @@ class EditExMsgModel {
 class SelectRangeModel {
  public:
   SelectRangeModel(NumberedKind kind, uint32_t from, uint32_t to, uint32_t highest, DmEditUi& ui)
-      : kind_(kind), highest_(highest), ui_(ui), fromText(std::to_string(from)),
-        toText(std::to_string(to)) {}
+      : fromText(std::to_string(from)), toText(std::to_string(to)), kind_(kind), highest_(highest),
+        ui_(ui) {}
   std::string Caption() const;
   std::string Prompt() const;
   NumberedKind Kind() const { return kind_; }
