@@ -368,5 +368,23 @@ TEST(PluSubEditors, NzPanelWithCopyFromAndIngredients) {
   EXPECT_EQ(ingredients->GetName(), "APPLES");
 }
 
+// Cancel in each of these dialogs leaves the database as it was.
+TEST(DataEditDialogs, CancelStoresNothing) {
+  DataEditFixture f(5);
+  const auto cancel = [](Dialog& d) { Click(d, result::Cancel); };
+  DialogScript script({cancel, cancel, cancel, cancel});
+  MessagePage page(f.Ctx(), false);
+  auto* table = dynamic_cast<CMessageTb*>(f.doc->Table(22));
+  table->StoreEdited(4, "MSG", "\x0D\x03TEXT", 60);
+  page.FillList(4);
+  page.OnDeleteRange();
+  EXPECT_TRUE(table->KeyExists(4));
+  EXPECT_EQ(RunSelectRecord(f.Ctx(), NumberedKind::ExtraMessages, 4, nullptr), std::nullopt);
+  EXPECT_FALSE(EditPluNzPanel(f.Ctx(), 10, nullptr));
+  EXPECT_FALSE(f.doc->Table(51)->KeyExists(10));
+  EXPECT_FALSE(EditPluIngredients(f.Ctx(), 10, nullptr));
+  EXPECT_FALSE(f.doc->Table(50)->KeyExists(10));
+}
+
 }  // namespace
 }  // namespace datamanager::ui::test
