@@ -125,6 +125,25 @@ TEST(LabelTransfersTest, SerialSendOfOneLabelSendsThatLabelOnly) {
   EXPECT_FALSE(rig.link.m_bAsk);
 }
 
+TEST(LabelTransfersTest, Model6SerialTitleSendTakesLabelsFromTable31) {
+  ScriptedUi ui;
+  TestDoc doc(6, ui);
+  AddLabelFormat(doc.db, 31, 4, 100);
+  AddLabelFormat(doc.db, 27, 9, 100);  // not the model's label table
+  doc.AddTitle(5, "AB");
+  scalesim::SimConfig cfg;
+  SerialRig rig(cfg);
+  doc.serial = &rig.link;
+  doc.transfers.SendTitlesSerial(0);
+  EXPECT_EQ(doc.transfers.SendList(), (std::vector<uint16_t>{27, 36}));
+  EXPECT_FALSE(rig.link.m_bAsk);
+  auto stored = rig.sim->Stored();
+  ASSERT_EQ(stored['F'].size(), 1u);
+  EXPECT_EQ(stored['F'][0][0], 0x04);
+  ASSERT_EQ(stored['N'].size(), 1u);
+  EXPECT_EQ(stored['N'][0], (Bytes{0x05, 0x00, 0x00, 0x05, 0x0D, 0x03, 'A', 'B', 0x00}));
+}
+
 TEST(LabelTransfersTest, SerialReceiveModel6TakesLabelsAndTitlesOnly) {
   ScriptedUi ui;
   TestDoc doc(6, ui);
