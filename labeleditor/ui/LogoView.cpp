@@ -7,6 +7,7 @@
 #include <QPrinter>
 
 #include "framework/StringTable.h"
+#include "framework/ui/CommandIds.h"
 #include "framework/ui/Text.h"
 #include "labeleditor/LogoReport.h"
 #include "labeleditor/TransferTexts.h"
@@ -33,6 +34,11 @@ CLogoView::CLogoView(ListDocument& doc, std::function<QString()> path, QWidget* 
   QPalette pal = viewport()->palette();
   pal.setColor(QPalette::Window, Qt::white);
   viewport()->setPalette(pal);
+  namespace id = framework::ui::id;
+  OnCommand(id::FilePrint, [this] {
+    framework::ui::PrintJob::Print(*this, this, Q(TransferText(kStrLogoReport)));
+  });
+  OnCommand(id::FilePrintPreview, [this] { framework::ui::PrintJob::Preview(*this, this); });
 }
 
 void CLogoView::Rebuild() {

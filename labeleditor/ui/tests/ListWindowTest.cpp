@@ -309,6 +309,16 @@ TEST(LogoWindow, ReportOnScreenAndOnPaper) {
   ASSERT_TRUE(framework::ui::PrintJob::PrintToPdf(view, pdf, QStringLiteral("Logos")));
   EXPECT_GT(QFileInfo(pdf).size(), 0);
 
+  // Print from the menu: the print dialog comes first; cancelled, nothing prints.
+  bool sawPrintDialog = false;
+  framework::ui::PrintJob::SetResponder([&](QDialog& d) {
+    sawPrintDialog = true;
+    d.reject();
+  });
+  EXPECT_TRUE(view.HandleCommand(framework::ui::id::FilePrint));
+  framework::ui::PrintJob::SetResponder({});
+  EXPECT_TRUE(sawPrintDialog);
+
   // An empty database: the title, file and date lines and the header only.
   TestDoc empty(7, ui);
   CLogoView none(empty, [] { return QString(); });
