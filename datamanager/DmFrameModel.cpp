@@ -21,13 +21,22 @@ void DmFrameModel::Start() {
   if (fs::exists(SetupPath(), ec))
     LoadSetup(SetupPath());
   else
-    CDmSetupFile::RepairSettings(setup_.settings);
+    FirstStartValues();
   linkprotocol::CommsLog::Clear(link_.m_strLogFile);
   receiveAvi_.clear();
   sendAvi_.clear();
   if (fs::is_regular_file(startDir_ / kReceiveAnimation, ec)) receiveAvi_ = startDir_ / kReceiveAnimation;
   if (fs::is_regular_file(startDir_ / kSendAnimation, ec)) sendAvi_ = startDir_ / kSendAnimation;
   BuildScaleFonts();
+}
+
+void DmFrameModel::FirstStartValues() {
+  CScaleSettings& s = setup_.settings;
+  CDmSetupFile::RepairSettings(s);
+  // Every label size covers every PLU until the user narrows it, so that
+  // Standard Label Sizes can be confirmed as it opens.
+  for (int i = 0; i < CScaleSettings::kLabelSizes; ++i)
+    if (s.GetRangeFirst(i) == 0 && s.GetRangeLast(i) == 0) s.SetRange(i, 1, s.GetMaxPluNumber());
 }
 
 void DmFrameModel::Close() { SaveSetup(SetupPath()); }

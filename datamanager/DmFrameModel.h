@@ -82,6 +82,8 @@ class DmFrameModel : public DmFrame, public linkprotocol::LinkRemapSettings {
   void OnSettingsChanged() { BuildScaleFonts(); }
 
  private:
+  void FirstStartValues();
+
   std::filesystem::path startDir_;
   bool setupEditing_;
   DmDocumentUi& ui_;

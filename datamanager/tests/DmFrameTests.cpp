@@ -11,6 +11,7 @@
 #include "datamanager/DmMenus.h"
 #include "datamanager/DmPages.h"
 #include "datamanager/InstallWizardModel.h"
+#include "datamanager/LabelSizesModel.h"
 #include "datamanager/ReceivedOptionsModel.h"
 #include "recorddb/ProductionTb.h"
 
@@ -229,6 +230,9 @@ TEST(DmFrameSetup, FirstStartHasUsableSettingsAndCloseWritesTheSetupBesideTheSta
   EXPECT_TRUE(f.ui.shown.empty());
   EXPECT_GE(f.frame->Settings().GetMaxPluNumber(), 999u);
   EXPECT_EQ(f.frame->Settings().GetSizeDescLength(0), 132);
+  // Standard Label Sizes can be confirmed as it opens: every range is valid.
+  LabelSizesModel sizes(f.frame->Settings());
+  EXPECT_TRUE(sizes.OnOK(f.frame->Settings()).accepted);
   f.frame->Settings().SetMaxPluNumber(4321);
   f.frame->LastDatabasePath() = "/x/SHOP.zdb";
   f.frame->Rs232().m_strPort = "COM3";

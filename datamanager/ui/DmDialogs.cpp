@@ -71,18 +71,26 @@ class OptionsDlg : public fu::Dialog {
     auto* form = new QFormLayout;
     auto addEdit = [&](int id, const QString& suffix = {}) {
       auto* e = Edit(id, 80);
+      e->setMaximumWidth(120);
       edits_.push_back(id);
       QWidget* field = e;
-      if (!suffix.isEmpty() || !m_.Note(id).empty()) {
+      const QString note = Q(m_.Note(id));
+      if (!suffix.isEmpty() || !note.isEmpty()) {
         field = new QWidget;
-        auto* row = new QHBoxLayout(field);
-        row->setContentsMargins(0, 0, 0, 0);
+        auto* col = new QVBoxLayout(field);
+        col->setContentsMargins(0, 0, 0, 0);
+        auto* row = new QHBoxLayout;
         row->addWidget(e);
-        if (!suffix.isEmpty()) row->addWidget(new QLabel(suffix));
-        if (!m_.Note(id).empty()) {
-          auto* note = new QLabel(Q(m_.Note(id)));
-          note->setWordWrap(true);
-          row->addWidget(note, 1);
+        // A short note is the unit beside the edit; a long one goes below.
+        const bool unit = note.size() <= 8;
+        if (unit && !note.isEmpty()) row->addWidget(new QLabel(note));
+        else if (!suffix.isEmpty()) row->addWidget(new QLabel(suffix));
+        row->addStretch(1);
+        col->addLayout(row);
+        if (!unit) {
+          auto* label = new QLabel(note);
+          label->setWordWrap(true);
+          col->addWidget(label);
         }
       }
       Add(form, id, new QLabel(Q(m_.Label(id))), field);
@@ -680,7 +688,7 @@ class ItemCodeDlg : public fu::Dialog {
     top->addWidget(b);
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok);
     SetId(*box->button(QDialogButtonBox::Ok), 1);
-    connect(box, &QDialogButtonBox::accepted, this, [this] { EndDialog(fu::result::Ok); });
+    connect(box, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
     top->addWidget(box);
   }
   int choice = 0;

@@ -82,7 +82,7 @@ InstallWizard::InstallWizard(DmFrameModel& frame, CDorrickZentaDoc& doc, QWidget
   {
     QWidget* page = TextPage(235, {QStringLiteral("Next, select the serial port you used to connect the scale.")});
     auto* col = static_cast<QVBoxLayout*>(page->layout());
-    col->takeAt(col->count() - 1);  // the stretch goes below the radios
+    delete col->takeAt(col->count() - 1);  // the stretch goes below the radios
     const char* names[4] = {"Serial Port 1 (COM1)", "Serial Port 2 (COM2)", "Serial Port 3 (COM3)",
                             "Serial Port 4 (COM4)"};
     for (int i = 0; i < 4; ++i) {

@@ -84,6 +84,7 @@ struct ShopFolder {
     store[4] = 3;
     store[5] = 3;
     std::copy_n("SHOP", 4, store.begin() + 6);
+    store[107] = 3;  // address font
     doc.PutReceivedRecord(2, store.data(), int(store.size()));
     std::vector<uint8_t> cfg(160);
     for (size_t i = 0; i < cfg.size(); ++i) cfg[i] = uint8_t(i * 3);
