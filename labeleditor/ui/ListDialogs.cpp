@@ -186,7 +186,9 @@ void CEditFieldTitleDlg::OnInitDialog() {
 
 void CEditFieldTitleDlg::DoDataExchange(DataExchange& dx) {
   dx.Text(kText, m_Text, TitleDialogRules::kMaxChars);
-  dx.Int(kNumber, m_Number, range_.first, range_.second);
+  // The number is shown, not edited: a title outside the model's range
+  // (kept from another setup) can still have its text changed.
+  if (!dx.saving()) dx.Int(kNumber, m_Number, range_.first, range_.second);
   if (dx.saving() && !dx.failed()) {
     const int row = ControlAs<QComboBox>(kFontSize)->currentIndex();
     if (row >= 0 && row < static_cast<int>(codes_.size())) m_Attribute = codes_[static_cast<size_t>(row)];

@@ -429,6 +429,21 @@ TEST(ListDialogs, EditFieldTitleByModel) {
   ScriptedUi scripted;
   TestDoc doc(7, scripted);
   QtListUi ui(doc.ctx);
+  {
+    // Title 150 kept from a model-10 setup on a model-6 one (titles 1..49):
+    // its text can still be edited.
+    TestDoc six(6, scripted);
+    QtListUi sixUi(six.ctx);
+    Answer answer([](Dialog& d) {
+      d.ControlAs<QLineEdit>(CEditFieldTitleDlg::kText)->setText("Kept number");
+      Click(d, result::Ok);
+      EXPECT_FALSE(d.isVisible());
+    });
+    TitleEdit kept{"Old", 150, 3};
+    ASSERT_TRUE(sixUi.EditFieldTitle(kept));
+    EXPECT_EQ(kept.text, "Kept number");
+    EXPECT_EQ(kept.number, 150u);
+  }
   Answer cancel([](Dialog& d) {
     d.ControlAs<QLineEdit>(CEditFieldTitleDlg::kText)->setText("Dropped");
     QTest::keyClick(&d, Qt::Key_Escape);
