@@ -1,0 +1,133 @@
+#pragma once
+// The label editor's main window: an MDI frame over the toolkit-free
+// CMainFrameSettings (definition, setups, links, flags), with the frame's
+// menus pruned by model and setup-editing mode, its toolbar and status bar,
+// the Setup, receive, dump and export commands, the documents' list,
+// editing and logo windows, the frame title and the window placement kept
+// under "Window size".
+//
+// The views and dialogs that other parts of the program own are reached
+// through Factories; a window whose view is not set shows a placeholder and
+// a command whose dialog is not set is disabled.
+#include <QMainWindow>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "framework/ui/MainFrame.h"
+#include "framework/ui/MenuTable.h"
+#include "labeleditor/MainFrameSettings.h"
+#include "labeleditor/ui/DefaultUis.h"
+#include "labeleditor/ui/QtFrameUi.h"
+
+namespace labelmodel {
+class CTovLabel;
+}
+
+namespace labeleditor::ui {
+
+class CZentaLabelDoc;
+class CMyChildWnd;
+class CEditChildWnd;
+class CLogoChildWnd;
+
+class CMainFrame : public framework::ui::MainFrame {
+  Q_OBJECT
+ public:
+  struct Factories {
+    // The windows' views.
+    std::function<framework::ui::View*(CZentaLabelDoc&, CMyChildWnd*&)> listView;
+    std::function<framework::ui::View*(CZentaLabelDoc&, int slot)> editView;
+    std::function<framework::ui::View*(CZentaLabelDoc&)> logoView;
+    // Setup dialogs on working copies; true on OK.
+    std::function<bool(framework::WordToObMap<labelmodel::CLabProp>&, const labelmodel::CLabDef&, QWidget*)>
+        unitProperties;
+    std::function<bool(framework::WordToObMap<labelmodel::CItemType>&, const labelmodel::CLabDef&, QWidget*)>
+        unitTypes;
+    std::function<bool(framework::WordToObMap<labelmodel::CPrintID>&, const labelmodel::CLabDef&, QWidget*)>
+        printIds;
+    std::function<bool(labelmodel::CGenSetup&, QWidget*)> generalParameters;
+    std::function<bool(linkprotocol::CZentaRs232Link&, QWidget*)> serialSetup;
+    std::function<bool(netlink::CIdEnqLinkList&, QWidget*)> links;
+    std::function<bool(std::vector<std::unique_ptr<netlink::CFtpFolder>>&, QWidget*)> ftpFolders;
+    std::function<void(netlink::CIdEnqLinkList&, QWidget*)> commsStatus;
+    // Loads a text table property's values from a file; true when it did.
+    std::function<bool(labelmodel::CLabProp&, QWidget*)> loadTextTable;
+    std::function<bool(labelmodel::CTovLabel&, QWidget*)> unitList;
+  };
+  // What the program sets before the frame is made (main, tests).
+  static Factories& DefaultFactories();
+
+  // startDir holds the setup files; tempBase the private folder of the
+  // temporary databases (empty: the system's temporary folder).
+  explicit CMainFrame(std::filesystem::path startDir, std::filesystem::path tempBase = {},
+                      QWidget* parent = nullptr);
+  ~CMainFrame() override;
+
+  // Loads the setups (messages shown) and builds the menus; then the first
+  // document is made by the application.
+  void Start();
+
+  CMainFrameSettings& Settings() { return *settings_; }
+  QtFrameUi& Ui() { return ui_; }
+  QtLabelUi& LabelDialogs() { return labelUi_; }
+  QtTransferUi& TransferDialogs() { return transferUi_; }
+  struct Factories& GetFactories() { return factories_; }
+
+  // --- documents and their windows ---
+  CZentaLabelDoc* NewDocument();
+  CZentaLabelDoc* OpenDocument(const std::filesystem::path& path);
+  void NewDocumentFromRecords(std::vector<std::unique_ptr<recorddb::CObjDBRecord>>& records);
+  void AddDocument(CZentaLabelDoc& doc);
+  void RemoveDocument(CZentaLabelDoc& doc);
+  const std::vector<CZentaLabelDoc*>& Documents() const { return documents_; }
+  CEditChildWnd* OpenEditWindow(CZentaLabelDoc& doc, int slot);
+  void CloseEditWindows(CZentaLabelDoc& doc, int slot);
+  void RetitleEditWindows(CZentaLabelDoc& doc, int slot);
+  CLogoChildWnd* OpenLogoWindow(CZentaLabelDoc& doc);
+  // Any child window open (the scales setup may not change then).
+  bool IsChildOpen() const;
+  CZentaLabelDoc* ActiveLabelDoc() const;
+
+  // --- menus ---
+  framework::ui::MenuTable FrameMenu() const;
+  framework::ui::MenuTable ListMenu() const;
+  framework::ui::MenuTable EditMenu() const;
+  // A table with the model's and mode's commands removed.
+  framework::ui::MenuTable Pruned(framework::ui::MenuTable table) const;
+  void RebuildMenus();
+  void UpdateFrameTitle();
+
+  // --- placement ---
+  void RestoreWindowPlacement();
+  void SaveWindowPlacement();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void RegisterCommands();
+  bool RefuseWhileChildOpen();
+  void PlaceListChild(framework::ui::ChildFrame& child);
+  void OnLoadScaleSetup();
+  void OnSaveScaleSetup();
+  void OnLoadSiteSetup();
+  void OnSaveSiteSetup();
+  void OnLoadTextTable();
+  void OnReceive();
+  void OnDump();
+  void OnExport();
+  template <class T, class Fn>
+  void EditMap(framework::WordToObMap<T>& map, const Fn& dialog);
+
+  QtFrameUi ui_;
+  QtLabelUi labelUi_;
+  QtTransferUi transferUi_;
+  std::unique_ptr<CMainFrameSettings> settings_;
+  struct Factories factories_;
+  std::vector<CZentaLabelDoc*> documents_;
+  bool closed_ = false;
+};
+
+}  // namespace labeleditor::ui

@@ -1,0 +1,412 @@
+// The label editor's windows on the offscreen platform: the program started
+// on a fixture database and without any setup, menus by model and mode, the
+// document's save and temporary databases, the child windows and the small
+// dialogs of the application, the document and the main frame.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
+#include <QToolBar>
+#include <QStatusBar>
+#include <QToolButton>
+
+#include "framework/Files.h"
+#include "framework/ui/CommandRouter.h"
+#include "framework/ui/testsupport/Responders.h"
+#include "framework/ui/testsupport/Screenshot.h"
+#include "labeleditor/ListCommands.h"
+#include "labeleditor/tests/DocFixture.h"
+#include "labeleditor/ui/EditChildWnd.h"
+#include "labeleditor/ui/FrameDialogs.h"
+#include "labeleditor/ui/LabelMainFrame.h"
+#include "labeleditor/ui/MyChildWnd.h"
+#include "labeleditor/ui/QuilletApp.h"
+#include "labeleditor/ui/ZentaLabelDoc.h"
+#include "labeleditor/ui/tests/QuilletTestSupport.h"
+#include "recorddb/FieldTitleTb.h"
+
+namespace labeleditor::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using framework::ui::Dialog;
+using framework::ui::FileDialog;
+using framework::ui::test::FileChooser;
+using framework::ui::test::MessageRecorder;
+using framework::ui::test::SaveScreenshot;
+using labeleditor::testing::ScratchDir;
+using test::DialogScript;
+namespace result = framework::ui::result;
+
+bool Has(const std::vector<uint32_t>& ids, uint32_t id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+struct StartFolder {
+  explicit StartFolder(std::optional<uint16_t> model) {
+    fs::create_directories(dir.path / "temp");
+    if (model) test::WriteBytes(dir.path / "labfmt.def", test::ScalesSetupFile(*model));
+  }
+  ScratchDir dir;
+  fs::path temp() const { return dir.path / "temp"; }
+};
+
+// A database with two labels, a logo and two titles, made through the windows.
+fs::path MakeShopDatabase(const StartFolder& start, uint16_t model) {
+  (void)model;
+  MessageRecorder quiet;
+  CMainFrame frame(start.dir.path, start.temp());
+  frame.Start();
+  CZentaLabelDoc* doc = frame.NewDocument();
+  EXPECT_NE(doc, nullptr);
+  auto& m = doc->Model();
+  EXPECT_TRUE(m.CreateLabel(0, frame.LabelDialogs()));
+  EXPECT_TRUE(m.CreateLabel(2, frame.LabelDialogs()));
+  for (uint32_t k : {1u, 4u}) {
+    auto rec = std::make_unique<recorddb::CFieldTitleRec>();
+    rec->SetTitle("Title " + std::to_string(k));
+    std::unique_ptr<recorddb::CObjDBRecord> base = std::move(rec);
+    m.Db().GetTable(36)->AddRecord(k, recorddb::CFieldTitleRec::kDataSize, base);
+  }
+  const fs::path path = start.dir.path / "shop.zdb";
+  EXPECT_TRUE(doc->DoSave(path));
+  frame.close();
+  return path;
+}
+
+TEST(QuilletWindows, StartsOnAFixtureDatabaseWithItsListWindowAndPrunedMenus) {
+  for (bool setupMode : {false, true}) {
+    SCOPED_TRACE(setupMode ? "with D" : "without D");
+    StartFolder start(9);
+    const fs::path db = MakeShopDatabase(start, 9);
+    MessageRecorder messages;
+    CQuilletApp app;
+    QStringList args = {QString::fromStdString(db.string())};
+    if (setupMode) args.prepend(QStringLiteral("/D"));
+    ASSERT_TRUE(app.InitInstance(args, start.dir.path, start.temp()));
+    CMainFrame& frame = *app.Frame();
+    EXPECT_TRUE(messages.ids().empty()) << messages.texts().join("|").toStdString();
+    ASSERT_EQ(frame.Documents().size(), 1u);
+    CZentaLabelDoc& doc = *frame.Documents()[0];
+    EXPECT_EQ(doc.Model().LabelCount(), 2u);
+    EXPECT_EQ(doc.Model().Path(), db);
+    EXPECT_EQ(frame.windowTitle(), "Quillet: shop.zdb");
+
+    auto* list = dynamic_cast<CMyChildWnd*>(frame.activeChild());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->windowTitle(), "Label List: shop.zdb");
+    ASSERT_NE(list->TabBar(), nullptr);
+    EXPECT_EQ(list->TabBar()->count(), 2) << "model 9 has no Field Titles tab";
+    EXPECT_FALSE(list->FilterBar()->isVisible());
+
+    const auto ids = test::MenuIds(*frame.menuBar());
+    EXPECT_EQ(Has(ids, cmd::UnitProperties), setupMode);
+    EXPECT_EQ(Has(ids, cmd::GeneralParameters), setupMode);
+    EXPECT_EQ(Has(ids, cmd::SaveScaleSetup), setupMode);
+    EXPECT_TRUE(Has(ids, cmd::LoadScaleSetup));
+    EXPECT_FALSE(Has(ids, cmd::FtpFoldersSetup)) << "model 9";
+    EXPECT_FALSE(Has(ids, cmd::kImportTitles)) << "model 9";
+    EXPECT_FALSE(Has(ids, cmd::kNewTitle)) << "model 9";
+    EXPECT_TRUE(Has(ids, cmd::RunPaint));
+    SaveScreenshot(frame, setupMode ? "quillet-main-setup-mode" : "quillet-main");
+    frame.close();
+  }
+}
+
+TEST(QuilletWindows, StartsWithoutSetupOnATemporaryDatabase) {
+  StartFolder start(std::nullopt);
+  MessageRecorder messages;
+  CQuilletApp app;
+  ASSERT_TRUE(app.InitInstance({}, start.dir.path, start.temp()));
+  CMainFrame& frame = *app.Frame();
+  EXPECT_EQ(messages.ids(), (std::vector<uint32_t>{61250, 61250}));
+  ASSERT_EQ(frame.Documents().size(), 1u);
+  CZentaLabelDoc& doc = *frame.Documents()[0];
+  EXPECT_TRUE(doc.Model().IsTemporary());
+  EXPECT_TRUE(doc.pathName().empty());
+  EXPECT_EQ(doc.title(), "Untitled");
+  auto* list = dynamic_cast<CMyChildWnd*>(frame.activeChild());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->windowTitle(), "Label List: Untitled");
+  EXPECT_NE(list->TabBar(), nullptr) << "model 6 has the tab bar";
+  EXPECT_EQ(list->TabBar()->count(), 3);
+  const fs::path tempDb = doc.Model().Db().GetPath();
+  EXPECT_TRUE(fs::exists(tempDb));
+  EXPECT_EQ(tempDb.parent_path().parent_path(), start.temp());
+  SaveScreenshot(frame, "quillet-main-no-setup");
+  frame.close();
+  EXPECT_FALSE(fs::exists(start.dir.path / "labfmt.def")) << "an unread setup is never written";
+}
+
+TEST(QuilletWindows, SaveGivesThePathOnlyWhenItWorked) {
+  StartFolder start(6);
+  MessageRecorder messages;
+  CMainFrame frame(start.dir.path, start.temp());
+  frame.Start();
+  CZentaLabelDoc* doc = frame.NewDocument();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(doc->Model().CreateLabel(0, frame.LabelDialogs()));
+  EXPECT_TRUE(doc->isModified()) << "the model's flag reaches the window document";
+  {
+    FileChooser files({FileDialog::Answer{QString::fromStdString((start.dir.path / "gone" / "x.zdb").string()), 1}});
+    EXPECT_FALSE(doc->DoFileSave());
+    ASSERT_EQ(files.requests().size(), 1u) << "a temporary database asks for a name";
+  }
+  EXPECT_TRUE(doc->isModified());
+  EXPECT_EQ(doc->title(), "Untitled");
+  EXPECT_FALSE(messages.ids().empty());
+  {
+    FileChooser files({FileDialog::Answer{QString::fromStdString((start.dir.path / "new.zdb").string()), 1}});
+    EXPECT_TRUE(doc->DoFileSave());
+  }
+  EXPECT_FALSE(doc->isModified());
+  EXPECT_EQ(doc->title(), "new.zdb");
+  EXPECT_EQ(frame.Settings().LastDatabase(), (start.dir.path / "new.zdb").string());
+  auto* list = dynamic_cast<CMyChildWnd*>(frame.activeChild());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->windowTitle(), "Label List: new.zdb");
+  frame.close();
+}
+
+TEST(QuilletWindows, EditAndLogoWindowsWithTheToolbox) {
+  StartFolder start(6);
+  MessageRecorder messages;
+  CMainFrame frame(start.dir.path, start.temp());
+  frame.resize(900, 700);
+  frame.Start();
+  CZentaLabelDoc* doc = frame.NewDocument();
+  ASSERT_NE(doc, nullptr);
+  CEditChildWnd* edit = frame.OpenEditWindow(*doc, 4);
+  ASSERT_NE(edit, nullptr);
+  ASSERT_NE(doc->Model().GetLabel(4), nullptr) << "the label is made when its slot is empty";
+  doc->Model().GetLabel(4)->m_Name = "A name of thirty characters ..";
+  edit->Retitle();
+  EXPECT_EQ(edit->windowTitle(), "Label Edit: A name of thirty cha");
+  EXPECT_EQ(frame.OpenEditWindow(*doc, 4), edit) << "an open window is activated";
+
+  // The fixture's definition: text, numeric, date, bar code, title, logo,
+  // line, time and graph; the cursor first.
+  const auto buttons = edit->Toolbox()->findChildren<QToolButton*>();
+  EXPECT_EQ(edit->Kinds(), (std::vector<int>{1, 2, 7, 5, 0, 4, 3, 11, 6}));
+  EXPECT_EQ(edit->GetSelectedKind(), -1);
+  auto* date = edit->findChild<QToolButton*>(QStringLiteral("104"));
+  ASSERT_NE(date, nullptr);
+  QTest::mouseClick(date, Qt::LeftButton);
+  EXPECT_EQ(edit->GetSelectedKind(), 7);
+  EXPECT_EQ(frame.statusBar()->currentMessage(), "Insert a date field");
+  edit->SelectTool(-1);
+  EXPECT_TRUE(edit->findChild<QToolButton*>(QStringLiteral("101"))->isChecked());
+  EXPECT_FALSE(date->isChecked());
+  SaveScreenshot(frame, "quillet-edit-window");
+
+  auto* logo = frame.OpenLogoWindow(*doc);
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(frame.OpenLogoWindow(*doc), logo);
+  SaveScreenshot(frame, "quillet-logo-window");
+
+  // Closing the list window closes the document's other windows.
+  frame.children().front()->close();
+  auto* list = [&]() -> CMyChildWnd* {
+    for (auto* c : frame.children())
+      if (auto* l = dynamic_cast<CMyChildWnd*>(c)) return l;
+    return nullptr;
+  }();
+  ASSERT_NE(list, nullptr);
+  {
+    MessageRecorder answers({result::No});
+    list->close();
+    EXPECT_EQ(answers.requests().size(), 1u) << "the new label is unsaved";
+  }
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(frame.children().empty());
+  EXPECT_TRUE(frame.Documents().empty());
+  frame.close();
+}
+
+TEST(QuilletWindows, SetupCommandsAreRefusedWhileAWindowIsOpenAndSiteFilesAreGuarded) {
+  StartFolder start(6);
+  MessageRecorder messages;
+  CMainFrame frame(start.dir.path, start.temp());
+  frame.Start();
+  messages.clear();
+  {
+    FileChooser cancelled;
+    frame.router().Dispatch(cmd::LoadScaleSetup);
+    EXPECT_EQ(cancelled.requests().size(), 1u) << "without a window open the file is asked for";
+  }
+  ASSERT_NE(frame.NewDocument(), nullptr);
+  {
+    MessageRecorder refused;
+    FileChooser none;
+    frame.router().Dispatch(cmd::LoadScaleSetup);
+    EXPECT_EQ(refused.ids(), (std::vector<uint32_t>{61237}));
+    EXPECT_TRUE(none.requests().empty());
+  }
+  EXPECT_FALSE(frame.router().Update(cmd::LoadTextTable).enabled) << "model 7 only";
+  EXPECT_FALSE(frame.router().Update(cmd::UnitProperties).enabled) << "its dialog is not part of this build";
+
+  // Saving the site over another program's site file asks first.
+  const fs::path other = start.dir.path / "other.sit";
+  test::WriteBytes(other, {0x37, 0x01, 0, 0, 1, 2, 3});
+  const auto before = framework::ReadWholeFile(other).value();
+  {
+    // Replace the file? Yes; overwrite the other program's data? No.
+    MessageRecorder answers({result::Yes, result::No});
+    FileChooser files({FileDialog::Answer{QString::fromStdString(other.string()), 1}});
+    frame.router().Dispatch(cmd::SaveSiteSetup);
+    EXPECT_EQ(answers.ids(), (std::vector<uint32_t>{0, 62066}));
+  }
+  EXPECT_EQ(framework::ReadWholeFile(other).value(), before);
+  {
+    MessageRecorder answers({result::Yes, result::Yes});
+    FileChooser files({FileDialog::Answer{QString::fromStdString(other.string()), 1}});
+    frame.router().Dispatch(cmd::SaveSiteSetup);
+    EXPECT_EQ(answers.ids(), (std::vector<uint32_t>{0, 62066, 62065}));
+  }
+  EXPECT_NE(framework::ReadWholeFile(other).value(), before);
+
+  // Dump and export, which have keys only.
+  const auto* dumpKey = frame.router().Update(cmd::DumpDefinition).enabled ? &frame : nullptr;
+  EXPECT_NE(dumpKey, nullptr);
+  const fs::path dump = start.dir.path / "dump.txt";
+  const fs::path exported = start.dir.path / "setup.ist";
+  {
+    FileChooser files({FileDialog::Answer{QString::fromStdString(dump.string()), 1},
+                       FileDialog::Answer{QString::fromStdString(exported.string()), 1}});
+    frame.router().Dispatch(cmd::DumpDefinition);
+    frame.router().Dispatch(cmd::ExportSetup);
+  }
+  ASSERT_TRUE(fs::exists(dump));
+  EXPECT_NE(framework::ReadWholeFile(dump).value().size(), 0u);
+  EXPECT_TRUE(fs::exists(exported));
+  EXPECT_FALSE(frame.Settings().IsExportForm());
+  frame.close();
+}
+
+TEST(QuilletWindows, BinaryLabelOutputAsksWhichLabels) {
+  StartFolder start(6);
+  MessageRecorder messages;
+  CMainFrame frame(start.dir.path, start.temp());
+  frame.Start();
+  CZentaLabelDoc* doc = frame.NewDocument();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(doc->Model().CreateLabel(0, frame.LabelDialogs()));
+  ASSERT_TRUE(doc->Model().CreateLabel(1, frame.LabelDialogs()));
+  const size_t record = doc->Model().GetScaleRecordSize();
+  const fs::path out = start.dir.path / "FOMT.001";
+  struct Case {
+    const char* button;
+    size_t records;
+  } cases[] = {{"1061", 2}, {"1062", 1}};
+  doc->Model().SetCurrentLabel(1);
+  for (const auto& c : cases) {
+    DialogScript script([&](Dialog& d) {
+      SaveScreenshot(d, "quillet-export-labels");
+      QTest::mouseClick(d.findChild<QPushButton*>(QString::fromLatin1(c.button)), Qt::LeftButton);
+    });
+    FileChooser files({FileDialog::Answer{QString::fromStdString(out.string()), 1}});
+    MessageRecorder replace({result::Yes});
+    frame.router().Dispatch(cmd::OutputLabels);
+    EXPECT_EQ(script.titles, QStringList{"Export Labels"});
+    const size_t bytes = c.records * record;
+    EXPECT_EQ(fs::file_size(out), bytes + CZentaDbDoc::LabelOutputPadding(c.records, record)) << c.button;
+  }
+  // Esc: nothing is written.
+  fs::remove(out);
+  {
+    DialogScript script([](Dialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+    FileChooser files({FileDialog::Answer{QString::fromStdString(out.string()), 1}});
+    frame.router().Dispatch(cmd::OutputLabels);
+  }
+  EXPECT_FALSE(fs::exists(out));
+  frame.close();
+}
+
+TEST(QuilletDialogs, ReceivedFileOptions) {
+  const CReceivedFileOptionsDlg::Counts counts = {1, 250, 0, 12, 3, 1, 0, 44, 0, 0, 7};
+  {
+    CReceivedFileOptionsDlg dlg(counts, 2, 1);
+    DialogScript script([](Dialog& d) {
+      EXPECT_EQ(d.ControlAs<QLabel>(1042)->text(), "1 record");
+      EXPECT_EQ(d.ControlAs<QLabel>(1043)->text(), "250 records");
+      EXPECT_EQ(d.ControlAs<QLabel>(1052)->text(), "7 records");
+      EXPECT_TRUE(d.ControlAs<QRadioButton>(1122)->isChecked());
+      EXPECT_TRUE(d.ControlAs<QRadioButton>(1125)->isChecked());
+      EXPECT_TRUE(d.Control(1124)->isEnabled());
+      SaveScreenshot(d, "quillet-received-file-options");
+      d.ControlAs<QRadioButton>(1121)->click();
+      EXPECT_FALSE(d.Control(1124)->isEnabled()) << "replace only for the current database";
+      EXPECT_FALSE(d.Control(1125)->isEnabled());
+      QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+    });
+    ASSERT_EQ(dlg.Exec(), result::Ok);
+    EXPECT_EQ(dlg.choice, 1);
+  }
+  {
+    CReceivedFileOptionsDlg dlg(counts, 2, 1);
+    DialogScript script([](Dialog& d) {
+      d.ControlAs<QRadioButton>(1123)->click();
+      d.EndDialog(result::Cancel);
+    });
+    EXPECT_EQ(dlg.Exec(), result::Cancel);
+    EXPECT_EQ(dlg.choice, 2) << "a cancelled dialog gives nothing back";
+  }
+}
+
+TEST(QuilletDialogs, NumberDialogsAndAbout) {
+  // Delete All gives 0; without it the number must lie in its range.
+  {
+    CSpecifyNumberDlg dlg(CSpecifyNumberDlg::LabelFormat, 1, 99, 1, true);
+    DialogScript script([](Dialog& d) {
+      EXPECT_TRUE(d.ControlAs<QCheckBox>(1021)->isChecked());
+      EXPECT_FALSE(d.Control(1014)->isEnabled());
+      SaveScreenshot(d, "quillet-specify-label-format-number");
+      QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+    });
+    ASSERT_EQ(dlg.Exec(), result::Ok);
+    EXPECT_EQ(dlg.result(), 0);
+  }
+  {
+    MessageRecorder messages;
+    CSpecifyNumberDlg dlg(CSpecifyNumberDlg::FieldTitle, 1, 49, 1, true);
+    DialogScript script([&](Dialog& d) {
+      d.ControlAs<QCheckBox>(1021)->setChecked(false);
+      auto* edit = d.ControlAs<QLineEdit>(1014);
+      edit->setText("50");
+      QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+      EXPECT_TRUE(d.isVisible()) << "out of range keeps the dialog open";
+      EXPECT_EQ(messages.requests().size(), 1u);
+      edit->setText("12");
+      SaveScreenshot(d, "quillet-specify-field-title-number");
+      QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+    });
+    ASSERT_EQ(dlg.Exec(), result::Ok);
+    EXPECT_EQ(dlg.result(), 12);
+  }
+  {
+    CSpecifyNumberDlg dlg(CSpecifyNumberDlg::LabelFormat, 1, 99, 5, false);
+    DialogScript script([](Dialog& d) {
+      EXPECT_FALSE(d.Control(1021)->isVisibleTo(&d));
+      d.EndDialog(result::Cancel);
+    });
+    EXPECT_EQ(dlg.Exec(), result::Cancel);
+  }
+  {
+    CAboutDlg about;
+    DialogScript script([](Dialog& d) {
+      SaveScreenshot(d, "quillet-about");
+      QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+    });
+    EXPECT_EQ(about.Exec(), result::Ok);
+  }
+}
+
+}  // namespace
+}  // namespace labeleditor::ui
