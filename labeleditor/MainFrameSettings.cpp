@@ -8,6 +8,7 @@
 #include "framework/Archive.h"
 #include "framework/Files.h"
 #include "labeleditor/FrameTexts.h"
+#include "linkprotocol/CommsLog.h"
 #include "labelmodel/ItemType.h"
 #include "labelmodel/LabDefClasses.h"
 #include "labelmodel/LabProp.h"
@@ -98,7 +99,12 @@ void CMainFrameSettings::Start() {
   LoadSiteSetup(m_siteSetupPath);
   if (!siteExists) m_bSiteWritable = true;
   const uint16_t model = m_genSetup.m_ModelCode;
-  if (model < 9 || model == 14) m_serialLink.ClearLogFile();
+  if (model < 9 || model == 14) {
+    // A log named without a folder lives in the start folder.
+    const fs::path log = framework::PathFromStored(m_serialLink.m_strLogFile);
+    linkprotocol::CommsLog::Clear(
+        (log.is_relative() ? m_scalesSetupPath.parent_path() / log : log).string());
+  }
   m_linkList.SetGeneralModel(model);
   m_bFirstDocument = true;
 }
