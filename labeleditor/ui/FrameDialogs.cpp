@@ -182,4 +182,22 @@ void CSpecifyNumberDlg::OnInitDialog() {
   if (QWidget* edit = Control(1014)) edit->setEnabled(!deleteAll);
 }
 
+std::optional<ReceivedChoice> AskReceivedFileOptions(const ReceivedCounts& c, ReceivedChoice preset,
+                                                     QWidget* parent) {
+  const CReceivedFileOptionsDlg::Counts counts = {
+      c.store,         c.plus,       c.presetKeys,   c.extraMessages, c.labelFormats,       c.configuration,
+      c.nutritionOrTitles, c.production, c.labelPrint, c.labelNumbers, c.storageInstructions};
+  const int choice = preset.load == ReceivedLoad::DoNotLoad     ? CReceivedFileOptionsDlg::DoNotLoad
+                     : preset.load == ReceivedLoad::NewDatabase ? CReceivedFileOptionsDlg::NewDatabase
+                                                                : CReceivedFileOptionsDlg::CurrentDatabase;
+  CReceivedFileOptionsDlg dlg(counts, choice, preset.useScaleRecords ? 1 : 0, parent);
+  if (dlg.Exec() != framework::ui::result::Ok) return std::nullopt;
+  ReceivedChoice out;
+  out.load = dlg.choice == CReceivedFileOptionsDlg::DoNotLoad     ? ReceivedLoad::DoNotLoad
+             : dlg.choice == CReceivedFileOptionsDlg::NewDatabase ? ReceivedLoad::NewDatabase
+                                                                  : ReceivedLoad::CurrentDatabase;
+  out.useScaleRecords = dlg.replace == 1;
+  return out;
+}
+
 }  // namespace labeleditor::ui

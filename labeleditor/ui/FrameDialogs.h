@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "framework/ui/Dialog.h"
+#include "labeleditor/LabelTransfers.h"
 
 class QLabel;
 
@@ -71,5 +72,10 @@ class CSpecifyNumberDlg : public framework::ui::Dialog {
   int min_, max_;
   bool showDeleteAll_;
 };
+
+// "Received File Options" for the transfers: the counters shown, the
+// proposal preset; nullopt on Cancel.
+std::optional<ReceivedChoice> AskReceivedFileOptions(const ReceivedCounts& counts, ReceivedChoice preset,
+                                                     QWidget* parent);
 
 }  // namespace labeleditor::ui

@@ -26,8 +26,12 @@
 #include "labeleditor/ui/FrameDialogs.h"
 #include "labeleditor/ui/LogoChildWnd.h"
 #include "labeleditor/ui/MyChildWnd.h"
-#include "labeleditor/ui/PlaceholderView.h"
+#include "labeleditor/ui/LabelDialogs.h"
+#include "labeleditor/ui/LabelEditView.h"
+#include "labeleditor/ui/LogoView.h"
+#include "labeleditor/ui/MainListView.h"
 #include "labeleditor/ui/ZentaLabelDoc.h"
+#include "labelmodel/BmpValue.h"
 #include "labelmodel/ItemType.h"
 #include "labelmodel/LabProp.h"
 #include "labelmodel/PrintID.h"
@@ -93,6 +97,14 @@ std::vector<MenuItem> FileTail() {
 
 }  // namespace
 
+bool CFrameLabelUi::EditLabelProperties(labelmodel::LabelProperties& props) {
+  labelmodel::LabelProperties work = props;
+  CEditLabelPropertiesDlg dialog(gen_, work, parentWidget());
+  if (dialog.Exec() != framework::ui::result::Ok) return false;
+  props = work;
+  return true;
+}
+
 CMainFrame::Factories& CMainFrame::DefaultFactories() {
   static struct Factories f;
   return f;
@@ -101,11 +113,15 @@ CMainFrame::Factories& CMainFrame::DefaultFactories() {
 CMainFrame::CMainFrame(fs::path startDir, fs::path tempBase, QWidget* parent)
     : MainFrame(Mdi, parent),
       settings_(std::make_unique<CMainFrameSettings>(std::move(startDir), ui_, std::move(tempBase))),
+      labelUi_(std::make_unique<CFrameLabelUi>(settings_->GetGenSetup())),
+      listUi_(std::make_unique<QtListUi>(*settings_, this)),
       factories_(DefaultFactories()) {
   setObjectName(QStringLiteral("QuilletMainFrame"));
   ui_.SetParent(this);
-  labelUi_.SetParent(this);
-  transferUi_.SetParent(this);
+  labelUi_->SetParent(this);
+  listUi_->receivedFileOptions = [this](const ReceivedCounts& c, ReceivedChoice preset) {
+    return AskReceivedFileOptions(c, preset, this);
+  };
   router().SetShortcutHost(this);
   RegisterCommands();
   const std::pair<uint32_t, const char*> prompts[] = {
@@ -159,6 +175,10 @@ void CMainFrame::Start() {
   if (auto size = CMainFrameSettings::ParseListSize(s.value(QStringLiteral("List size")).toString().toStdString())) {
     settings_->m_listWidth = size->first;
     settings_->m_listHeight = size->second;
+  } else {
+    // Room for the columns of every list mode on today's screens.
+    settings_->m_listWidth = 480;
+    settings_->m_listHeight = 360;
   }
   RebuildMenus();
 }
@@ -290,28 +310,37 @@ void CMainFrame::PlaceListChild(ChildFrame& child) {
   s.m_nextListY = y + caption;
 }
 
-CZentaLabelDoc* CMainFrame::NewDocument() {
-  auto* doc = new CZentaLabelDoc(*this);
-  if (!doc->OnNewDocument()) {
-    delete doc;
-    return nullptr;
-  }
-  CMyChildWnd* child = nullptr;
-  framework::ui::View* view = factories_.listView ? factories_.listView(*doc, child) : nullptr;
-  if (view == nullptr) view = new PlaceholderView(QStringLiteral("Labels, logos and field titles"));
+CZentaLabelDoc* CMainFrame::ShowListWindow(CZentaLabelDoc* doc) {
+  auto* view = new CMainListView(doc->Binding(), *listUi_);
   view->SetDocument(doc);
-  if (child == nullptr) child = new CMyChildWnd(*doc, *view, settings_->GetGenSetup().m_ModelCode);
+  auto* child = new CMyChildWnd(*doc, *view, settings_->GetGenSetup().m_ModelCode);
   child->SetMenuTable(Pruned(ListMenu()));
   connect(child, &CMyChildWnd::closing, this, [this](QSize size) {
     settings_->m_listWidth = size.width();
     settings_->m_listHeight = size.height();
   });
+  connect(child, &CMyChildWnd::tabSelected, view, &CMainListView::SetTab);
+  connect(child, &CMyChildWnd::filterSelected, view, [view](int filter) {
+    view->Model().SetTitleFilter(filter);
+    view->Refresh();
+  });
+  connect(view, &CMainListView::statusTextChanged, child, &CMyChildWnd::SetStatusText);
+  connect(view, &CMainListView::filterBarVisibilityChanged, child, &CMyChildWnd::ShowFilterBar);
   AddChild(child);
   PlaceListChild(*child);
   view->OnInitialUpdate();
   connect(doc, &framework::ui::Document::titleChanged, this, &CMainFrame::UpdateFrameTitle);
   UpdateFrameTitle();
   return doc;
+}
+
+CZentaLabelDoc* CMainFrame::NewDocument() {
+  auto* doc = new CZentaLabelDoc(*this);
+  if (!doc->OnNewDocument()) {
+    delete doc;
+    return nullptr;
+  }
+  return ShowListWindow(doc);
 }
 
 CZentaLabelDoc* CMainFrame::OpenDocument(const fs::path& path) {
@@ -326,22 +355,7 @@ CZentaLabelDoc* CMainFrame::OpenDocument(const fs::path& path) {
     delete doc;
     return nullptr;
   }
-  CMyChildWnd* child = nullptr;
-  framework::ui::View* view = factories_.listView ? factories_.listView(*doc, child) : nullptr;
-  if (view == nullptr) view = new PlaceholderView(QStringLiteral("Labels, logos and field titles"));
-  view->SetDocument(doc);
-  if (child == nullptr) child = new CMyChildWnd(*doc, *view, settings_->GetGenSetup().m_ModelCode);
-  child->SetMenuTable(Pruned(ListMenu()));
-  connect(child, &CMyChildWnd::closing, this, [this](QSize size) {
-    settings_->m_listWidth = size.width();
-    settings_->m_listHeight = size.height();
-  });
-  AddChild(child);
-  PlaceListChild(*child);
-  view->OnInitialUpdate();
-  connect(doc, &framework::ui::Document::titleChanged, this, &CMainFrame::UpdateFrameTitle);
-  UpdateFrameTitle();
-  return doc;
+  return ShowListWindow(doc);
 }
 
 void CMainFrame::NewDocumentFromRecords(std::vector<std::unique_ptr<recorddb::CObjDBRecord>>& records) {
@@ -362,18 +376,35 @@ CEditChildWnd* CMainFrame::OpenEditWindow(CZentaLabelDoc& doc, int slot) {
       return e;
     }
   auto& model = doc.Model();
-  if (model.GetLabel(slot) == nullptr && !model.CreateLabel(slot, labelUi_)) return nullptr;
+  if (model.GetLabel(slot) == nullptr && !model.CreateLabel(slot, *labelUi_)) return nullptr;
   model.SetCurrentLabel(slot);
-  framework::ui::View* view = factories_.editView ? factories_.editView(doc, slot) : nullptr;
-  if (view == nullptr) {
-    const auto* label = model.GetLabel(slot);
-    view = new PlaceholderView(QStringLiteral("Label %1: %2 fields")
-                                   .arg(slot + 1)
-                                   .arg(label ? static_cast<int>(label->m_PrintObjs.size()) : 0));
-  }
+  auto* view = new LabelEditView(&model, model.GetLabel(slot), slot);
   view->SetDocument(&doc);
   auto* child = new CEditChildWnd(doc, slot, *view, settings_->Definition());
   child->SetMenuTable(Pruned(EditMenu()));
+  auto& h = view->hooks;
+  h.currentTool = [child] { return child->GetSelectedKind(); };
+  h.resetTool = [child] { child->SelectTool(-1); };
+  h.canInsertKind = [child](int kind) {
+    return std::find(child->Kinds().begin(), child->Kinds().end(), kind) != child->Kinds().end();
+  };
+  h.refreshFrame = [child] { child->Retitle(); };
+  h.closeFrame = [child] { child->close(); };
+  h.setMainGrid = [this](const labelmodel::CGridSetup& g) { settings_->GridSetup() = g; };
+  h.sendLabel = [&doc](int labelNo) {
+    doc.Binding().StoreLabelFormat(static_cast<size_t>(labelNo - 1));
+    doc.Binding().Transfers().SendToScales(doc.Model().GetLabelFormatTable(), static_cast<uint32_t>(labelNo));
+  };
+  h.setModified = [&doc] { doc.Model().SetModifiedFlag(); };
+  h.updateOtherViews = [&doc, view] { doc.Document::UpdateAllViews(view); };
+  h.statusText = [this](const QString& t) { statusBar()->showMessage(t); };
+  h.backgroundBitmap = [&doc](uint16_t labelNo) -> const labelmodel::CDib* {
+    auto* v = dynamic_cast<const labelmodel::CBmpValue*>(doc.Model().BackgroundValues().Lookup(labelNo));
+    return v != nullptr && !v->m_Image.IsEmpty() ? &v->m_Image : nullptr;
+  };
+  h.showUnitList = [this](labelmodel::CTovLabel& label) {
+    return factories_.unitList && factories_.unitList(label, this);
+  };
   connect(child, &CEditChildWnd::toolPrompt, this, [this](const QString& t) { statusBar()->showMessage(t); });
   AddChild(child);
   // Wide enough for the label at its zoom, within two thirds of the screen.
@@ -407,8 +438,9 @@ CLogoChildWnd* CMainFrame::OpenLogoWindow(CZentaLabelDoc& doc) {
       mdiArea()->setActiveSubWindow(l);
       return l;
     }
-  framework::ui::View* view = factories_.logoView ? factories_.logoView(doc) : nullptr;
-  if (view == nullptr) view = new PlaceholderView(QStringLiteral("Logo List Report"));
+  auto* view = new CLogoView(doc.Binding(), [&doc] {
+    return QString::fromStdString(doc.Model().Path().string());
+  });
   view->SetDocument(&doc);
   auto* child = new CLogoChildWnd(doc, *view);
   child->SetMenuTable(Pruned(EditMenu()));
@@ -519,7 +551,7 @@ void CMainFrame::RegisterCommands() {
     std::vector<netlink::CScaleDef> targets;
     auto& list = s.LinkList();
     list.SetGeneralModel(s.GetGenSetup().m_ModelCode);
-    if (!list.HasSingleScale() && !list.SelectScales(targets, true, transferUi_)) return;
+    if (!list.HasSingleScale() && !list.SelectScales(targets, true, *listUi_)) return;
     uint32_t first = 0, last = 0xFFFFFFFF;
     if (table != 32) {
       const auto& gen = s.GetGenSetup();
@@ -545,7 +577,7 @@ void CMainFrame::RegisterCommands() {
   OnCommand(cmd::DeleteTitlesOnScale, [deleteOnScales] { deleteOnScales(36); });
   for (uint32_t id : {cmd::DeleteLabelsOnScale, cmd::DeleteLogosOnScale, cmd::DeleteTitlesOnScale})
     OnUpdate(id, [this, &s](CommandUi& ui) { ui.Enable(ActiveLabelDoc() != nullptr && !s.LinkList().m_Links.empty()); });
-  OnCommand(cmd::RunPaint, [this] { labelUi_.StartProgram("MsPaint", {}); });
+  OnCommand(cmd::RunPaint, [this] { labelUi_->StartProgram("MsPaint", {}); });
 }
 
 void CMainFrame::OnLoadScaleSetup() {

@@ -6,9 +6,8 @@
 // editing and logo windows, the frame title and the window placement kept
 // under "Window size".
 //
-// The views and dialogs that other parts of the program own are reached
-// through Factories; a window whose view is not set shows a placeholder and
-// a command whose dialog is not set is disabled.
+// The setup dialogs that other parts of the program own are reached through
+// Factories; a command whose dialog is not set is disabled.
 #include <QMainWindow>
 #include <filesystem>
 #include <functional>
@@ -18,7 +17,8 @@
 #include "framework/ui/MainFrame.h"
 #include "framework/ui/MenuTable.h"
 #include "labeleditor/MainFrameSettings.h"
-#include "labeleditor/ui/DefaultUis.h"
+#include "labeleditor/ui/ListWindowUi.h"
+#include "labeleditor/ui/QtLabelUi.h"
 #include "labeleditor/ui/QtFrameUi.h"
 
 namespace labelmodel {
@@ -32,14 +32,21 @@ class CMyChildWnd;
 class CEditChildWnd;
 class CLogoChildWnd;
 
+// The label dialogs of the frame, for labels not yet in a window (a new
+// label's "Edit Label Properties" works from the general setup).
+class CFrameLabelUi : public QtLabelUi {
+ public:
+  explicit CFrameLabelUi(const labelmodel::CGenSetup& gen) : gen_(gen) {}
+  bool EditLabelProperties(labelmodel::LabelProperties& props) override;
+
+ private:
+  const labelmodel::CGenSetup& gen_;
+};
+
 class CMainFrame : public framework::ui::MainFrame {
   Q_OBJECT
  public:
   struct Factories {
-    // The windows' views.
-    std::function<framework::ui::View*(CZentaLabelDoc&, CMyChildWnd*&)> listView;
-    std::function<framework::ui::View*(CZentaLabelDoc&, int slot)> editView;
-    std::function<framework::ui::View*(CZentaLabelDoc&)> logoView;
     // Setup dialogs on working copies; true on OK.
     std::function<bool(framework::WordToObMap<labelmodel::CLabProp>&, const labelmodel::CLabDef&, QWidget*)>
         unitProperties;
@@ -71,8 +78,8 @@ class CMainFrame : public framework::ui::MainFrame {
 
   CMainFrameSettings& Settings() { return *settings_; }
   QtFrameUi& Ui() { return ui_; }
-  QtLabelUi& LabelDialogs() { return labelUi_; }
-  QtTransferUi& TransferDialogs() { return transferUi_; }
+  QtLabelUi& LabelDialogs() { return *labelUi_; }
+  QtListUi& TransferDialogs() { return *listUi_; }
   struct Factories& GetFactories() { return factories_; }
 
   // --- documents and their windows ---
@@ -110,6 +117,7 @@ class CMainFrame : public framework::ui::MainFrame {
   void RegisterCommands();
   bool RefuseWhileChildOpen();
   void PlaceListChild(framework::ui::ChildFrame& child);
+  CZentaLabelDoc* ShowListWindow(CZentaLabelDoc* doc);
   void OnLoadScaleSetup();
   void OnSaveScaleSetup();
   void OnLoadSiteSetup();
@@ -122,9 +130,9 @@ class CMainFrame : public framework::ui::MainFrame {
   void EditMap(framework::WordToObMap<T>& map, const Fn& dialog);
 
   QtFrameUi ui_;
-  QtLabelUi labelUi_;
-  QtTransferUi transferUi_;
   std::unique_ptr<CMainFrameSettings> settings_;
+  std::unique_ptr<CFrameLabelUi> labelUi_;
+  std::unique_ptr<QtListUi> listUi_;
   struct Factories factories_;
   std::vector<CZentaLabelDoc*> documents_;
   bool closed_ = false;

@@ -30,6 +30,7 @@ class QtLabelUi : public labelmodel::LabelUi {
     doc_ = doc;
   }
   void SetParent(QWidget* parent) { parent_ = parent; }
+  QWidget* parentWidget() const { return parent_; }
   // The main frame's "display dimension values in dots" setting.
   std::function<bool()> dotsMode;
 

@@ -62,13 +62,14 @@ struct StartFolder {
 fs::path MakeShopDatabase(const StartFolder& start, uint16_t model) {
   (void)model;
   MessageRecorder quiet;
+  labelmodel::testing::FakeUi fakeUi;
   CMainFrame frame(start.dir.path, start.temp());
   frame.Start();
   CZentaLabelDoc* doc = frame.NewDocument();
   EXPECT_NE(doc, nullptr);
   auto& m = doc->Model();
-  EXPECT_TRUE(m.CreateLabel(0, frame.LabelDialogs()));
-  EXPECT_TRUE(m.CreateLabel(2, frame.LabelDialogs()));
+  EXPECT_TRUE(m.CreateLabel(0, fakeUi));
+  EXPECT_TRUE(m.CreateLabel(2, fakeUi));
   for (uint32_t k : {1u, 4u}) {
     auto rec = std::make_unique<recorddb::CFieldTitleRec>();
     rec->SetTitle("Title " + std::to_string(k));
@@ -148,11 +149,12 @@ TEST(QuilletWindows, StartsWithoutSetupOnATemporaryDatabase) {
 TEST(QuilletWindows, SaveGivesThePathOnlyWhenItWorked) {
   StartFolder start(6);
   MessageRecorder messages;
+  labelmodel::testing::FakeUi fakeUi;
   CMainFrame frame(start.dir.path, start.temp());
   frame.Start();
   CZentaLabelDoc* doc = frame.NewDocument();
   ASSERT_NE(doc, nullptr);
-  ASSERT_TRUE(doc->Model().CreateLabel(0, frame.LabelDialogs()));
+  ASSERT_TRUE(doc->Model().CreateLabel(0, fakeUi));
   EXPECT_TRUE(doc->isModified()) << "the model's flag reaches the window document";
   {
     FileChooser files({FileDialog::Answer{QString::fromStdString((start.dir.path / "gone" / "x.zdb").string()), 1}});
@@ -183,7 +185,15 @@ TEST(QuilletWindows, EditAndLogoWindowsWithTheToolbox) {
   frame.Start();
   CZentaLabelDoc* doc = frame.NewDocument();
   ASSERT_NE(doc, nullptr);
-  CEditChildWnd* edit = frame.OpenEditWindow(*doc, 4);
+  CEditChildWnd* edit = nullptr;
+  {
+    DialogScript script([](Dialog& d) {
+      SaveScreenshot(d, "quillet-new-label-properties");
+      QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+    });
+    edit = frame.OpenEditWindow(*doc, 4);
+    EXPECT_EQ(script.titles, QStringList{"Edit Label Properties"}) << "a new label is shown in its dialog";
+  }
   ASSERT_NE(edit, nullptr);
   ASSERT_NE(doc->Model().GetLabel(4), nullptr) << "the label is made when its slot is empty";
   doc->Model().GetLabel(4)->m_Name = "A name of thirty characters ..";
@@ -293,12 +303,13 @@ TEST(QuilletWindows, SetupCommandsAreRefusedWhileAWindowIsOpenAndSiteFilesAreGua
 TEST(QuilletWindows, BinaryLabelOutputAsksWhichLabels) {
   StartFolder start(6);
   MessageRecorder messages;
+  labelmodel::testing::FakeUi fakeUi;
   CMainFrame frame(start.dir.path, start.temp());
   frame.Start();
   CZentaLabelDoc* doc = frame.NewDocument();
   ASSERT_NE(doc, nullptr);
-  ASSERT_TRUE(doc->Model().CreateLabel(0, frame.LabelDialogs()));
-  ASSERT_TRUE(doc->Model().CreateLabel(1, frame.LabelDialogs()));
+  ASSERT_TRUE(doc->Model().CreateLabel(0, fakeUi));
+  ASSERT_TRUE(doc->Model().CreateLabel(1, fakeUi));
   const size_t record = doc->Model().GetScaleRecordSize();
   const fs::path out = start.dir.path / "FOMT.001";
   struct Case {
