@@ -496,7 +496,11 @@ bool MainListModel::StoreLogo(uint32_t number, const std::string& name, const la
   auto* logos = Table(32);
   if (!logos) return false;
   auto rec = std::make_unique<labelmodel::CLogoRec>(dib.GetLength() + labelmodel::CLogoRec::kImageOffset);
-  if (!rec->SetBitmap(dib, false)) return false;
+  if (!rec->SetBitmap(dib, false)) {
+    // The logo in place is kept.
+    Say(kMsgLogoTooLarge);
+    return false;
+  }
   rec->SetName(Cut(name, kMaxNameChars));
   const uint32_t used = rec->GetUsedSize();
   if (logos->KeyExists(number)) logos->DeleteKey(number);
