@@ -20,14 +20,19 @@ DM_PAGE(3, MakeDataEditPage)
 DM_PAGE(4, MakeDataEditPage)
 
 // 5 Keyboard
+DM_PAGE(5, MakeKeyboardPage)
 
 // 6 Comms
 DM_PAGE(6, MakeCommsPage)
 
 // 7 PLU List
+DM_PAGE(7, MakeReportPage)
 
 // 8 Extra Msg. List
+DM_PAGE(8, MakeReportPage)
 
 // 9 Production Report
+DM_PAGE(9, MakeReportPage)
 
 // 10 Cumulative Prod. Totals
+DM_PAGE(10, MakeReportPage)

@@ -1,0 +1,89 @@
+// The keyboard and report pages inside the main frame: the save question
+// when the keyboard page is left, commands from the frame's chain, and the
+// print preview that hides the tab bar with the page's bar.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+
+#include "datamanager/DmPages.h"
+#include "datamanager/ui/DmPage.h"
+#include "datamanager/ui/KbdView.h"
+#include "datamanager/ui/ReportView.h"
+#include "datamanager/ui/tests/DmFixture.h"
+#include "framework/ui/CommandIds.h"
+#include "framework/ui/CommandRouter.h"
+#include "framework/ui/Printing.h"
+#include "framework/ui/testsupport/Responders.h"
+#include "framework/ui/testsupport/Screenshot.h"
+
+using namespace datamanager;
+using namespace datamanager::ui;
+namespace fui = framework::ui;
+using fui::test::MessageRecorder;
+
+TEST(KbdReportPagesInFrame, LeavingTheKeyboardPageAsksToSave) {
+  dmui::ShopFolder shop;
+  shop.MakeShop();
+  auto frame = shop.Open();
+  ASSERT_TRUE(frame->ChoosePage(kPageKeyboard));
+  auto* view = frame->Page(kPageKeyboard)->findChild<KbdView*>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->Model().HasKeys());
+  fui::test::SaveScreenshot(*frame, "brimvale_MainFrame_Keyboard");
+
+  // A key moved with the mouse, then the page is left.
+  view->Model().Upper(0)->SetType(1);
+  view->Model().Upper(0)->SetKeyData(77);
+  QWidget* vp = view->viewport();
+  QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, view->CellClientRect(0).center());
+  QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, view->CellClientRect(1).center());
+  ASSERT_TRUE(view->Model().IsModified());
+  {
+    MessageRecorder cancel({fui::result::Cancel});
+    EXPECT_FALSE(frame->ChoosePage(kPageComms));
+    EXPECT_EQ(cancel.ids(), (std::vector<uint32_t>{kMsgSaveKeyboard}));
+    EXPECT_EQ(frame->CurrentPage(), kPageKeyboard);
+  }
+  {
+    MessageRecorder no({fui::result::No});
+    EXPECT_TRUE(frame->ChoosePage(kPageComms));
+  }
+  ASSERT_TRUE(frame->ChoosePage(kPageKeyboard) || frame->CurrentPage() == kPageKeyboard);
+  EXPECT_EQ(view->Model().Upper(1)->GetKeyData(), 77u) << "No keeps the edits in the page";
+  // The frame's commands reach the page's view first.
+  EXPECT_TRUE(frame->router().Dispatch(kbdcmd::KeysheetTemplate));
+  EXPECT_EQ(view->Model().ViewMode(), ZentaKbdModel::kTemplate);
+  EXPECT_TRUE(frame->router().Dispatch(kbdcmd::Save));
+  EXPECT_FALSE(view->Model().IsModified());
+  MessageRecorder none;
+  EXPECT_TRUE(frame->ChoosePage(kPageComms));
+  EXPECT_TRUE(none.ids().empty());
+}
+
+TEST(KbdReportPagesInFrame, ReportPreviewHidesTheTabBarAndBringsItBack) {
+  dmui::ShopFolder shop;
+  shop.MakeShop();
+  auto frame = shop.Open();
+  for (int page : {kPagePluList, kPageExMsgList, kPageProduction, kPageCumulative}) {
+    SCOPED_TRACE(page);
+    ASSERT_TRUE(frame->ChoosePage(page));
+    auto* view = frame->Page(page)->findChild<ReportView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->Model().HasReport());
+    QWidget* tabs = frame->findChild<QWidget*>("154");
+    ASSERT_NE(tabs, nullptr);
+    bool hidden = false;
+    fui::PrintJob::SetResponder([&](QDialog& d) {
+      hidden = !tabs->isVisible();
+      d.reject();
+    });
+    EXPECT_TRUE(frame->router().Dispatch(fui::id::FilePrintPreview));
+    fui::PrintJob::SetResponder({});
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(tabs->isVisible());
+    EXPECT_TRUE(frame->Page(page)->findChild<QWidget*>("228")->isVisible());
+  }
+  fui::test::SaveScreenshot(*frame, "brimvale_MainFrame_CumulativeReport");
+}
