@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -144,6 +145,27 @@ TEST(DescEditorWidget, KeysTypingSelectionAndClipboard) {
   QTest::keyClick(editor, Qt::Key_Tab);
   EXPECT_TRUE(after->hasFocus());
   EXPECT_EQ(ins, "");
+}
+
+// In GB mode a typed character goes to the engine as its two CP936 bytes
+// (a lead byte waits for its trail), and single-byte letters turn full width.
+TEST(DescEditorWidget, DoubleByteTypingInGbMode) {
+  DataEditFixture f(0);
+  f.frame.settings.SetCharSet(1);
+  DescEditor engine(f.Ctx().Env(), nullptr, &f.insert);
+  engine.SetText("", 60);
+  DescEditorWidget editor(engine);
+  editor.resize(editor.sizeHint());
+  editor.show();
+  QKeyEvent han(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("\u4E2D"));  // D6 D0 in CP936
+  QApplication::sendEvent(&editor, &han);
+  QTest::keyClicks(&editor, "A");
+  const std::string stored = Stored(engine);
+  ASSERT_GE(stored.size(), 6u);
+  EXPECT_EQ(stored.substr(2), "\xD6\xD0\xA3\xC1");
+  QTest::keyClick(&editor, Qt::Key_Backspace);  // the whole full-width A goes
+  EXPECT_EQ(Stored(engine).substr(2), "\xD6\xD0");
+  SaveScreenshot(editor, "brimvale_LabelTextEditor_Gb");
 }
 
 TEST(MessagePage, AddEditDeleteThroughEditExtraMessage) {
