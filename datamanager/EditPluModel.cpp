@@ -17,15 +17,6 @@ constexpr size_t kPosInBlock = CPluRec::kPosCode - CPluRec::kFixedOffset;
 
 bool IsTime(uint16_t id) { return id == EditPluModel::kPackTime || id == EditPluModel::kExpiryTime; }
 
-int DigitsOf(uint32_t v) {
-  int d = 1;
-  while (v >= 10) {
-    v /= 10;
-    ++d;
-  }
-  return d;
-}
-
 }  // namespace
 
 EditPluModel::EditPluModel(recorddb::CObjDB& db, const PluFieldMap& fields,
