@@ -1,6 +1,7 @@
 #include "datamanager/DmFrameModel.h"
 
 #include "datamanager/DmMessages.h"
+#include "framework/Files.h"
 #include "linkprotocol/CommsLog.h"
 
 namespace datamanager {
@@ -22,7 +23,12 @@ void DmFrameModel::Start() {
     LoadSetup(SetupPath());
   else
     FirstStartValues();
-  linkprotocol::CommsLog::Clear(link_.m_strLogFile);
+  // The log named without a folder lies beside the setup file.
+  if (!link_.m_strLogFile.empty()) {
+    fs::path log = framework::PathFromStored(link_.m_strLogFile);
+    if (log.is_relative()) log = startDir_ / log;
+    linkprotocol::CommsLog::Clear(log.string());
+  }
   receiveAvi_.clear();
   sendAvi_.clear();
   if (fs::is_regular_file(startDir_ / kReceiveAnimation, ec)) receiveAvi_ = startDir_ / kReceiveAnimation;

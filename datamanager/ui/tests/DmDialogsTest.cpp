@@ -247,6 +247,30 @@ TEST(DmDialogs, StoreEditorStoresOnOkOnly) {
   EXPECT_EQ(name(), "CORNER SHOP");
 }
 
+// ASCII in a Chinese store text: 62064, the texts turn full-width and the
+// dialog stays open; a second OK stores them.
+TEST(DmDialogs, StoreEditorTurnsAsciiFullWidthOnAChineseScale) {
+  Shop shop;
+  shop.Settings().SetCharSet(1);
+  shop.frame->Model().BuildScaleFonts();
+  MessageRecorder messages;
+  QString shown;
+  Answer a([&](Dialog& d) {
+    EXPECT_EQ(d.ControlAs<QComboBox>(1035)->count(), 4);
+    Type(d, 1033, "AB");
+    Click(d, result::Ok);
+    EXPECT_TRUE(d.isVisible());
+    shown = d.ControlAs<QLineEdit>(1033)->text();
+    Click(d, result::Ok);
+  });
+  ASSERT_TRUE(shop.Run(32774));
+  EXPECT_EQ(messages.ids(), (std::vector<uint32_t>{62064u}));
+  EXPECT_EQ(shown, QString::fromUtf8("\uFF21\uFF22"));
+  auto* rec = dynamic_cast<CStoreRec*>(shop.frame->Doc().Table(23)->GetRecord(1));
+  ASSERT_NE(rec, nullptr);
+  EXPECT_EQ(rec->GetName(), "\xA3\xC1\xA3\xC2");  // GB full-width A and B
+}
+
 TEST(DmDialogs, RomSwitchesTakeHexAndRefuseOther) {
   Shop shop;
   auto byte0 = [&] {
