@@ -133,10 +133,12 @@ TEST(ListWindow, SelectionCommandsAndTheContextMenu) {
   QTest::keyClick(&view, Qt::Key_Return);
   EXPECT_EQ(doc.calls, (std::vector<std::string>{"open 5"}));
 
-  framework::ui::CommandUi state{cmd::kEditLabel};
+  framework::ui::CommandUi state;
+  state.id = cmd::kEditLabel;
   ASSERT_TRUE(view.HandleUpdate(state));
   EXPECT_TRUE(state.enabled);
-  framework::ui::CommandUi logo{cmd::kNewLogo};
+  framework::ui::CommandUi logo;
+  logo.id = cmd::kNewLogo;
   ASSERT_TRUE(view.HandleUpdate(logo));
   EXPECT_FALSE(logo.enabled);
 
@@ -201,7 +203,8 @@ TEST(ListWindow, CopiesAndPastesALabelBetweenTwoDocuments) {
     EXPECT_EQ(max, 10u);
     return 3;
   };
-  framework::ui::CommandUi paste{cmd::kPaste};
+  framework::ui::CommandUi paste;
+  paste.id = cmd::kPaste;
   to.HandleUpdate(paste);
   EXPECT_TRUE(paste.enabled);
   ASSERT_TRUE(to.RunCommand(cmd::kPaste));
