@@ -31,6 +31,9 @@
 #include "labeleditor/ui/LogoView.h"
 #include "labeleditor/ui/MainListView.h"
 #include "labeleditor/ui/ZentaLabelDoc.h"
+#include "linkprotocol/ui/CommsDialogs.h"
+#include "linkprotocol/ui/QtSessionUi.h"
+#include "netlink/ui/NetLinkDialogs.h"
 #include "labelmodel/BmpValue.h"
 #include "labelmodel/ItemType.h"
 #include "labelmodel/LabProp.h"
@@ -123,6 +126,7 @@ CMainFrame::CMainFrame(fs::path startDir, fs::path tempBase, QWidget* parent)
     return AskReceivedFileOptions(c, preset, this);
   };
   router().SetShortcutHost(this);
+  SetLinkDialogs();
   RegisterCommands();
   const std::pair<uint32_t, const char*> prompts[] = {
       {fid::FileNew, "Create a new database\nNew"},
@@ -181,6 +185,43 @@ void CMainFrame::Start() {
     settings_->m_listHeight = 360;
   }
   RebuildMenus();
+}
+
+void CMainFrame::SetLinkDialogs() {
+  sessionUi_ = std::make_unique<linkprotocol::ui::QtSessionUi>(framework::Program::LabelEditor, this);
+  settings_->SerialLink().SetSessionUi(sessionUi_.get());
+  netlink::ui::UseQtProgressDialog(settings_->LinkList(), this);
+  auto& f = factories_;
+  if (!f.serialSetup)
+    f.serialSetup = [](linkprotocol::CZentaRs232Link& link, QWidget* parent) {
+      linkprotocol::ui::CCommsLinkDlg dlg(link.GetSettings(), parent);
+      if (dlg.Exec() != framework::ui::result::Ok) return false;
+      link.ApplySettings(dlg.settings());
+      return true;
+    };
+  if (!f.links)
+    f.links = [this](netlink::CIdEnqLinkList& list, QWidget* parent) {
+      netlink::ui::QtLinksEditor editor(parent);
+      editor.SetLogFolder(settings_->ScalesSetupPath().parent_path());
+      return list.EditLinks(editor);
+    };
+  if (!f.ftpFolders)
+    f.ftpFolders = [](std::vector<std::unique_ptr<netlink::CFtpFolder>>& folders, QWidget* parent) {
+      std::vector<netlink::CFtpFolder> work;
+      for (const auto& folder : folders) work.push_back(*folder);
+      netlink::ui::CFtpFoldersDlg dlg(work, true, 0, parent);
+      if (dlg.Exec() != framework::ui::result::Ok) return false;
+      folders.clear();
+      for (const auto& folder : work) folders.push_back(std::make_unique<netlink::CFtpFolder>(folder));
+      return true;
+    };
+  if (!f.commsStatus)
+    f.commsStatus = [this](netlink::CIdEnqLinkList& list, QWidget* parent) {
+      std::unique_ptr<ZentaDbNetDocument> net;
+      if (CZentaLabelDoc* doc = ActiveLabelDoc()) net = std::make_unique<ZentaDbNetDocument>(doc->Model().Db());
+      netlink::ui::CCommsStatusDlg dlg(list, net.get(), parent);
+      dlg.Exec();
+    };
 }
 
 // --- menus --------------------------------------------------------------------

@@ -115,6 +115,8 @@ class CMainFrame : public framework::ui::MainFrame {
 
  private:
   void RegisterCommands();
+  // The dialogs of the link layers that this program always has.
+  void SetLinkDialogs();
   bool RefuseWhileChildOpen();
   void PlaceListChild(framework::ui::ChildFrame& child);
   CZentaLabelDoc* ShowListWindow(CZentaLabelDoc* doc);
@@ -133,6 +135,7 @@ class CMainFrame : public framework::ui::MainFrame {
   std::unique_ptr<CMainFrameSettings> settings_;
   std::unique_ptr<CFrameLabelUi> labelUi_;
   std::unique_ptr<QtListUi> listUi_;
+  std::unique_ptr<linkprotocol::LinkSessionUi> sessionUi_;
   struct Factories factories_;
   std::vector<CZentaLabelDoc*> documents_;
   bool closed_ = false;

@@ -421,3 +421,62 @@ TEST(QuilletDialogs, NumberDialogsAndAbout) {
 
 }  // namespace
 }  // namespace labeleditor::ui
+
+namespace labeleditor::ui {
+namespace {
+
+TEST(QuilletWindows, SetupMenuOpensTheLinkDialogsOnTheFramesSettings) {
+  StartFolder start(13);
+  MessageRecorder messages;
+  CMainFrame frame(start.dir.path, start.temp());
+  frame.Start();
+  const auto ids = test::MenuIds(*frame.menuBar());
+  EXPECT_TRUE(Has(ids, cmd::FtpFoldersSetup)) << "model 13";
+  EXPECT_FALSE(Has(ids, cmd::SerialSetup)) << "model 13";
+  EXPECT_FALSE(Has(ids, cmd::TcpIpSetup)) << "model 13";
+  EXPECT_FALSE(frame.router().Update(cmd::CommsStatus).enabled) << "no links yet";
+
+  // Cancelled: nothing changes; confirmed: the serial settings are taken.
+  for (uint32_t id : {cmd::SerialSetup, cmd::TcpIpSetup, cmd::FtpFoldersSetup}) {
+    DialogScript script([&](Dialog& d) {
+      SaveScreenshot(d, QStringLiteral("quillet-setup-%1").arg(id));
+      d.EndDialog(result::Cancel);
+    });
+    EXPECT_TRUE(frame.router().Dispatch(id)) << id;
+    EXPECT_EQ(script.count, 1) << id;
+  }
+  EXPECT_TRUE(frame.Settings().LinkList().m_Links.empty());
+  EXPECT_TRUE(frame.Settings().FtpFolders().empty());
+  frame.Settings().SerialLink().m_strPort = "COM2";
+  {
+    DialogScript script([](Dialog& d) { QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton); });
+    frame.router().Dispatch(cmd::SerialSetup);
+    EXPECT_EQ(script.count, 1);
+  }
+  EXPECT_EQ(frame.Settings().SerialLink().m_strPort, "COM2") << "OK keeps what the dialog showed";
+  frame.close();
+}
+
+TEST(QuilletWindows, LabelsCopyAndPasteBetweenTwoDocuments) {
+  StartFolder start(6);
+  MessageRecorder messages;
+  labelmodel::testing::FakeUi fakeUi;
+  CMainFrame frame(start.dir.path, start.temp());
+  frame.Start();
+  CZentaLabelDoc* a = frame.NewDocument();
+  CZentaLabelDoc* b = frame.NewDocument();
+  ASSERT_TRUE(a && b);
+  ASSERT_TRUE(a->Model().CreateLabel(0, fakeUi));
+  a->Model().GetLabel(0)->m_Width = 321;
+  ASSERT_TRUE(a->Binding().CopyLabel(0));
+  EXPECT_TRUE(b->HasLabelClipboard());
+  ASSERT_TRUE(b->Binding().PasteLabel(5));
+  ASSERT_NE(b->Model().GetLabel(5), nullptr);
+  EXPECT_EQ(b->Model().GetLabel(5)->m_Width, 321);
+  EXPECT_EQ(b->Model().GetLabel(5)->m_Name, "Label 6");
+  EXPECT_TRUE(b->isModified());
+  frame.close();
+}
+
+}  // namespace
+}  // namespace labeleditor::ui
