@@ -173,15 +173,10 @@ const ScaleModelEntry kScaleModels[8] = {
     {"Dunmere-96/Corvin-Ruvo", 13}, {"Lisk-67 alpha", 11}, {"Mabry-84 (China)", 14},  {"Mabry-84", 15},
 };
 
-int ModelIndexOfCode(uint16_t code) {
-  for (int i = 2; i < 8; ++i)
-    if (kScaleModels[i].code == code) return i;
-  const int i = static_cast<int>(code) - 6;
-  return i >= 0 && i < 8 ? i : -1;
-}
+int ModelIndexOfCode(uint16_t code) { return labelmodel::CGenSetup::ModelListIndex(code); }
 
 uint16_t CodeOfModelIndex(int index, uint16_t oldCode) {
-  return index >= 0 && index < 8 ? kScaleModels[index].code : oldCode;
+  return index >= 0 && index < 8 ? labelmodel::CGenSetup::ModelFromListIndex(index) : oldCode;
 }
 
 std::optional<uint32_t> ParseHexField(const std::string& text) {

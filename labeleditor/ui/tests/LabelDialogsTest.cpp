@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "framework/ui/testsupport/Screenshot.h"
 #include "labeleditor/EditTexts.h"
 #include "labeleditor/tests/EditViewFixture.h"
+#include "labeleditor/ui/GeneralParametersDialog.h"
 #include "labeleditor/ui/LabelDialogs.h"
 #include "labeleditor/ui/PropertyEditorDialog.h"
 #include "labeleditor/ui/QtLabelUi.h"
@@ -283,6 +285,66 @@ TEST(ItemListDlg, ModesAndSelectedRows) {
   });
   ASSERT_EQ(d.Exec(), result::Ok);
   EXPECT_EQ(d.selectedRows, (std::vector<int>{2, 5}));
+}
+
+}  // namespace
+}  // namespace labeleditor::ui
+
+namespace labeleditor::ui {
+namespace {
+
+TEST(GeneralParametersDlg, ModelListHexFieldsAndDisplayFont) {
+  struct Case {
+    uint16_t code;
+    int shown;
+    uint16_t saved;
+  };
+  // 8 shows as the third entry and is saved as 9; a code the list cannot
+  // show opens with nothing chosen and is kept.
+  for (const Case& c : {Case{8, 2, 9}, Case{13, 4, 13}, Case{3, -1, 3}, Case{40, -1, 40}}) {
+    SCOPED_TRACE(c.code);
+    labelmodel::CGenSetup gen;
+    gen.m_ModelCode = c.code;
+    CGeneralParametersDlg d(gen);
+    Answer a([&](Dialog& dlg) {
+      EXPECT_EQ(dlg.ControlAs<QComboBox>(1005)->currentIndex(), c.shown);
+      if (c.code == 8) SaveScreenshot(dlg, "dialog_general_parameters");
+      Click(dlg, result::Ok);
+    });
+    ASSERT_EQ(d.Exec(), result::Ok);
+    EXPECT_EQ(gen.m_ModelCode, c.saved);
+  }
+  labelmodel::CGenSetup gen;
+  gen.m_ModelCode = 7;
+  MessageRecorder messages;
+  CGeneralParametersDlg::SetFontChooser([](const QFont&, QWidget*) {
+    QFont f("DejaVu Sans");
+    f.setPixelSize(14);
+    f.setBold(true);
+    return std::optional<QFont>(f);
+  });
+  CGeneralParametersDlg d(gen);
+  Answer a([&](Dialog& dlg) {
+    EXPECT_TRUE(dlg.Control(1000)->isEnabled());  // model index 1
+    Type(dlg, 1000, "C00G0");
+    Click(dlg, result::Ok);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.ControlAs<QLineEdit>(1000)->text(), "C0000");
+    Type(dlg, 1001, "  1fffe");
+    Type(dlg, 1013, "60.5");
+    Click(dlg, 102);
+    Click(dlg, result::Ok);
+  });
+  ASSERT_EQ(d.Exec(), result::Ok);
+  CGeneralParametersDlg::SetFontChooser({});
+  EXPECT_EQ(messages.texts(), QStringList{QString::fromStdString(EditText(kMsgInvalidHex))});
+  EXPECT_EQ(gen.m_LogoAreaOffset, 0xC0000u);
+  EXPECT_EQ(gen.m_LogoAreaSize, 0x1FFFEu);
+  EXPECT_EQ(gen.m_MaxLabelWidth, 605u);
+  EXPECT_EQ(gen.m_DisplayFont.Height(), -14);
+  EXPECT_EQ(gen.m_DisplayFont.Weight(), 700);
+  EXPECT_EQ(gen.m_DisplayFont.FaceName(), "DejaVu Sans");
+  EXPECT_EQ(FontFromLogFont(gen.m_DisplayFont).pixelSize(), 14);
 }
 
 }  // namespace
