@@ -26,6 +26,8 @@
 #include "labeleditor/ui/FrameDialogs.h"
 #include "labeleditor/ui/LogoChildWnd.h"
 #include "labeleditor/ui/MyChildWnd.h"
+#include "labeleditor/ui/UnitSetupDialogs.h"
+#include "labeleditor/UnitPropertyLoaders.h"
 #include "labeleditor/ui/LabelDialogs.h"
 #include "labeleditor/ui/LabelEditView.h"
 #include "labeleditor/ui/LogoView.h"
@@ -214,6 +216,42 @@ void CMainFrame::SetLinkDialogs() {
       folders.clear();
       for (const auto& folder : work) folders.push_back(std::make_unique<netlink::CFtpFolder>(folder));
       return true;
+    };
+  if (!f.unitProperties)
+    f.unitProperties = [this](framework::WordToObMap<labelmodel::CLabProp>& work, const labelmodel::CLabDef& def,
+                              QWidget* parent) {
+      CUnitPropertiesDlg dlg(work, def.m_ItemTypes, MemoryLayout::From(settings_->GetGenSetup()), parent);
+      return dlg.Exec() == framework::ui::result::Ok;
+    };
+  if (!f.unitTypes)
+    f.unitTypes = [this](framework::WordToObMap<labelmodel::CItemType>& work, const labelmodel::CLabDef& def,
+                         QWidget* parent) {
+      CUnitTypesDlg dlg(work, def.m_Props, def.m_PrintIDs, settings_->GetGenSetup(), parent);
+      return dlg.Exec() == framework::ui::result::Ok;
+    };
+  if (!f.printIds)
+    f.printIds = [](framework::WordToObMap<labelmodel::CPrintID>& work, const labelmodel::CLabDef& def,
+                    QWidget* parent) {
+      CPrintIdsDlg dlg(work, def.m_ItemTypes, parent);
+      return dlg.Exec() == framework::ui::result::Ok;
+    };
+  if (!f.loadTextTable)
+    f.loadTextTable = [this](labelmodel::CLabProp& prop, QWidget* parent) {
+      FileDialog::Request req;
+      req.mode = FileDialog::Open;
+      req.defaultExt = QStringLiteral("txt");
+      req.fileName = QStringLiteral("*.txt");
+      req.filter = QStringLiteral(
+          "Text Files (*.txt)|*.txt|EPROM Files (*.bin)|*.bin|Intel HEX Files (*.hex) |*.hex|All Files (*.*)|*.*||");
+      FileDialog dlg(req);
+      if (!dlg.Exec(parent)) return false;
+      LoadResult r;
+      {
+        framework::ui::WaitCursor wait;
+        r = LoadTexts(dlg.fsPath(), dlg.filterIndex(), MemoryLayout::From(settings_->GetGenSetup()), prop);
+      }
+      if (!r.ok && r.messageId != 0) MessageBox::ShowId(r.messageId, MessageBox::Ok, MessageBox::Warning, {}, parent);
+      return r.ok;
     };
   if (!f.commsStatus)
     f.commsStatus = [this](netlink::CIdEnqLinkList& list, QWidget* parent) {

@@ -260,7 +260,7 @@ TEST(QuilletWindows, SetupCommandsAreRefusedWhileAWindowIsOpenAndSiteFilesAreGua
     EXPECT_TRUE(none.requests().empty());
   }
   EXPECT_FALSE(frame.router().Update(cmd::LoadTextTable).enabled) << "model 7 only";
-  EXPECT_FALSE(frame.router().Update(cmd::UnitProperties).enabled) << "its dialog is not part of this build";
+  EXPECT_TRUE(frame.router().Update(cmd::UnitProperties).enabled);
 
   // Saving the site over another program's site file asks first.
   const fs::path other = start.dir.path / "other.sit";
@@ -475,6 +475,45 @@ TEST(QuilletWindows, LabelsCopyAndPasteBetweenTwoDocuments) {
   EXPECT_EQ(b->Model().GetLabel(5)->m_Width, 321);
   EXPECT_EQ(b->Model().GetLabel(5)->m_Name, "Label 6");
   EXPECT_TRUE(b->isModified());
+  frame.close();
+}
+
+}  // namespace
+}  // namespace labeleditor::ui
+
+namespace labeleditor::ui {
+namespace {
+
+TEST(QuilletWindows, DefinitionDialogsWorkOnCopiesMergedOnlyAfterOk) {
+  StartFolder start(6);
+  CMainFrame frame(start.dir.path, start.temp());
+  {
+    MessageRecorder messages;
+    frame.Start();
+  }
+  auto& def = frame.Settings().Def();
+  const auto before = def.m_ItemTypes.Keys();
+  ASSERT_FALSE(before.empty());
+  for (uint32_t id : {cmd::UnitProperties, cmd::UnitTypes, cmd::PrintIds}) {
+    MessageRecorder warning;
+    DialogScript script([&](Dialog& d) {
+      SaveScreenshot(d, QStringLiteral("quillet-setup-%1").arg(id));
+      d.EndDialog(result::Cancel);
+    });
+    frame.router().Dispatch(id);
+    EXPECT_EQ(warning.ids(), (std::vector<uint32_t>{61257})) << id;
+    EXPECT_EQ(script.count, 1) << id;
+  }
+  EXPECT_EQ(def.m_ItemTypes.Keys(), before);
+  // OK merges the copy back: the same objects stay in the definition.
+  const auto* text = def.FindItemType(labelmodel::testing::kUnitText);
+  {
+    MessageRecorder warning;
+    DialogScript script([](Dialog& d) { d.EndDialog(result::Ok); });
+    frame.router().Dispatch(cmd::UnitTypes);
+  }
+  EXPECT_EQ(def.FindItemType(labelmodel::testing::kUnitText), text);
+  EXPECT_EQ(def.m_ItemTypes.Keys(), before);
   frame.close();
 }
 
