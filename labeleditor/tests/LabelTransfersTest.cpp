@@ -15,6 +15,7 @@
 #include "labelmodel/LabelFormatTb.h"
 #include "linkprotocol/HeadlessSessionUi.h"
 #include "linkprotocol/ZentaRs232Link.h"
+#include "linkprotocol/ZentaSocketLink.h"
 #include "netlink/tests/NetSite.h"
 #include "recorddb/ConfigTb.h"
 #include "recorddb/ProductionTb.h"
@@ -45,11 +46,31 @@ void AddConfig(recorddb::CObjDB& db, uint16_t table, Bytes block) {
   ASSERT_TRUE(t->AddRecord(1, recorddb::CConfigRec::kDataSize, base));
 }
 
-// A serial link to a simulated scale on a pseudo-terminal.
+// A scale link to a simulated scale on a pseudo-terminal (serial) or on a
+// TCP socket of the loopback.
+enum class Line { Pty, Tcp };
+
+std::unique_ptr<scalesim::SimTransport> MakeTransport(Line line) {
+  if (line == Line::Pty) return std::make_unique<scalesim::PtyTransport>();
+  return std::make_unique<scalesim::TcpServerTransport>();
+}
+
+std::unique_ptr<linkprotocol::CZentaLink> MakeLink(Line line, const scalesim::SimTransport& t) {
+  if (line == Line::Pty) {
+    auto serial = std::make_unique<linkprotocol::CZentaRs232Link>(framework::Program::LabelEditor);
+    serial->m_strPort = t.Address();
+    return serial;
+  }
+  const std::string address = t.Address();
+  auto socket = std::make_unique<linkprotocol::CZentaSocketLink>(framework::Program::LabelEditor);
+  socket->m_IpAddress = {127, 0, 0, 1};
+  socket->m_nPort = static_cast<uint16_t>(std::stoi(address.substr(address.find(':') + 1)));
+  return socket;
+}
+
 struct SerialRig {
-  explicit SerialRig(scalesim::SimConfig cfg) {
-    auto t = std::make_unique<scalesim::PtyTransport>();
-    link.m_strPort = t->Address();
+  explicit SerialRig(scalesim::SimConfig cfg, Line line = Line::Pty)
+      : transport(MakeTransport(line)), owned(MakeLink(line, *transport)), link(*owned) {
     // The link's log stays out of the working folder.
     link.m_strLogFile = (logDir.path / "Comms.txt").string();
     linkprotocol::LinkTimeouts to;
@@ -60,7 +81,7 @@ struct SerialRig {
     link.SetTimeouts(to);
     link.SetSessionUi(&session);
     if (cfg.ackTimeout == 5000ms) cfg.ackTimeout = 2000ms;
-    sim = std::make_unique<scalesim::SimScale>(std::move(t), std::move(cfg));
+    sim = std::make_unique<scalesim::SimScale>(std::move(transport), std::move(cfg));
     sim->Start();
   }
   ~SerialRig() { sim->Stop(); }
@@ -75,40 +96,44 @@ struct SerialRig {
     return out;
   }
   TempDir logDir;
-  linkprotocol::CZentaRs232Link link{framework::Program::LabelEditor};
+  std::unique_ptr<scalesim::SimTransport> transport;
+  std::unique_ptr<linkprotocol::CZentaLink> owned;
+  linkprotocol::CZentaLink& link;
   linkprotocol::HeadlessSessionUi session;
   std::unique_ptr<scalesim::SimScale> sim;
 };
 
 TEST(LabelTransfersTest, SerialSendAllGoesInKindOrderAndEndsWithE) {
-  ScriptedUi ui;
-  TestDoc doc(7, ui);
-  for (uint32_t k : {1, 2, 5}) AddLabelFormat(doc.db, 27, k, 300);
-  AddConfig(doc.db, 26, Bytes(160, 0x26));
-  AddConfig(doc.db, 46, Bytes(40, 0x46));  // the LABEL DATA option is off: not sent
-  scalesim::SimConfig cfg;
-  cfg.role = scalesim::SimConfig::Receiver;
-  SerialRig rig(cfg);
-  doc.serial = &rig.link;
-  doc.transfers.SendToScales(0);
-  EXPECT_EQ(doc.transfers.SendList(),
-            (std::vector<uint16_t>{23, 21, 22, 24, 25, 26, 27}));
-  EXPECT_TRUE(ui.shown.empty());
-  EXPECT_EQ(rig.Letters(), (std::vector<uint8_t>{'C', 'F'}));
-  ASSERT_FALSE(rig.sim->Commands().empty());
-  EXPECT_EQ(std::toupper(rig.sim->Commands().back()), 'E');
-  auto stored = rig.sim->Stored();
-  ASSERT_EQ(stored['F'].size(), 3u);
-  auto* labels = dynamic_cast<labelmodel::CLabelFormatTb*>(doc.db.GetTable(27));
-  uint32_t key = 0;
-  for (const Bytes& got : stored['F']) {
-    Bytes expected(2048);
-    size_t len = 0;
-    ASSERT_TRUE(labels->PackNextRecord(key, expected, len));
-    expected.resize(len);
-    EXPECT_EQ(got, expected);
+  for (Line line : {Line::Pty, Line::Tcp}) {
+    SCOPED_TRACE(line == Line::Pty ? "pty" : "tcp");
+    ScriptedUi ui;
+    TestDoc doc(7, ui);
+    for (uint32_t k : {1, 2, 5}) AddLabelFormat(doc.db, 27, k, 300);
+    AddConfig(doc.db, 26, Bytes(160, 0x26));
+    AddConfig(doc.db, 46, Bytes(40, 0x46));  // the LABEL DATA option is off: not sent
+    scalesim::SimConfig cfg;
+    cfg.role = scalesim::SimConfig::Receiver;
+    SerialRig rig(cfg, line);
+    doc.serial = &rig.link;
+    doc.transfers.SendToScales(0);
+    EXPECT_EQ(doc.transfers.SendList(), (std::vector<uint16_t>{23, 21, 22, 24, 25, 26, 27}));
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(rig.Letters(), (std::vector<uint8_t>{'C', 'F'}));
+    ASSERT_FALSE(rig.sim->Commands().empty());
+    EXPECT_EQ(std::toupper(rig.sim->Commands().back()), 'E');
+    auto stored = rig.sim->Stored();
+    ASSERT_EQ(stored['F'].size(), 3u);
+    auto* labels = dynamic_cast<labelmodel::CLabelFormatTb*>(doc.db.GetTable(27));
+    uint32_t key = 0;
+    for (const Bytes& got : stored['F']) {
+      Bytes expected(2048);
+      size_t len = 0;
+      ASSERT_TRUE(labels->PackNextRecord(key, expected, len));
+      expected.resize(len);
+      EXPECT_EQ(got, expected);
+    }
+    EXPECT_EQ(stored['C'].front(), Bytes(160, 0x26));
   }
-  EXPECT_EQ(stored['C'].front(), Bytes(160, 0x26));
 }
 
 TEST(LabelTransfersTest, SerialSendOfOneLabelSendsThatLabelOnly) {
@@ -316,10 +341,12 @@ TEST(LabelTransfersTest, FtpFoldersExportAndImport) {
   for (const fs::path& dir : {a.path, b.path}) {
     const uint16_t last = labels->GetLastLabelNumber();
     for (uint32_t k : {1, 2}) {
-      auto bytes = framework::ReadWholeFile(labelmodel::CLabelFormatRec::FomtFileName(dir, k, last));
+      auto bytes =
+          framework::ReadWholeFile(labelmodel::CLabelFormatRec::FomtFileName(dir, k, last));
       ASSERT_TRUE(bytes) << dir << " " << k;
       const auto* rec = labels->Find(k);
-      EXPECT_EQ(*bytes, Bytes(rec->ScaleData().begin(), rec->ScaleData().begin() + rec->GetScaleDataSize()));
+      EXPECT_EQ(*bytes, Bytes(rec->ScaleData().begin(),
+                              rec->ScaleData().begin() + rec->GetScaleDataSize()));
     }
     auto logo = framework::ReadWholeFile(labelmodel::CLogoRec::BmpFileName(dir, 7));
     ASSERT_TRUE(logo);
@@ -382,13 +409,16 @@ TEST(TitleImportTest, WholeFileIsCheckedBeforeAnyTitleChanges) {
             kMsgTitleFileInvalid);
   EXPECT_EQ(doc.Title(1), "Old one");
   EXPECT_EQ(doc.Title(3), "<none>");
-  EXPECT_EQ(doc.transfers.ImportTitlesFromFile(dir.path / "absent.txt", false), kStrErrorOpeningFile);
+  EXPECT_EQ(doc.transfers.ImportTitlesFromFile(dir.path / "absent.txt", false),
+            kStrErrorOpeningFile);
   EXPECT_EQ(doc.transfers.ImportTitlesFromFile(write("big.txt", std::string(20001, ';')), false),
             kMsgTitleFileInvalid);
-  EXPECT_EQ(doc.transfers.ImportTitlesFromFile(write("max.txt", std::string(20000, ';')), false), 0u);
+  EXPECT_EQ(doc.transfers.ImportTitlesFromFile(write("max.txt", std::string(20000, ';')), false),
+            0u);
 
   // Update, add, skip out of range (model 7: at most 49).
-  EXPECT_EQ(doc.transfers.ImportTitlesFromFile(write("ok.txt", "2,New two\n3,Three\n50,Fifty\n0,Zero\n"), false),
+  EXPECT_EQ(doc.transfers.ImportTitlesFromFile(
+                write("ok.txt", "2,New two\n3,Three\n50,Fifty\n0,Zero\n"), false),
             0u);
   EXPECT_EQ(doc.Title(1), "Old one");
   EXPECT_EQ(doc.Title(2), "New two");
