@@ -29,7 +29,7 @@ void PluTableModel::Reset() {
 }
 
 QVariant PluTableModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid()) return {};
+  if (!index.isValid() || (tableCurrent && !tableCurrent())) return {};
   if (role == Qt::TextAlignmentRole)
     return index.column() == 2 ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
   if (role != Qt::DisplayRole) return {};
@@ -50,6 +50,7 @@ QVariant PluTableModel::headerData(int section, Qt::Orientation o, int role) con
 PluListControl::PluListControl(CPluDefTb* table, uint32_t maxPlu, int priceDecimals, QWidget* parent)
     : QWidget(parent),
       list_(table, maxPlu, priceDecimals, this),
+      maxPlu_(maxPlu),
       table_(new PluTableModel(list_, this)),
       number_(new QLineEdit(this)),
       search_(new QComboBox(this)),
@@ -64,6 +65,7 @@ PluListControl::PluListControl(CPluDefTb* table, uint32_t maxPlu, int priceDecim
   const int digits = int(std::to_string(maxPlu).size());
   number_->setMinimumWidth(number_->fontMetrics().horizontalAdvance(QString(digits + 2, '0')) + 12);
 
+  table_->tableCurrent = [this] { return TableCurrent(); };
   view_->setModel(table_);
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -106,30 +108,51 @@ PluListControl::PluListControl(CPluDefTb* table, uint32_t maxPlu, int priceDecim
   grid->setRowStretch(3, 1);
 
   connect(number_, &QLineEdit::textEdited, this, [this](const QString& t) {
+    TakeCurrentTable();
     if (!showing_) list_.FindByNumber(FromQt(t));
   });
   connect(search_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {
+    TakeCurrentTable();
     if (!showing_ && !syncing_) list_.FilterByName(FromQt(t));
   });
   connect(search_, &QComboBox::activated, this, [this](int index) {
+    TakeCurrentTable();
     const QString t = search_->itemText(index);
     if (!t.isEmpty()) list_.FilterByName(FromQt(t));
   });
   connect(view_, &QTableView::clicked, this, [this](const QModelIndex& i) {
-    if (i.isValid()) list_.SelectRow(size_t(i.row()));
+    TakeCurrentTable();
+    if (i.isValid() && size_t(i.row()) < list_.RowCount()) list_.SelectRow(size_t(i.row()));
   });
   connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
-    if (i.isValid() && list_.SelectRow(size_t(i.row()))) emit rowActivated();
+    TakeCurrentTable();
+    if (i.isValid() && size_t(i.row()) < list_.RowCount() && list_.SelectRow(size_t(i.row()))) emit rowActivated();
   });
   connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
-    if (!syncing_) list_.OnScroll(kSbThumbPosition, size_t(std::max(0, v)));
+    if (syncing_) return;
+    TakeCurrentTable();
+    list_.OnScroll(kSbThumbPosition, size_t(std::max(0, v)));
   });
   Refresh();
 }
 
 PluListControl::~PluListControl() { list_.SetHost(nullptr); }
 
+void PluListControl::SetTableSource(std::function<CPluDefTb*()> source) {
+  source_ = std::move(source);
+  TakeCurrentTable();
+}
+
+bool PluListControl::TableCurrent() const { return !source_ || source_() == list_.Table(); }
+
+void PluListControl::TakeCurrentTable() {
+  if (TableCurrent()) return;
+  list_.SetTable(source_(), maxPlu_);
+  table_->Reset();
+}
+
 void PluListControl::Refresh() {
+  TakeCurrentTable();
   if (!list_.Table()) {
     table_->Reset();
     return;
@@ -189,6 +212,7 @@ void PluListControl::Redraw() {
 }
 
 bool PluListControl::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::FocusIn) TakeCurrentTable();
   if (event->type() == QEvent::KeyPress && (watched == number_ || watched == view_)) {
     auto* key = static_cast<QKeyEvent*>(event);
     int code = 0;

@@ -7,6 +7,7 @@
 // show what it reports.
 #include <QAbstractTableModel>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "datamanager/PluListModel.h"
@@ -22,6 +23,9 @@ class PluTableModel : public QAbstractTableModel {
   Q_OBJECT
  public:
   explicit PluTableModel(PluListModel& list, QObject* parent = nullptr) : QAbstractTableModel(parent), list_(list) {}
+  // False while the list's table is no longer the document's (another
+  // database is being opened): rows then paint empty until the refresh.
+  std::function<bool()> tableCurrent;
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -52,6 +56,10 @@ class PluListControl : public QWidget, private PluListHost {
   uint32_t TypedNumber() const;
   // Keeps the search text in the history (the search box lost the focus).
   void KeepSearchText();
+  // Where the list's table comes from: when it gives another table than
+  // the list has (the document opened another database), the list takes
+  // it before it reads a row.
+  void SetTableSource(std::function<CPluDefTb*()> source);
 
  signals:
   void rowActivated();
@@ -65,8 +73,12 @@ class PluListControl : public QWidget, private PluListHost {
   void ShowName(const std::string& text) override;
   void Redraw() override;
   void SyncHistory();
+  bool TableCurrent() const;
+  void TakeCurrentTable();
 
   PluListModel list_;
+  uint32_t maxPlu_;
+  std::function<CPluDefTb*()> source_;
   PluTableModel* table_;
   QLineEdit* number_;
   QComboBox* search_;

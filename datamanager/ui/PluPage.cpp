@@ -65,6 +65,8 @@ PluPage::PluPage(const DmEditContext& ctx, QWidget* parent)
   layout->addWidget(list_, 1);
   layout->addLayout(buttons);
   connect(list_, &PluListControl::rowActivated, this, &PluPage::OnEdit);
+  CDorrickZentaDoc* doc = ctx.doc;
+  list_->SetTableSource([doc] { return PluTable(DmEditContext{doc}); });
   Refresh();
   list_->NumberBox()->setText(QStringLiteral("1"));
   list_->Model().FindByNumber("1");

@@ -104,6 +104,26 @@ TEST(PluPage, FindsPlusByNumberAndByName) {
   EXPECT_EQ(*page.SelectedPlu(), 140u);
 }
 
+// Opening the database again makes new tables: until the page refreshes,
+// its rows paint empty instead of reading the old table's records.
+TEST(PluPage, ListNeverReadsATableTheDocumentReplaced) {
+  DataEditFixture f(20);
+  PluPage page(f.Ctx());
+  page.resize(page.sizeHint());
+  page.show();
+  QAbstractItemModel* rows = page.List().List()->model();
+  EXPECT_EQ(rows->index(0, 1).data().toString(), "APPLES");
+  f.doc->OnCloseDocument();
+  ASSERT_TRUE(f.doc->OpenDatabase(f.path));
+  EXPECT_FALSE(rows->index(0, 1).data().isValid());
+  page.grab();  // paints without touching the old records
+  page.Refresh();
+  EXPECT_EQ(rows->rowCount(), 20);
+  EXPECT_EQ(rows->index(1, 1).data().toString(), "BANANAS");
+  QTest::mouseClick(page.List().List()->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
+  EXPECT_TRUE(page.SelectedPlu());
+}
+
 TEST(PluPage, EditPluTypesTextAndPriceThatSurviveReopening) {
   DataEditFixture f;
   {
