@@ -70,6 +70,14 @@ uint32_t ReportPageRefusal(CDorrickZentaDoc& doc, int page, bool viewExists) {
   }
 }
 
+bool HasSetupEditingSwitch(const std::vector<std::string>& args) {
+  for (std::string a : args) {
+    if (!a.empty() && (a[0] == '/' || a[0] == '-')) a.erase(0, 1);
+    if (a == "D" || a == "d") return true;
+  }
+  return false;
+}
+
 bool PageSwitcher::Switch(int n) {
   if (n < 1 || n > kPageCount || running_) return false;
   if (n == current_) {

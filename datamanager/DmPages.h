@@ -5,6 +5,7 @@
 // over a host that makes and shows the views.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +55,10 @@ std::vector<int> TabPages(const CScaleSettings& settings);
 // reports). Before the production report's view first exists the records
 // older than the keep-days setting are purged.
 uint32_t ReportPageRefusal(CDorrickZentaDoc& doc, int page, bool viewExists);
+
+// The setup-editing switch of the command line: an argument "D" or "d",
+// also written "/D" or "-D".
+bool HasSetupEditingSwitch(const std::vector<std::string>& args);
 
 // What the page switch asks of the window side.
 class PageHost {

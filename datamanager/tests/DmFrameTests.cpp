@@ -50,6 +50,15 @@ TEST(DmPages, TabSetFollowsTheOptions) {
   EXPECT_EQ(PageOfCommand(32777), 0);
 }
 
+TEST(DmPages, SetupEditingSwitch) {
+  const std::pair<std::vector<std::string>, bool> cases[] = {
+      {{}, false},           {{"D"}, true},       {{"d"}, true},  {{"/D"}, true},
+      {{"-d"}, true},        {{"DD"}, false},     {{"x", "D"}, true},
+      {{"--D"}, false},      {{"SHOP.zdb"}, false},
+  };
+  for (const auto& [args, on] : cases) EXPECT_EQ(HasSetupEditingSwitch(args), on) << args.size();
+}
+
 namespace {
 
 struct FakeHost : PageHost {
@@ -184,7 +193,9 @@ TEST(DmMenus, SeparatorPassLeavesNoLeadingDoubledOrTrailingSeparator) {
       }
       EXPECT_NE(i, 0u);
       EXPECT_NE(i + 1, items.size());
-      if (i > 0) EXPECT_FALSE(items[i - 1].IsSeparator());
+      if (i > 0) {
+        EXPECT_FALSE(items[i - 1].IsSeparator());
+      }
     }
   };
   for (bool d : {false, true})

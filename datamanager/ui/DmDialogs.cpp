@@ -147,7 +147,9 @@ class OptionsDlg : public fu::Dialog {
     connect(font, &QPushButton::clicked, this, [this] { ChooseFont(); });
     connect(keys, &QPushButton::clicked, this, [this] {
       auto ask = [this](uint32_t id, const std::string& text) {
-        (void)id;
+        if (text == DmStrings().Get(id))
+          return fu::MessageBox::ShowId(id, fu::MessageBox::OkCancel, fu::MessageBox::Question, {}, this) ==
+                 fu::result::Ok;
         return fu::MessageBox::Show(fu::ToQt(text), fu::MessageBox::OkCancel, fu::MessageBox::Question,
                                     this) == fu::result::Ok;
       };

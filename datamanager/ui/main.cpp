@@ -6,19 +6,17 @@
 #include <filesystem>
 
 #include "datamanager/DmMessages.h"
+#include "datamanager/DmPages.h"
 #include "datamanager/ui/DmMainFrame.h"
 #include "framework/ui/Application.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   framework::ui::Application app(framework::Program::DataManager, datamanager::DmStrings());
-  bool setupEditing = false;
-  const QStringList args = QApplication::arguments();
-  for (int i = 1; i < args.size(); ++i) {
-    QString a = args[i];
-    if (a.startsWith('/') || a.startsWith('-')) a = a.mid(1);
-    if (a.compare(QStringLiteral("D"), Qt::CaseInsensitive) == 0) setupEditing = true;
-  }
+  std::vector<std::string> args;
+  const QStringList all = QApplication::arguments();
+  for (int i = 1; i < all.size(); ++i) args.push_back(all[i].toStdString());
+  const bool setupEditing = datamanager::HasSetupEditingSwitch(args);
   datamanager::ui::DmMainFrame::Options options;
   std::error_code ec;
   options.startDir = std::filesystem::current_path(ec);

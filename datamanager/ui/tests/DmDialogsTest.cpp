@@ -13,6 +13,7 @@
 
 #include "DmFixture.h"
 #include "datamanager/LabelSizesModel.h"
+#include "datamanager/OptionsModel.h"
 #include "datamanager/StoreRec.h"
 #include "datamanager/ui/DmDialogs.h"
 #include "framework/ui/CommandRouter.h"
@@ -373,4 +374,65 @@ TEST(DmDialogs, ReceivedFileOptionsEnablesTheReplaceChoiceOnlyForTheCurrentDatab
       EXPECT_FALSE(choice->useScaleRecords);
     }
   }
+}
+
+TEST(DmDialogs, SetKeysheetAsDefaultAsksAndIsKeptOnlyOnOk) {
+  Shop shop(true);
+  const std::vector<uint8_t> marked(CScaleSettings::kKeyBlockSize, 0xAA);
+  const auto missing = OptionsModel::MissingKeyBlock();
+  for (bool ok : {false, true}) {
+    SCOPED_TRACE(ok);
+    shop.Settings().SetDefaultKeyBlock(1, marked);
+    MessageRecorder messages({result::Ok});
+    Answer a([&](Dialog& d) {
+      Click(d, OptionsModel::kSetKeysheetButton);
+      Click(d, ok ? result::Ok : result::Cancel);
+    });
+    ASSERT_TRUE(shop.Run(32777));
+    EXPECT_EQ(messages.ids(), (std::vector<uint32_t>{62041u}));
+    auto block = shop.Settings().GetDefaultKeyBlock(1);
+    // The shop has no key records: every key gets the default block.
+    const bool same = ok ? std::equal(block.begin(), block.end(), missing.begin(), missing.end())
+                         : std::equal(block.begin(), block.end(), marked.begin(), marked.end());
+    EXPECT_TRUE(same);
+  }
+}
+
+TEST(DmDialogs, SetupCommandsThroughTheMenus) {
+  Shop shop(true);
+  const fs::path def = shop.folder.dir / "ZentaSetup.def";
+  const fs::path saved = shop.folder.dir / "shop.set";
+  {
+    framework::ui::test::FileChooser files(
+        {framework::ui::FileDialog::Answer{QString::fromStdString(saved.string()), 1}});
+    ASSERT_TRUE(shop.Run(32814));
+    ASSERT_EQ(files.requests().size(), 1u);
+    EXPECT_EQ(files.requests()[0].defaultExt, "set");
+  }
+  ASSERT_TRUE(fs::exists(saved));
+  fs::remove(def);
+  shop.Settings().SetUseNutrition(false);
+  shop.frame->RebuildMenus();
+  EXPECT_EQ(framework::ui::CommandRouter::FindAction(*shop.frame->menuBar(), 32809), nullptr);
+  {
+    framework::ui::test::FileChooser files(
+        {framework::ui::FileDialog::Answer{QString::fromStdString(saved.string()), 1}});
+    MessageRecorder messages;
+    ASSERT_TRUE(shop.Run(32815));
+    EXPECT_EQ(messages.ids(), (std::vector<uint32_t>{62057u}));
+  }
+  EXPECT_TRUE(shop.Settings().GetUseNutrition());
+  EXPECT_NE(framework::ui::CommandRouter::FindAction(*shop.frame->menuBar(), 32809), nullptr);
+  EXPECT_TRUE(fs::exists(def));
+  // Comms Setup is the serial link's own dialog; Cancel keeps the port.
+  shop.frame->Model().Rs232().m_strPort = "COM2";
+  {
+    Answer a([&](Dialog& d) {
+      EXPECT_EQ(d.windowTitle(), "Scales Comms Link");
+      SaveScreenshot(d, "brimvale_CommsSetup");
+      Click(d, result::Cancel);
+    });
+    ASSERT_TRUE(shop.Run(32781));
+  }
+  EXPECT_EQ(shop.frame->Model().Rs232().m_strPort, "COM2");
 }
