@@ -8,11 +8,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
 #include "datamanager/DmMessages.h"
+#include "datamanager/MessageTb.h"
 #include "datamanager/PluRec.h"
 #include "datamanager/ui/ChangePriceDialog.h"
 #include "datamanager/ui/DescEditorWidget.h"
@@ -201,6 +203,42 @@ TEST(EditPluDialog, RefusedValuesKeepTheDialogOpenAndCancelStoresNothing) {
   EXPECT_EQ(f.Plu(20)->GetUnitPrice(), 102u);
   EditPluDialog second(f.Ctx(), 20);
   EXPECT_EQ(second.Exec(), result::Ok);
+}
+
+TEST(EditPluDialog, BrowseForAnExtraMessageAndStartANewPlu) {
+  DataEditFixture f(3);
+  auto* messages = dynamic_cast<CMessageTb*>(f.doc->Table(22));
+  messages->StoreEdited(3, "COLD", "\x0D\x03KEEP COLD", 60);
+  DialogScript script({[&](Dialog& d) {
+                         auto& dlg = static_cast<EditPluDialog&>(d);
+                         Click(d, 117);
+                         EXPECT_EQ(d.ControlAs<QLineEdit>(GridControl(dlg, 1023))->text(), "3");
+                         EXPECT_NE(LabelText(d, 112).indexOf("Includes extra msg."), -1);
+                         Click(d, 1019);  // New PLU: Select PLU proposes the first free number
+                         EXPECT_EQ(dlg.Model().PluNumber(), 40u);
+                         EXPECT_EQ(d.ControlAs<QLineEdit>(1014)->text(), "40");
+                         QTest::keyClicks(&dlg.EditorWidget(), "NEW ONE");
+                         Click(d, result::Ok);
+                       },
+                       [&](Dialog& d) {
+                         auto* list = d.ControlAs<QListView>(1005);
+                         ASSERT_EQ(list->model()->rowCount(), 1);
+                         list->setCurrentIndex(list->model()->index(0, 0));
+                         Click(d, result::Ok);
+                       },
+                       [&](Dialog& d) {
+                         // Saving the changed PLU 10 was asked first (answered Yes).
+                         EXPECT_EQ(static_cast<SelectPluDialog&>(d).List().NumberBox()->text(), "11");
+                         static_cast<SelectPluDialog&>(d).List().NumberBox()->setText("40");
+                         Click(d, result::Ok);
+                       }});
+  MessageRecorder answers({result::Yes});
+  EditPluDialog dlg(f.Ctx(), 10);
+  EXPECT_EQ(dlg.Exec(), result::Ok);
+  EXPECT_EQ(answers.ids(), (std::vector<uint32_t>{kMsgSavePluChanges}));
+  EXPECT_EQ(f.Plu(10)->Get(CPluRec::kExtraMessage, 2), 3u);
+  ASSERT_NE(f.Plu(40), nullptr);
+  EXPECT_EQ(f.Plu(40)->GetName(), "NEW ONE");
 }
 
 TEST(ChangePriceDialog, StoresEachChangedPriceAsItMoves) {
