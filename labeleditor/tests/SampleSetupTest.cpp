@@ -1,0 +1,116 @@
+// The sample setup files of labeleditor/samples/ (a label definition with one
+// unit type per kind of field, for a model-7 scale on a serial link, and an
+// empty site setup), for trying the label editor without a scale's own setup:
+// they are what this program writes for that definition, and they load back
+// cleanly. With SCALE_UPDATE_SAMPLES=1 the test writes them anew.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "framework/Files.h"
+#include "labeleditor/MainFrameSettings.h"
+#include "labeleditor/tests/DocFixture.h"
+#include "labelmodel/BasicSetupContext.h"
+#include "labelmodel/LabProp.h"
+#include "labelmodel/PropertyCodes.h"
+#include "labelmodel/tests/LabelFixture.h"
+#include "linkprotocol/ZentaRs232Link.h"
+
+namespace labeleditor {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+const fs::path kSamples = fs::path(SCALE_SOURCE_DIR) / "labeleditor" / "samples";
+
+class QuietUi : public FrameUi {
+ public:
+  void ShowMessage(uint32_t id, const std::string&) override { ids.push_back(id); }
+  bool AskYesNo(uint32_t id, const std::string&) override {
+    ids.push_back(id);
+    return true;
+  }
+  std::vector<uint32_t> ids;
+};
+
+Bytes Read(const fs::path& p) { return framework::ReadWholeFile(p).value_or(Bytes{}); }
+
+// The definition as a scales setup file: the label model's field kinds, each
+// property named by its code.
+Bytes SampleScalesFile() {
+  constexpr uint16_t kModel = 7;
+  labelmodel::testing::Fixture fx(kModel);
+  fx.ctx.Def().m_Props.ForEach([](uint16_t, labelmodel::CLabProp& p) {
+    if (const char* name = labelmodel::GetPropertyCodeName(p.m_PropCode)) p.m_Name = name;
+    // A new field shows on every sub-label; the turns have their names.
+    if (p.m_PropCode == labelmodel::kPropSubLabelData) p.m_Default = 0xFF;
+    if (p.m_PropCode == labelmodel::kPropOrientation) {
+      static const char* const kTurns[] = {"Normal", "Turned 90 degrees", "Upside down",
+                                           "Turned 270 degrees"};
+      p.m_Values.ForEach([](uint16_t, labelmodel::CPropValue& v) {
+        if (v.m_Value >= 1 && v.m_Value <= 4) v.m_Meaning = kTurns[v.m_Value - 1];
+      });
+    }
+  });
+  labelmodel::BasicSetupContext setup;
+  framework::Archive ar;
+  labelmodel::AttachSetupContext(ar, &setup);
+  ar.WriteString(CMainFrameSettings::kSignature);
+  fx.ctx.Def().Serialize(ar);
+  linkprotocol::CZentaRs232Link link(framework::Program::LabelEditor);
+  link.Serialize(ar);
+  labelmodel::CGenSetup gen = fx.ctx.Gen();
+  gen.m_ModelCode = kModel;
+  gen.m_MaxLabels = 200;
+  gen.m_LoadDbAtStart = 0;
+  gen.Serialize(ar);
+  labelmodel::CGridSetup grid;
+  grid.Serialize(ar);
+  return ar.Bytes();
+}
+
+}  // namespace
+
+TEST(SampleSetup, TheSamplesAreWhatTheProgramWritesAndLoadCleanly) {
+  testing::ScratchDir dir;
+  {
+    std::ofstream out(dir.path / CMainFrameSettings::kScalesSetupName, std::ios::binary);
+    const Bytes b = SampleScalesFile();
+    out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+  }
+  QuietUi ui;
+  {
+    CMainFrameSettings made(dir.path, ui, dir.path);
+    ASSERT_TRUE(made.LoadScalesSetup(dir.path / CMainFrameSettings::kScalesSetupName));
+    ASSERT_TRUE(made.SaveScalesSetup(dir.path / "scales.out"));
+    ASSERT_TRUE(made.SaveSiteSetup(dir.path / "site.out"));
+  }
+  const char* names[][2] = {{"scales.out", CMainFrameSettings::kScalesSetupName},
+                            {"site.out", "LabSiteSetup.def"}};
+  const char* update = std::getenv("SCALE_UPDATE_SAMPLES");
+  for (const auto& [made, name] : names) {
+    const Bytes bytes = Read(dir.path / made);
+    ASSERT_FALSE(bytes.empty()) << name;
+    if (update && *update == '1') {
+      fs::create_directories(kSamples);
+      std::ofstream(kSamples / name, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    EXPECT_EQ(Read(kSamples / name), bytes) << name << " no longer matches what the program writes";
+  }
+
+  // Started in a folder holding the samples, the frame loads both cleanly.
+  testing::ScratchDir start;
+  for (const auto& [made, name] : names) fs::copy_file(kSamples / name, start.path / name);
+  QuietUi startUi;
+  CMainFrameSettings frame(start.path, startUi, start.path);
+  frame.Start();
+  EXPECT_TRUE(startUi.ids.empty());
+  EXPECT_TRUE(frame.IsSetupLoaded());
+  EXPECT_EQ(frame.Gen().m_ModelCode, 7);
+  EXPECT_NE(frame.Def().FindItemType(labelmodel::testing::kUnitBarCode), nullptr);
+}
+
+}  // namespace labeleditor
