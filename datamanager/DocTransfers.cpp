@@ -5,15 +5,10 @@
 
 #include "datamanager/DmMessages.h"
 #include "datamanager/DorrickZentaDoc.h"
-#include "datamanager/KeyDataTb.h"
-#include "datamanager/LabFmtBlockTb.h"
-#include "datamanager/MessageTb.h"
-#include "datamanager/NutritionTbs.h"
-#include "datamanager/PluDefTb.h"
 #include "datamanager/StoreRec.h"
-#include "datamanager/StoreTb.h"
 #include "linkprotocol/ZentaLink.h"
 #include "recorddb/ConfigTb.h"
+#include "recorddb/DBZentaTb.h"
 #include "recorddb/ProductionTb.h"
 
 namespace datamanager {
@@ -65,21 +60,9 @@ uint16_t TableOfCommand(int index) {
   return index >= 0 && index < 14 ? kTables[index] : 0;
 }
 
-template <class Table>
-bool TryPack(recorddb::CObjDBTable* t, recorddb::KeyCursor& cursor, std::span<uint8_t> buf,
-             size_t& length, bool& handled) {
-  auto* table = dynamic_cast<Table*>(t);
-  if (!table) return false;
-  handled = true;
-  return table->PackNextRecord(cursor, buf, length);
-}
-
-template <class Table>
-std::unique_ptr<recorddb::CObjDBRecord> TryUnpack(recorddb::CObjDBTable* t,
-                                                  std::span<const uint8_t> bytes) {
-  auto* table = dynamic_cast<Table*>(t);
-  if (!table) return nullptr;
-  return table->UnpackRecord(bytes);
+// The table of a data-type id as a scale table, or null.
+recorddb::CDBZentaTb* ScaleTable(recorddb::CObjDB& db, uint16_t id) {
+  return dynamic_cast<recorddb::CDBZentaTb*>(db.GetTableAt(id));
 }
 
 // Deletes every record of a table through the database, so the file follows.
@@ -158,20 +141,9 @@ bool CDorrickZentaDoc::GetNextRecordToSend(int& commandIndex, uint8_t* buffer, i
   std::span<uint8_t> buf(buffer, capacity);
   while (m_SendIndex < m_SendList.size()) {
     const uint16_t k = m_SendList[m_SendIndex];
-    recorddb::CObjDBTable* table = (k >= 21 && k <= 51) ? m_pDb->GetTableAt(k) : nullptr;
+    recorddb::CDBZentaTb* table = (k >= 21 && k <= 51) ? ScaleTable(*m_pDb, k) : nullptr;
     size_t len = 0;
-    bool handled = false;
-    bool packed = false;
-    if (table && k != 28 && k != 49) {
-      packed = TryPack<CPluDefTb>(table, m_KeyCursor, buf, len, handled) ||
-               TryPack<CMessageTb>(table, m_KeyCursor, buf, len, handled) ||
-               TryPack<CStoreTb>(table, m_KeyCursor, buf, len, handled) ||
-               TryPack<CNutritionDataTb>(table, m_KeyCursor, buf, len, handled) ||
-               TryPack<CNzNutritionTb>(table, m_KeyCursor, buf, len, handled) ||
-               TryPack<CKeyDataTb>(table, m_KeyCursor, buf, len, handled) ||
-               TryPack<recorddb::CConfigTb>(table, m_KeyCursor, buf, len, handled) ||
-               TryPack<CLabFmtBlockTb>(table, m_KeyCursor, buf, len, handled);
-    }
+    const bool packed = table && table->PackNextRecord(m_KeyCursor, buf, len);
     if (packed && len <= capacity) {
       commandIndex = CommandIndexOf(k);
       length = static_cast<int>(len);
@@ -189,44 +161,10 @@ bool CDorrickZentaDoc::GetNextRecordToSend(int& commandIndex, uint8_t* buffer, i
 bool CDorrickZentaDoc::PutReceivedRecord(int commandIndex, const uint8_t* data, int length) {
   if (commandIndex < 0 || commandIndex > 13 || length < 0 || (!data && length > 0)) return true;
   const uint16_t id = TableOfCommand(commandIndex);
-  recorddb::CObjDBTable* table = m_pDb->GetTableAt(id);
+  recorddb::CDBZentaTb* table = ScaleTable(*m_pDb, id);
   if (!table) return true;
-  std::span<const uint8_t> bytes(data, static_cast<size_t>(length));
-  std::unique_ptr<recorddb::CObjDBRecord> rec;
-  switch (id) {
-    case 21:
-      rec = TryUnpack<CPluDefTb>(table, bytes);
-      break;
-    case 22:
-    case 48:
-    case 50:
-      rec = TryUnpack<CMessageTb>(table, bytes);
-      break;
-    case 23:
-      rec = TryUnpack<CStoreTb>(table, bytes);
-      break;
-    case 25:
-      rec = TryUnpack<CKeyDataTb>(table, bytes);
-      break;
-    case 27:
-      rec = TryUnpack<CLabFmtBlockTb>(table, bytes);
-      break;
-    case 26:
-    case 46:
-    case 47:
-      rec = TryUnpack<recorddb::CConfigTb>(table, bytes);
-      break;
-    case 24:
-      rec = TryUnpack<CNutritionDataTb>(table, bytes);
-      break;
-    case 28:
-    case 49:
-      rec = TryUnpack<recorddb::CProductionTb>(table, bytes);
-      break;
-    case 51:
-      rec = TryUnpack<CNzNutritionTb>(table, bytes);
-      break;
-  }
+  std::unique_ptr<recorddb::CObjDBRecord> rec =
+      table->UnpackReceived(std::span<const uint8_t>(data, static_cast<size_t>(length)));
   if (!rec) return true;
   rec->m_TableType = id;
   ++m_Received[(id == 46 || id == 47) ? 26 : id];

@@ -24,10 +24,14 @@ class CKeyDataTb : public recorddb::CDBZentaTb {
 
   static uint32_t ScaleKeyToRecordNo(int code) { return datamanager::ScaleKeyToRecordNo(code); }
   // The next record at or after cursor that has a scale key code.
-  bool PackNextRecord(recorddb::KeyCursor& cursor, std::span<uint8_t> buffer, size_t& length);
+  bool PackNextRecord(recorddb::KeyCursor& cursor, std::span<uint8_t> buffer,
+                      size_t& length) override;
   // A new record (not added) whose appearance comes from the stored record
   // of that number, else from the default keysheet; null for a bad entry.
   std::unique_ptr<CKeyDataRec> UnpackRecord(std::span<const uint8_t> entry);
+  std::unique_ptr<recorddb::CObjDBRecord> UnpackReceived(std::span<const uint8_t> entry) override {
+    return UnpackRecord(entry);
+  }
 
  private:
   const ISettingsSource& settings_;

@@ -38,11 +38,7 @@ std::unique_ptr<CLabFmtBlockRec> CLabFmtBlockTb::UnpackRecord(std::span<const ui
   CLabFmtBlockRec probe;
   uint32_t no = 0;
   if (!UnpackLabelFormat(bytes, no, probe)) return nullptr;
-  auto made = NewRecord(no, CLabFmtBlockRec::kDataSize);
-  if (!made) return nullptr;
-  auto rec = std::unique_ptr<CLabFmtBlockRec>(static_cast<CLabFmtBlockRec*>(made.release()));
-  std::copy(probe.Data().begin(), probe.Data().end(), rec->Data().begin());
-  return rec;
+  return RecordFromProbe(no, CLabFmtBlockRec::kDataSize, probe);
 }
 
 }  // namespace datamanager

@@ -23,8 +23,12 @@ class CLabFmtBlockTb : public recorddb::CDBZentaTb {
 
   // The stored block's used bytes (its size clamped to the block); false
   // when no record is left or the buffer is smaller than the block.
-  bool PackNextRecord(recorddb::KeyCursor& cursor, std::span<uint8_t> buffer, size_t& length);
+  bool PackNextRecord(recorddb::KeyCursor& cursor, std::span<uint8_t> buffer,
+                      size_t& length) override;
   std::unique_ptr<CLabFmtBlockRec> UnpackRecord(std::span<const uint8_t> bytes);
+  std::unique_ptr<recorddb::CObjDBRecord> UnpackReceived(std::span<const uint8_t> bytes) override {
+    return UnpackRecord(bytes);
+  }
 };
 
 }  // namespace datamanager

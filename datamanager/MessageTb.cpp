@@ -53,10 +53,8 @@ std::unique_ptr<CMessageRec> CMessageTb::UnpackRecord(std::span<const uint8_t> b
   CMessageRec probe;
   uint32_t number = 0;
   if (!UnpackMessage(bytes, CodecContext(), number, probe)) return nullptr;
-  auto made = NewRecord(number, CMessageRec::kDataSize);
-  if (!made) return nullptr;
-  auto rec = std::unique_ptr<CMessageRec>(static_cast<CMessageRec*>(made.release()));
-  std::copy(probe.Data().begin(), probe.Data().end(), rec->Data().begin());
+  auto rec = RecordFromProbe(number, CMessageRec::kDataSize, probe);
+  if (!rec) return nullptr;
   rec->m_UsedSize = uint32_t(rec->GetUsedSize());
   return rec;
 }

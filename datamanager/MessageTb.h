@@ -26,8 +26,12 @@ class CMessageTb : public recorddb::CDBZentaTb {
   void DefineFields() override;
 
   // The next record at or after cursor whose text has four bytes or more.
-  bool PackNextRecord(recorddb::KeyCursor& cursor, std::span<uint8_t> buffer, size_t& length);
+  bool PackNextRecord(recorddb::KeyCursor& cursor, std::span<uint8_t> buffer,
+                      size_t& length) override;
   std::unique_ptr<CMessageRec> UnpackRecord(std::span<const uint8_t> bytes);
+  std::unique_ptr<recorddb::CObjDBRecord> UnpackReceived(std::span<const uint8_t> bytes) override {
+    return UnpackRecord(bytes);
+  }
 
   // What the message editors store on OK: the record of the number, added
   // with the full data size when missing, gets the name (30 bytes), text

@@ -83,11 +83,7 @@ std::unique_ptr<CNutritionDataRec> CNutritionDataTb::UnpackRecord(std::span<cons
   uint32_t no = 0;
   if (!UnpackNutrition(bytes, settings_.GetScaleSettings().GetScaleType(), no, probe))
     return nullptr;
-  auto made = NewRecord(no, CNutritionDataRec::kDataSize);
-  if (!made) return nullptr;
-  auto rec = std::unique_ptr<CNutritionDataRec>(static_cast<CNutritionDataRec*>(made.release()));
-  std::copy(probe.Data().begin(), probe.Data().end(), rec->Data().begin());
-  return rec;
+  return RecordFromProbe(no, CNutritionDataRec::kDataSize, probe);
 }
 
 std::unique_ptr<recorddb::CObjDBRecord> CNzNutritionTb::CreateRecord(uint32_t dataSize) {
@@ -123,11 +119,7 @@ std::unique_ptr<CNzNutritionRec> CNzNutritionTb::UnpackRecord(std::span<const ui
   CNzNutritionRec probe;
   uint32_t no = 0;
   if (!UnpackNzPanel(bytes, no, probe)) return nullptr;
-  auto made = NewRecord(no, CNzNutritionRec::kDataSize);
-  if (!made) return nullptr;
-  auto rec = std::unique_ptr<CNzNutritionRec>(static_cast<CNzNutritionRec*>(made.release()));
-  std::copy(probe.Data().begin(), probe.Data().end(), rec->Data().begin());
-  return rec;
+  return RecordFromProbe(no, CNzNutritionRec::kDataSize, probe);
 }
 
 }  // namespace datamanager

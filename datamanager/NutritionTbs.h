@@ -25,8 +25,12 @@ class CNutritionDataTb : public recorddb::CDBZentaTb {
   std::unique_ptr<recorddb::CObjDBRecord> CreateRecord(uint32_t dataSize) override;
   void DefineFields() override;
 
-  bool PackNextRecord(recorddb::KeyCursor& cursor, std::span<uint8_t> buffer, size_t& length);
+  bool PackNextRecord(recorddb::KeyCursor& cursor, std::span<uint8_t> buffer,
+                      size_t& length) override;
   std::unique_ptr<CNutritionDataRec> UnpackRecord(std::span<const uint8_t> bytes);
+  std::unique_ptr<recorddb::CObjDBRecord> UnpackReceived(std::span<const uint8_t> bytes) override {
+    return UnpackRecord(bytes);
+  }
 
  private:
   const ISettingsSource& settings_;
@@ -53,8 +57,12 @@ class CNzNutritionTb : public recorddb::CDBZentaTb {
   static const char* UnitText(uint8_t unit) { return NzUnitText(unit); }
 
   // The next panel whose PLU exists with a non-zero "Nutrition" field.
-  bool PackNextRecord(recorddb::KeyCursor& cursor, std::span<uint8_t> buffer, size_t& length);
+  bool PackNextRecord(recorddb::KeyCursor& cursor, std::span<uint8_t> buffer,
+                      size_t& length) override;
   std::unique_ptr<CNzNutritionRec> UnpackRecord(std::span<const uint8_t> bytes);
+  std::unique_ptr<recorddb::CObjDBRecord> UnpackReceived(std::span<const uint8_t> bytes) override {
+    return UnpackRecord(bytes);
+  }
 
  private:
   recorddb::CObjDBTable* PluTable() const;

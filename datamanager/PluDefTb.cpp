@@ -100,10 +100,8 @@ std::unique_ptr<CPluRec> CPluDefTb::UnpackRecord(std::span<const uint8_t> bytes)
   CPluRec probe;
   if (!UnpackPlu(bytes, ctx, settings_.GetScaleSettings().GetCodePage(), probe)) return nullptr;
   pluNo = probe.GetPluNo();
-  auto made = NewRecord(pluNo, CPluRec::kCapacity);
-  if (!made) return nullptr;
-  auto rec = std::unique_ptr<CPluRec>(static_cast<CPluRec*>(made.release()));
-  std::copy(probe.Data().begin(), probe.Data().end(), rec->Data().begin());
+  auto rec = RecordFromProbe(pluNo, CPluRec::kCapacity, probe);
+  if (!rec) return nullptr;
   rec->m_UsedSize = rec->GetUsedSize();
   return rec;
 }

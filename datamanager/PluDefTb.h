@@ -37,9 +37,13 @@ class CPluDefTb : public recorddb::CDBZentaTb {
   void DefineFields() override;
 
   // Packs the PLU at or after cursor for the scale; false when none is left.
-  bool PackNextRecord(recorddb::KeyCursor& cursor, std::span<uint8_t> buffer, size_t& length);
+  bool PackNextRecord(recorddb::KeyCursor& cursor, std::span<uint8_t> buffer,
+                      size_t& length) override;
   // A new record (not added) from a received PLU, or null.
   std::unique_ptr<CPluRec> UnpackRecord(std::span<const uint8_t> bytes);
+  std::unique_ptr<recorddb::CObjDBRecord> UnpackReceived(std::span<const uint8_t> bytes) override {
+    return UnpackRecord(bytes);
+  }
 
   // Keys of the PLUs whose name matches the (upper-case) pattern.
   bool FindByName(std::string_view pattern, std::vector<uint32_t>& keys) const;

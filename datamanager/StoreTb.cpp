@@ -41,11 +41,7 @@ std::unique_ptr<CStoreRec> CStoreTb::UnpackRecord(std::span<const uint8_t> bytes
   if (!UnpackStore(bytes, {settings_.GetScaleSettings().GetCharSet(), false}, no, probe) ||
       !IsValidKey(no))
     return nullptr;
-  auto made = NewRecord(no, CStoreRec::kDataSize);
-  if (!made) return nullptr;
-  auto rec = std::unique_ptr<CStoreRec>(static_cast<CStoreRec*>(made.release()));
-  std::copy(probe.Data().begin(), probe.Data().end(), rec->Data().begin());
-  return rec;
+  return RecordFromProbe(no, CStoreRec::kDataSize, probe);
 }
 
 }  // namespace datamanager

@@ -22,8 +22,12 @@ class CStoreTb : public recorddb::CDBZentaTb {
   std::unique_ptr<recorddb::CObjDBRecord> CreateRecord(uint32_t dataSize) override;
   void DefineFields() override;
 
-  bool PackNextRecord(recorddb::KeyCursor& cursor, std::span<uint8_t> buffer, size_t& length);
+  bool PackNextRecord(recorddb::KeyCursor& cursor, std::span<uint8_t> buffer,
+                      size_t& length) override;
   std::unique_ptr<CStoreRec> UnpackRecord(std::span<const uint8_t> bytes);
+  std::unique_ptr<recorddb::CObjDBRecord> UnpackReceived(std::span<const uint8_t> bytes) override {
+    return UnpackRecord(bytes);
+  }
 
  private:
   const ISettingsSource& settings_;

@@ -47,9 +47,12 @@ class CConfigTb : public CDBZentaTb {
 
   // The block of the next record; false when none is left or the buffer is
   // smaller than the block.
-  bool PackNextRecord(KeyCursor& cursor, std::span<uint8_t> buffer, size_t& length);
+  bool PackNextRecord(KeyCursor& cursor, std::span<uint8_t> buffer, size_t& length) override;
   // A new record with key 1 holding the received bytes; null above 160.
   std::unique_ptr<CConfigRec> UnpackRecord(std::span<const uint8_t> bytes);
+  std::unique_ptr<CObjDBRecord> UnpackReceived(std::span<const uint8_t> bytes) override {
+    return UnpackRecord(bytes);
+  }
 };
 
 }  // namespace recorddb

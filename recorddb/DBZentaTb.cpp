@@ -108,6 +108,15 @@ bool CDBZentaTb::NetUnpackRecord(const NetScale&, std::span<const uint8_t>) {
   return false;
 }
 
+bool CDBZentaTb::PackNextRecord(KeyCursor&, std::span<uint8_t>, size_t& length) {
+  length = 0;
+  return false;
+}
+
+std::unique_ptr<CObjDBRecord> CDBZentaTb::UnpackReceived(std::span<const uint8_t>) {
+  return nullptr;
+}
+
 size_t CDBZentaTb::PutItemHeader(std::span<uint8_t> buffer, uint16_t command, size_t length) {
   CheckItemLength(length);
   if (buffer.size() < kItemHeaderSize) throw std::out_of_range("item header needs 8 bytes");

@@ -4,14 +4,17 @@
 // network links pack a table's records (or delete requests) into request
 // items and store records received from a scale. Table classes supply the key
 // range and override the packing of the records a network scale takes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "framework/StringTable.h"
 #include "recorddb/CodecProfile.h"
+#include "recorddb/KeyCursor.h"
 #include "recorddb/NetScale.h"
 #include "recorddb/ObjDBTable.h"
 
@@ -64,6 +67,16 @@ class CDBZentaTb : public CObjDBTable {
   // key exists); false in the base.
   virtual bool NetUnpackRecord(const NetScale& scale, std::span<const uint8_t> data);
 
+  // The serial link's record operations. PackNextRecord packs the next record
+  // at or after cursor into buffer (its size is the capacity) in the scale's
+  // encoding and moves cursor past it; false when no record is left or the
+  // table sends none. UnpackReceived makes a record of this table, not yet
+  // stored, from bytes a scale sent; null when they are not one. The base
+  // packs nothing and makes nothing; each table that a scale takes overrides
+  // both and offers its typed form as UnpackRecord.
+  virtual bool PackNextRecord(KeyCursor& cursor, std::span<uint8_t> buffer, size_t& length);
+  virtual std::unique_ptr<CObjDBRecord> UnpackReceived(std::span<const uint8_t> bytes);
+
   // The 8-byte item header: command as 2-digit BCD and the length
   // little-endian, or (BE) command as 4-digit BCD and the length big-endian.
   // Returns 8. Throws std::out_of_range when buffer is shorter than 8 bytes
@@ -76,6 +89,19 @@ class CDBZentaTb : public CObjDBTable {
                                  int maximum);
   static std::string FromScaleText(const CodecProfile& profile, std::string_view scaleText, int set,
                                    int maximum);
+
+ protected:
+  // A new record of this table under key and dataSize holding a copy of
+  // probe's data (a record unpacked outside the table); null when the table
+  // makes none of that size. Rec is the table's record class.
+  template <class Rec>
+  std::unique_ptr<Rec> RecordFromProbe(uint32_t key, uint32_t dataSize, const Rec& probe) {
+    std::unique_ptr<CObjDBRecord> made = NewRecord(key, dataSize);
+    if (!made) return nullptr;
+    auto rec = std::unique_ptr<Rec>(static_cast<Rec*>(made.release()));
+    std::copy(probe.Data().begin(), probe.Data().end(), rec->Data().begin());
+    return rec;
+  }
 };
 
 }  // namespace recorddb

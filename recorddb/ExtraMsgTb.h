@@ -54,10 +54,13 @@ class CExtraMsgTb : public CDBZentaTb {
   uint32_t GetMaxKey() const override { return settings_.ScaleType() == 103 ? 9999 : 99; }
 
   // The next record at or after cursor as the scale record; false when none.
-  bool PackNextRecord(KeyCursor& cursor, std::span<uint8_t> buffer, size_t& length);
+  bool PackNextRecord(KeyCursor& cursor, std::span<uint8_t> buffer, size_t& length) override;
   // A new record (not added) from a scale record; null when the number
   // cannot be read or lies outside the key range.
   std::unique_ptr<CExtraMsgRec> UnpackRecord(std::span<const uint8_t> data);
+  std::unique_ptr<CObjDBRecord> UnpackReceived(std::span<const uint8_t> data) override {
+    return UnpackRecord(data);
+  }
 
  private:
   const LabelTableSettings& settings_;

@@ -49,8 +49,11 @@ class CFieldTitleTb : public CDBZentaTb {
   // 200 for models 10 and 15, else 49.
   uint32_t GetMaxTitleNo() const;
 
-  bool PackNextRecord(KeyCursor& cursor, std::span<uint8_t> buffer, size_t& length);
+  bool PackNextRecord(KeyCursor& cursor, std::span<uint8_t> buffer, size_t& length) override;
   std::unique_ptr<CFieldTitleRec> UnpackRecord(std::span<const uint8_t> data);
+  std::unique_ptr<CObjDBRecord> UnpackReceived(std::span<const uint8_t> data) override {
+    return UnpackRecord(data);
+  }
 
   bool NetPackRecord(const NetScale& scale, CObjDBRecord& record, std::span<uint8_t> buffer,
                      size_t& length, uint16_t& command) override;

@@ -54,8 +54,11 @@ class CNutritionTb : public CDBZentaTb {
   uint32_t GetMinKey() const override { return 1; }
   uint32_t GetMaxKey() const override { return 999; }
 
-  bool PackNextRecord(KeyCursor& cursor, std::span<uint8_t> buffer, size_t& length);
+  bool PackNextRecord(KeyCursor& cursor, std::span<uint8_t> buffer, size_t& length) override;
   std::unique_ptr<CNutritionRec> UnpackRecord(std::span<const uint8_t> data);
+  std::unique_ptr<CObjDBRecord> UnpackReceived(std::span<const uint8_t> data) override {
+    return UnpackRecord(data);
+  }
 };
 
 }  // namespace recorddb

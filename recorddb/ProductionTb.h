@@ -47,6 +47,9 @@ class CProductionTb : public CDBZentaTb {
   // Null for a short record, a field that is not packed BCD, or (mode 0)
   // once the running number has reached its end.
   std::unique_ptr<CProductionRec> UnpackRecord(std::span<const uint8_t> bytes);
+  std::unique_ptr<CObjDBRecord> UnpackReceived(std::span<const uint8_t> bytes) override {
+    return UnpackRecord(bytes);
+  }
   // Deletes the records dated on or before date and renumbers the rest 1..n.
   void PurgeBefore(const framework::OleDateTime& date);
 
