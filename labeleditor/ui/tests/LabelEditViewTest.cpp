@@ -379,3 +379,76 @@ TEST(LabelEditView, PrintsTheLabelToPdf) {
 
 }  // namespace
 }  // namespace labeleditor::ui
+
+#include "labeleditor/ZentaDbDoc.h"
+#include "labeleditor/tests/DocFixture.h"
+#include "labeleditor/ui/QtLabelUi.h"
+
+namespace labeleditor::ui {
+namespace {
+
+// A label made in a database through Edit Label Properties, opened in the
+// editing window, one property of its product name changed through the
+// property editor, saved and read back from the file.
+TEST(LabelEditView, EditsALabelOfADatabaseAndTheRecordKeepsIt) {
+  testing::ScratchDir scratch;
+  testing::FakeDocHost host(10, scratch.path);
+  testing::RecordingDbUi dbUi;
+  const auto file = scratch.path / "labels.zdb";
+  uint16_t pitchBefore = 0;
+  {
+    CZentaDbDoc doc(host, dbUi);
+    ASSERT_TRUE(doc.OnNewDocument());
+    QtLabelUi create;
+    {
+      // CreateLabel binds nothing: the dialog needs the label's setup only.
+      Answer answer([](Dialog& d) {
+        d.ControlAs<QLineEdit>(1045)->setText("40.0");
+        PressOk(d);
+      });
+      labelmodel::CTovLabel probe(host.fx.ctx);
+      create.Bind(&probe, &doc);
+      ASSERT_TRUE(doc.CreateLabel(0, create));
+    }
+    CTovLabel* label = doc.GetLabel(0);
+    ASSERT_NE(label, nullptr);
+    LabelEditView view(&doc, label, 0);
+    view.resize(700, 500);
+    view.show();
+    bool modified = false;
+    view.hooks.setModified = [&] { modified = true; };
+    CPrintObj* name = label->FindSpecialField(labelmodel::kSpecialProductName);
+    ASSERT_NE(name, nullptr);
+    pitchBefore = name->GetPropValue(4);
+    {
+      Answer answer([](Dialog& d) {
+        auto* ed = qobject_cast<CEditPropertiesDlg*>(&d);
+        ASSERT_NE(ed, nullptr);
+        for (size_t r = 0; r < ed->Model().Rows().size(); ++r)
+          if (ed->Model().Rows()[r].code == 4)
+            qobject_cast<QLineEdit*>(ed->RowControl(r))->setText("3");
+        ed->ControlAs<QAbstractButton>(1060)->setChecked(true);
+        PressOk(d);
+      });
+      // A double click on the field opens its editor.
+      const QPoint p = ClientRectOf(view, *name).center();
+      QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, p);
+    }
+    EXPECT_TRUE(modified);
+    EXPECT_EQ(name->GetPropValue(4), 3);
+    SaveScreenshot(view, "edit_view_database_label");
+    ASSERT_TRUE(doc.OnSaveDocument(file));
+  }
+  ASSERT_NE(pitchBefore, 3);
+  CZentaDbDoc back(host, dbUi);
+  ASSERT_TRUE(back.OnOpenDocument(file));
+  CTovLabel* label = back.GetLabel(0);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->m_Width, 296);  // 40 mm at model 10's 0.135 mm data dots
+  CPrintObj* name = label->FindSpecialField(labelmodel::kSpecialProductName);
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->GetPropValue(4), 3);
+}
+
+}  // namespace
+}  // namespace labeleditor::ui
