@@ -60,10 +60,12 @@ int CommandIndexOf(uint16_t id) {
 bool MatchesNoCase(const std::string& name, std::string_view prefix, std::string_view suffix) {
   if (name.size() < prefix.size() + suffix.size()) return false;
   auto eq = [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
   };
   return std::equal(prefix.begin(), prefix.end(), name.begin(), eq) &&
-         std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<long>(suffix.size()), eq);
+         std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<long>(suffix.size()),
+                    eq);
 }
 
 // Deletes the regular files of folder whose names match; links and folders
@@ -178,7 +180,8 @@ void CLabelTransfers::SendSerial(uint32_t kind, uint32_t item) {
   BuildSerialList(kind, item, false);
   link->m_bAsk = kind == 0;
   const int result = link->Send(this);
-  if (result != 0) m_Ui.ShowMessage(static_cast<uint32_t>(result), link->Profile().MessageText(result));
+  if (result != 0)
+    m_Ui.ShowMessage(static_cast<uint32_t>(result), link->Profile().MessageText(result));
 }
 
 void CLabelTransfers::SendTitlesSerial(uint32_t kind) {
@@ -187,11 +190,13 @@ void CLabelTransfers::SendTitlesSerial(uint32_t kind) {
   BuildSerialList(kind, 0, true);
   link->m_bAsk = false;
   const int result = link->Send(this);
-  if (result != 0) m_Ui.ShowMessage(static_cast<uint32_t>(result), link->Profile().MessageText(result));
+  if (result != 0)
+    m_Ui.ShowMessage(static_cast<uint32_t>(result), link->Profile().MessageText(result));
 }
 
 bool CLabelTransfers::GetNextRecordToSend(int& commandIndex, uint8_t* buffer, int& length) {
-  const size_t capacity = static_cast<size_t>(std::clamp(length, 0, linkprotocol::kRecordBufferSize));
+  const size_t capacity =
+      static_cast<size_t>(std::clamp(length, 0, linkprotocol::kRecordBufferSize));
   std::span<uint8_t> buf(buffer, capacity);
   recorddb::CObjDB& db = m_Host.Db();
   while (m_SendIndex < m_SendList.size()) {
@@ -314,7 +319,8 @@ void CLabelTransfers::PurgeOldProduction() {
   production->PurgeBefore(cutoff);
   // The highest key left (the table's own mark may still name a purged one).
   uint32_t highestKey = 0;
-  if (production->GetRecordCount()) production->GetRecordAt(production->GetRecordCount() - 1, highestKey);
+  if (production->GetRecordCount())
+    production->GetRecordAt(production->GetRecordCount() - 1, highestKey);
   const uint64_t highest = highestKey;
   for (auto& rec : m_Received) {
     if (!rec || rec->m_TableType != 28) continue;
@@ -461,7 +467,8 @@ void CLabelTransfers::ReceiveNetwork() {
   NetReceiveChoice choice;
   choice.labelNo = Gen().m_FirstLabelNo;
   choice.titles = !(model == 9 || model == 11 || model == 13);
-  if (auto* titles = dynamic_cast<recorddb::CDBZentaTb*>(m_Host.Db().GetTable(36))) choice.titleNo = titles->GetMinKey();
+  if (auto* titles = dynamic_cast<recorddb::CDBZentaTb*>(m_Host.Db().GetTable(36)))
+    choice.titleNo = titles->GetMinKey();
   if (!m_Ui.AskReceiveOptions(choice)) return;
   std::vector<netlink::CScaleDef> targets;
   bool ok = false;
@@ -526,8 +533,8 @@ std::vector<fs::path> CLabelTransfers::SelectFtpFolders(bool single) {
     if (single && out.size() > 1) out.resize(1);
     return out;
   }
-  auto file = m_Ui.ChooseOpenFile("Select any file in the FTP folder", "bin",
-                                  "All files (*.*) |*.*||");
+  auto file =
+      m_Ui.ChooseOpenFile("Select any file in the FTP folder", "bin", "All files (*.*) |*.*||");
   if (file) out.push_back(file->parent_path());
   return out;
 }
@@ -582,7 +589,8 @@ void CLabelTransfers::ImportFromFtpFolders() {
   if (!m_Ui.AskReceiveOptions(choice)) return;
   recorddb::CObjDB& db = m_Host.Db();
   if (choice.labels) {
-    if (auto* labels = dynamic_cast<labelmodel::CLabelFormatTb*>(db.GetTable(LabelFormatTableType())))
+    if (auto* labels =
+            dynamic_cast<labelmodel::CLabelFormatTb*>(db.GetTable(LabelFormatTableType())))
       labels->ImportFomtFiles(choice.allLabels ? 0 : choice.labelNo, folders[0]);
   }
   if (choice.logos) {

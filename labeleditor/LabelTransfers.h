@@ -34,8 +34,8 @@ namespace labeleditor {
 // Counters of received records by kind, shown by "Received File Options".
 struct ReceivedCounts {
   uint32_t store = 0, plus = 0, presetKeys = 0, extraMessages = 0, nutritionOrTitles = 0,
-           labelFormats = 0, configuration = 0, production = 0, labelPrint = 0,
-           labelNumbers = 0, storageInstructions = 0, cumulativeProduction = 0;
+           labelFormats = 0, configuration = 0, production = 0, labelPrint = 0, labelNumbers = 0,
+           storageInstructions = 0, cumulativeProduction = 0;
   uint32_t Total() const {
     return store + plus + presetKeys + extraMessages + nutritionOrTitles + labelFormats +
            configuration + production + labelPrint + labelNumbers + storageInstructions +

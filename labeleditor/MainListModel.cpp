@@ -20,7 +20,9 @@ constexpr uint32_t kFillerDataLength = 66;
 constexpr int kMaxLogoWidth = 444, kMaxLogoHeight = 666;
 constexpr size_t kMaxNameChars = 39;
 
-std::string Cut(const std::string& s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
+std::string Cut(const std::string& s, size_t n) {
+  return s.size() > n ? s.substr(0, n) : s;
+}
 }  // namespace
 
 MainListModel::MainListModel(ListDocument& doc, ListUi& ui) : m_Doc(doc), m_Ui(ui) {}
@@ -85,10 +87,11 @@ void MainListModel::Refresh() {
         const labelmodel::CTovLabel* label = m_Doc.LabelAt(i);
         if (!label) continue;
         const int32_t w = label->m_Width, h = label->m_Height;
-        m_Rows.push_back({static_cast<uint32_t>(i + 1),
-                          {SafeFormat("%2.2d", {static_cast<int>(i + 1)}), label->m_Name,
-                           SafeFormat("%2.2d", {static_cast<int>(label->m_PrintObjs.size())}),
-                           SafeFormat("%d.%01.1d x %d.%01.1d mm", {w / 10, w % 10, h / 10, h % 10})}});
+        m_Rows.push_back(
+            {static_cast<uint32_t>(i + 1),
+             {SafeFormat("%2.2d", {static_cast<int>(i + 1)}), label->m_Name,
+              SafeFormat("%2.2d", {static_cast<int>(label->m_PrintObjs.size())}),
+              SafeFormat("%d.%01.1d x %d.%01.1d mm", {w / 10, w % 10, h / 10, h % 10})}});
       }
       break;
     }
@@ -146,7 +149,8 @@ std::string MainListModel::StatusText() const {
   auto* logos = dynamic_cast<labelmodel::CLogoTb*>(Table(32));
   const long long n = logos ? static_cast<long long>(logos->GetRecordCount()) : 0;
   const uint64_t t = logos ? logos->GetTotalSize() : 0;
-  const long long tk = static_cast<long long>(t / 1024), tt = static_cast<long long>((t % 1024) * 10 / 1024);
+  const long long tk = static_cast<long long>(t / 1024),
+                  tt = static_cast<long long>((t % 1024) * 10 / 1024);
   if (labelmodel::IsModel9_11_13(Model()) || (Model() == 10 && Gen().m_ScaleType == 101))
     return TransferText(kStrStatusLogos, {n, tk, tt});
   const uint64_t m = Gen().m_LogoMemory;
@@ -194,7 +198,8 @@ uint32_t MainListModel::FreeLogoNumber() const {
 uint32_t MainListModel::CheckLogoBitmap(const labelmodel::CDib& dib) {
   if (dib.GetBitCount() != 1) return kMsgNotMonochrome;
   auto [w, h] = dib.GetDimensions();
-  if (w > kMaxLogoWidth || h > kMaxLogoHeight || dib.GetLength() > labelmodel::CLogoRec::kMaxDataSize)
+  if (w > kMaxLogoWidth || h > kMaxLogoHeight ||
+      dib.GetLength() > labelmodel::CLogoRec::kMaxDataSize)
     return kMsgLogoTooLarge;
   return 0;
 }
@@ -270,7 +275,8 @@ bool MainListModel::IsEnabled(uint32_t id) const {
     case kPaste:
       if (labels) return m_Doc.CanPasteLabel();
       if (logos)
-        return m_Ui.HasBitmap() && (!labelmodel::IsModel9_11_13(model) || LogoCount() < kMaxLogoCount);
+        return m_Ui.HasBitmap() &&
+               (!labelmodel::IsModel9_11_13(model) || LogoCount() < kMaxLogoCount);
       return m_Ui.HasText();
     case kSendAllLabels:
       return labels && LabelCount() > 0;
@@ -492,10 +498,12 @@ void MainListModel::DeleteLabel(size_t index) {
 
 // --- logos --------------------------------------------------------------------------------
 
-bool MainListModel::StoreLogo(uint32_t number, const std::string& name, const labelmodel::CDib& dib) {
+bool MainListModel::StoreLogo(uint32_t number, const std::string& name,
+                              const labelmodel::CDib& dib) {
   auto* logos = Table(32);
   if (!logos) return false;
-  auto rec = std::make_unique<labelmodel::CLogoRec>(dib.GetLength() + labelmodel::CLogoRec::kImageOffset);
+  auto rec =
+      std::make_unique<labelmodel::CLogoRec>(dib.GetLength() + labelmodel::CLogoRec::kImageOffset);
   if (!rec->SetBitmap(dib, false)) {
     // The logo in place is kept.
     Say(kMsgLogoTooLarge);
@@ -552,7 +560,8 @@ void MainListModel::PasteLogo() {
 void MainListModel::EditLogoName() {
   const auto number = SelectedNumber();
   auto* logos = Table(32);
-  auto* rec = number && logos ? dynamic_cast<labelmodel::CLogoRec*>(logos->GetRecord(*number)) : nullptr;
+  auto* rec =
+      number && logos ? dynamic_cast<labelmodel::CLogoRec*>(logos->GetRecord(*number)) : nullptr;
   if (!rec) return;
   std::string name = rec->GetName();
   if (!m_Ui.ShowLogo(*rec, name)) return;
@@ -566,7 +575,8 @@ void MainListModel::EditLogoName() {
 void MainListModel::SaveLogoBmp() {
   const auto number = SelectedNumber();
   auto* logos = Table(32);
-  auto* rec = number && logos ? dynamic_cast<labelmodel::CLogoRec*>(logos->GetRecord(*number)) : nullptr;
+  auto* rec =
+      number && logos ? dynamic_cast<labelmodel::CLogoRec*>(logos->GetRecord(*number)) : nullptr;
   if (!rec) return;
   auto path = m_Ui.ChooseSaveBitmap();
   if (!path) return;
@@ -583,7 +593,8 @@ void MainListModel::DeleteLogo(uint32_t number) {
   if (!labelmodel::IsModel9_10_11_13_15(model)) {
     // The scales of these models keep every number: a filler holds its place.
     const labelmodel::CDib& filler = logos->Filler();
-    auto rec = std::make_unique<labelmodel::CLogoRec>(filler.GetLength() + labelmodel::CLogoRec::kImageOffset);
+    auto rec = std::make_unique<labelmodel::CLogoRec>(filler.GetLength() +
+                                                      labelmodel::CLogoRec::kImageOffset);
     if (rec->SetBitmap(filler, false)) {
       rec->SetName(TransferText(kStrFillerName));
       const uint32_t used = rec->GetUsedSize();
@@ -646,7 +657,8 @@ void MainListModel::ImportTitles() {
   Refresh();
   m_Doc.RebuildTitleMap();
   m_Doc.SetModified();
-  if (m_Ui.AskYesNo(kMsgSendUpdated, TransferText(kMsgSendUpdated))) m_Doc.Transfers().SendToScales(36, 0);
+  if (m_Ui.AskYesNo(kMsgSendUpdated, TransferText(kMsgSendUpdated)))
+    m_Doc.Transfers().SendToScales(36, 0);
 }
 
 void MainListModel::PasteTitle() {
@@ -665,7 +677,8 @@ void MainListModel::PasteTitle() {
   if (!m_Ui.EditFieldTitle(edit)) return;
   edit.text = Cut(edit.text, recorddb::CFieldTitleRec::kWireMax);
   if (auto* rec = dynamic_cast<recorddb::CFieldTitleRec*>(titles->GetRecord(edit.number))) {
-    if (edit.number != proposed && !m_Ui.AskOkCancel(kMsgTitleExists, TransferText(kMsgTitleExists)))
+    if (edit.number != proposed &&
+        !m_Ui.AskOkCancel(kMsgTitleExists, TransferText(kMsgTitleExists)))
       return;
     rec->SetTitle(edit.text);
     rec->SetAttribute(edit.attribute);
@@ -703,13 +716,15 @@ void MainListModel::Copy() {
       m_Doc.CopyLabel(*number - 1);
       break;
     case ListMode::Logos: {
-      auto* rec = dynamic_cast<labelmodel::CLogoRec*>(Table(32) ? Table(32)->GetRecord(*number) : nullptr);
+      auto* rec =
+          dynamic_cast<labelmodel::CLogoRec*>(Table(32) ? Table(32)->GetRecord(*number) : nullptr);
       labelmodel::CDib dib;
       if (rec && dib.ReadData(rec->GetImage())) m_Ui.PutBitmap(dib);
       break;
     }
     case ListMode::Titles: {
-      auto* rec = dynamic_cast<recorddb::CFieldTitleRec*>(Table(36) ? Table(36)->GetRecord(*number) : nullptr);
+      auto* rec = dynamic_cast<recorddb::CFieldTitleRec*>(Table(36) ? Table(36)->GetRecord(*number)
+                                                                    : nullptr);
       if (rec && !rec->Title().empty()) m_Ui.PutText(rec->Title());
       break;
     }
@@ -754,8 +769,12 @@ std::vector<ContextItem> MainListModel::ContextMenu() const {
   const uint16_t model = Model();
   switch (m_Mode) {
     case ListMode::Labels: {
-      items = {{kCut, "Cu&t", sel},          {kCopy, "&Copy", sel},      {kPaste, "&Paste"},
-               {kNewLabel, "&New..."},       {kEditLabel, "&Edit...", sel}, {kDelete, "&Delete", sel},
+      items = {{kCut, "Cu&t", sel},
+               {kCopy, "&Copy", sel},
+               {kPaste, "&Paste"},
+               {kNewLabel, "&New..."},
+               {kEditLabel, "&Edit...", sel},
+               {kDelete, "&Delete", sel},
                {kLabelProperties, "P&roperties...", sel}};
       const bool paste = m_Doc.CanPasteLabel();
       const bool full = LabelCount() >= Gen().m_MaxLabels;
@@ -765,9 +784,12 @@ std::vector<ContextItem> MainListModel::ContextMenu() const {
       break;
     }
     case ListMode::Logos: {
-      items = {{kCut, "Cu&t", sel},          {kCopy, "&Copy", sel},
-               {kPaste, "&Paste"},           {kNewLogo, "&New..."},
-               {kEditLogoName, "&Edit Name...", sel}, {kDelete, "&Delete", sel},
+      items = {{kCut, "Cu&t", sel},
+               {kCopy, "&Copy", sel},
+               {kPaste, "&Paste"},
+               {kNewLogo, "&New..."},
+               {kEditLogoName, "&Edit Name...", sel},
+               {kDelete, "&Delete", sel},
                {kSaveLogoBmp, "&Save As BMP", sel}};
       const bool bitmap = m_Ui.HasBitmap();
       bool noPaste = !bitmap, noNew = false;
@@ -783,9 +805,12 @@ std::vector<ContextItem> MainListModel::ContextMenu() const {
       break;
     }
     case ListMode::Titles: {
-      items = {{kCut, "Cu&t", sel},   {kCopy, "&Copy", sel},
-               {kPaste, "&Paste"},    {kNewTitle, "&New..."},
-               {kEditTitle, "&Edit Title...", sel}, {kDelete, "&Delete", sel}};
+      items = {{kCut, "Cu&t", sel},
+               {kCopy, "&Copy", sel},
+               {kPaste, "&Paste"},
+               {kNewTitle, "&New..."},
+               {kEditTitle, "&Edit Title...", sel},
+               {kDelete, "&Delete", sel}};
       auto* t = dynamic_cast<recorddb::CFieldTitleTb*>(Table(36));
       const bool noNew = !t || int64_t{t->GetMaxTitleNo()} - t->GetMinKey() < int64_t(TitleCount());
       const bool noPaste = !m_Ui.HasText();

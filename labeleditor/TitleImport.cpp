@@ -3,8 +3,12 @@
 namespace labeleditor {
 
 namespace {
-bool IsLineEnd(uint8_t c) { return c == '\r' || c == '\n'; }
-bool IsSkipped(uint8_t c) { return c == ' ' || c == ',' || c < 0x20; }
+bool IsLineEnd(uint8_t c) {
+  return c == '\r' || c == '\n';
+}
+bool IsSkipped(uint8_t c) {
+  return c == ' ' || c == ',' || c < 0x20;
+}
 }  // namespace
 
 std::optional<std::vector<ImportedTitle>> ParseTitleFile(std::span<const uint8_t> bytes) {

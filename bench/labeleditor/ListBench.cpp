@@ -77,7 +77,8 @@ struct Shop {
       std::vector<uint8_t> rows(static_cast<size_t>(stride * h));
       for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<uint8_t>(n * 7 + i * 13);
       labelmodel::CDib dib;
-      if (!dib.CreateFromScaleImage(w, h, true, rows) || !logos->StoreBitmap(n, dib.Bytes())) return;
+      if (!dib.CreateFromScaleImage(w, h, true, rows) || !logos->StoreBitmap(n, dib.Bytes()))
+        return;
     }
     auto* titles = doc.Db().GetTable(36);
     for (uint32_t n = 1; n <= kTitles; ++n) {
@@ -160,10 +161,14 @@ void ShowList(benchmark::State& state, bool everyMode) {
   }
 }
 
-void OpenAndShowList(benchmark::State& state) { ShowList(state, false); }
+void OpenAndShowList(benchmark::State& state) {
+  ShowList(state, false);
+}
 BENCHMARK(OpenAndShowList)->Unit(benchmark::kMillisecond);
 
-void OpenAndShowEveryMode(benchmark::State& state) { ShowList(state, true); }
+void OpenAndShowEveryMode(benchmark::State& state) {
+  ShowList(state, true);
+}
 BENCHMARK(OpenAndShowEveryMode)->Unit(benchmark::kMillisecond);
 
 const bench::Ratio vsOpen("labeleditor: open and show the list / open", "OpenAndShowList",
@@ -172,4 +177,3 @@ const bench::Ratio vsOpenAll("labeleditor: open and show each list mode / open",
                              "OpenAndShowEveryMode", "OpenDatabase", "for reference");
 
 }  // namespace
-

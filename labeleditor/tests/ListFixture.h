@@ -89,8 +89,8 @@ struct ScriptedUi : TransferUi, ListUi, netlink::ScaleChooser {
     if (receiveOptions) c = *receiveOptions;
     return receiveOk;
   }
-  std::optional<std::vector<size_t>> ChooseFtpFolders(const std::vector<netlink::CFtpFolder>&,
-                                                      bool, size_t) override {
+  std::optional<std::vector<size_t>> ChooseFtpFolders(const std::vector<netlink::CFtpFolder>&, bool,
+                                                      size_t) override {
     return ftpChoice;
   }
   std::optional<fs::path> ChooseOpenFile(const std::string& title, const std::string&,
@@ -166,7 +166,7 @@ struct TestDoc : TransferHost, ListDocument {
   std::vector<netlink::CFtpFolder> ftp;
   bool isNew = false;
   int modified = 0, loads = 0, logoMaps = 0, titleMaps = 0, views = 0;
-  std::vector<std::string> calls;  // label operations, in order
+  std::vector<std::string> calls;                  // label operations, in order
   std::vector<uint8_t>* labelClipboard = nullptr;  // shared between documents
   std::vector<uint8_t> ownClipboard;
 

@@ -35,9 +35,9 @@ TEST(MainListModelTest, RowsOfEachMode) {
   doc.AddTitle(3, "Packed");
   MainListModel m(doc, ui);
   m.Refresh();
-  EXPECT_EQ(Cells(m), (std::vector<std::vector<std::string>>{
-                          {"03", "Meat", "00", "50.5 x 120.3 mm"},
-                          {"10", "Cheese", "00", "40.0 x 30.0 mm"}}));
+  EXPECT_EQ(Cells(m),
+            (std::vector<std::vector<std::string>>{{"03", "Meat", "00", "50.5 x 120.3 mm"},
+                                                   {"10", "Cheese", "00", "40.0 x 30.0 mm"}}));
   EXPECT_EQ(m.SelectedRow(), 0);
   EXPECT_EQ(m.StatusText(), "Double click on a label to edit");
 
@@ -51,8 +51,8 @@ TEST(MainListModelTest, RowsOfEachMode) {
   EXPECT_NE(m.StatusText().find("(Max. = 100.0 KB)"), std::string::npos);
 
   ASSERT_TRUE(m.SetTab(2));
-  EXPECT_EQ(Cells(m), (std::vector<std::vector<std::string>>{{"03", "Packed"},
-                                                              {"12", "Best before"}}));
+  EXPECT_EQ(Cells(m),
+            (std::vector<std::vector<std::string>>{{"03", "Packed"}, {"12", "Best before"}}));
   EXPECT_FALSE(m.SetTab(2));
 }
 
@@ -105,17 +105,29 @@ TEST(MainListModelTest, EnableRules) {
     uint32_t id;
     bool enabled;
   };
-  for (Case c : {Case{kNewLabel, true}, {kEditLabel, false}, {kCopy, false}, {kPaste, false},
-                 {kSendAllLabels, false}, {kSendAllData, false}, {kReceive, true},
-                 {kReceiveSerial, true}, {kSendSerial, false}, {kNewLogo, false},
-                 {kImportTitles, false}, {kSendToolbar, false}})
+  for (Case c : {Case{kNewLabel, true},
+                 {kEditLabel, false},
+                 {kCopy, false},
+                 {kPaste, false},
+                 {kSendAllLabels, false},
+                 {kSendAllData, false},
+                 {kReceive, true},
+                 {kReceiveSerial, true},
+                 {kSendSerial, false},
+                 {kNewLogo, false},
+                 {kImportTitles, false},
+                 {kSendToolbar, false}})
     EXPECT_EQ(m.IsEnabled(c.id), c.enabled) << c.id;
 
   doc.MakeLabel(0, "A");
   doc.ctx.Gen().m_MaxLabels = 1;
   m.Refresh();
-  for (Case c : {Case{kNewLabel, false}, {kEditLabel, true}, {kCopy, true},
-                 {kSendAllLabels, true}, {kSendAllData, true}, {kSendSerial, true},
+  for (Case c : {Case{kNewLabel, false},
+                 {kEditLabel, true},
+                 {kCopy, true},
+                 {kSendAllLabels, true},
+                 {kSendAllData, true},
+                 {kSendSerial, true},
                  {kSendToolbar, true}})
     EXPECT_EQ(m.IsEnabled(c.id), c.enabled) << c.id;
 
@@ -336,8 +348,7 @@ TEST(MainListModelTest, DeletesAskToDeleteOnScalesExceptSerialAndFtpModels) {
     doc.AddTitle(4, "T");
     MainListModel m(doc, ui);
     m.Refresh();
-    if (model == 10)
-      ui.answers = {true, false, true, false};  // delete here, not on the scales
+    if (model == 10) ui.answers = {true, false, true, false};  // delete here, not on the scales
     ASSERT_TRUE(m.Execute(kDelete));
     EXPECT_EQ(doc.LabelAt(0), nullptr);
     m.SetTab(2);
@@ -377,10 +388,12 @@ TEST(MainListModelTest, ContextMenuGraysAndRemoves) {
     for (auto& i : items) out.emplace_back(i.id, i.enabled);
     return out;
   };
-  EXPECT_EQ(ids(m.ContextMenu()), (std::vector<std::pair<uint32_t, bool>>{
-                                      {kCut, false}, {kCopy, false}, {kNewLogo, true},
-                                      {kEditLogoName, false}, {kDelete, false},
-                                      {kSaveLogoBmp, false}}));
+  EXPECT_EQ(ids(m.ContextMenu()), (std::vector<std::pair<uint32_t, bool>>{{kCut, false},
+                                                                          {kCopy, false},
+                                                                          {kNewLogo, true},
+                                                                          {kEditLogoName, false},
+                                                                          {kDelete, false},
+                                                                          {kSaveLogoBmp, false}}));
   ui.bitmap = MonoBitmap(8, 8);
   EXPECT_EQ(m.ContextMenu().size(), 7u);
 }
@@ -416,9 +429,12 @@ TEST(LogoReportTest, LogoNumberChecks) {
     uint32_t number, max;
     uint16_t model;
     uint32_t result;
-  } cases[] = {{200, 999, 13, kMsgLogoRangeNot100}, {1000, 999, 13, kMsgLogoRangeNot100},
-               {1000, 999, 7, kMsgLogoRange},      {100, 99, 9, kMsgLogoRange},
-               {200, 999, 10, 0},                  {199, 999, 9, 0},
+  } cases[] = {{200, 999, 13, kMsgLogoRangeNot100},
+               {1000, 999, 13, kMsgLogoRangeNot100},
+               {1000, 999, 7, kMsgLogoRange},
+               {100, 99, 9, kMsgLogoRange},
+               {200, 999, 10, 0},
+               {199, 999, 9, 0},
                {0, 999, 10, kMsgLogoRange}};
   for (const auto& c : cases)
     EXPECT_EQ(CheckLogoNumber(c.number, 1, c.max, c.model), c.result) << c.number << "/" << c.model;

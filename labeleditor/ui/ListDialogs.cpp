@@ -30,7 +30,9 @@ W* Named(W* w, int id) {
   Dialog::SetId(*w, id);
   return w;
 }
-QString Q(const std::string& s) { return framework::ui::ToQt(s); }
+QString Q(const std::string& s) {
+  return framework::ui::ToQt(s);
+}
 }  // namespace
 
 // --- Show Logo ------------------------------------------------------------------
@@ -132,7 +134,8 @@ void CSpecifyLogoDlg::DoDataExchange(DataExchange& dx) {
   if (dx.failed()) return;
   if (dx.saving()) {
     if (uint32_t id = CheckLogoNumber(m_Number, min_, max_, model_)) {
-      dx.Fail(kNumber, Q(TransferText(id, {static_cast<long long>(min_), static_cast<long long>(max_)})));
+      dx.Fail(kNumber,
+              Q(TransferText(id, {static_cast<long long>(min_), static_cast<long long>(max_)})));
       return;
     }
   }
@@ -163,7 +166,8 @@ CEditFieldTitleDlg::CEditFieldTitleDlg(const labelmodel::LabelContext& ctx, QWid
   }
   combo->setVisible(false);
   comboLabel->setVisible(false);
-  auto* hint = Named(new QLabel(QStringLiteral("Note: Enter \"&e-Pre;\" for the e-PrePack symbol. (32x32 font only!)")),
+  auto* hint = Named(new QLabel(QStringLiteral(
+                         "Note: Enter \"&e-Pre;\" for the e-PrePack symbol. (32x32 font only!)")),
                      kHint);
   hint->setTextFormat(Qt::PlainText);
   hint->setVisible(TitleDialogRules::ShowsHint(ctx.Gen().m_ModelCode));
@@ -191,7 +195,8 @@ void CEditFieldTitleDlg::DoDataExchange(DataExchange& dx) {
   if (!dx.saving()) dx.Int(kNumber, m_Number, range_.first, range_.second);
   if (dx.saving() && !dx.failed()) {
     const int row = ControlAs<QComboBox>(kFontSize)->currentIndex();
-    if (row >= 0 && row < static_cast<int>(codes_.size())) m_Attribute = codes_[static_cast<size_t>(row)];
+    if (row >= 0 && row < static_cast<int>(codes_.size()))
+      m_Attribute = codes_[static_cast<size_t>(row)];
   }
 }
 

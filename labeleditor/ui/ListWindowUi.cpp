@@ -17,10 +17,13 @@ using framework::ui::MessageBox;
 namespace result = framework::ui::result;
 
 namespace {
-QString Q(const std::string& s) { return framework::ui::ToQt(s); }
+QString Q(const std::string& s) {
+  return framework::ui::ToQt(s);
+}
 }  // namespace
 
-QtListUi::QtListUi(const labelmodel::LabelContext& ctx, QWidget* parent) : ctx_(ctx), parent_(parent) {}
+QtListUi::QtListUi(const labelmodel::LabelContext& ctx, QWidget* parent)
+    : ctx_(ctx), parent_(parent) {}
 
 void QtListUi::Message(uint32_t id, const std::string& text) {
   (void)id;
@@ -29,7 +32,8 @@ void QtListUi::Message(uint32_t id, const std::string& text) {
 
 bool QtListUi::AskOkCancel(uint32_t id, const std::string& text) {
   (void)id;
-  return MessageBox::Show(Q(text), MessageBox::OkCancel, MessageBox::Question, parent_) == result::Ok;
+  return MessageBox::Show(Q(text), MessageBox::OkCancel, MessageBox::Question, parent_) ==
+         result::Ok;
 }
 
 bool QtListUi::AskYesNo(uint32_t id, const std::string& text) {
@@ -37,9 +41,11 @@ bool QtListUi::AskYesNo(uint32_t id, const std::string& text) {
   return MessageBox::Show(Q(text), MessageBox::YesNo, MessageBox::Question, parent_) == result::Yes;
 }
 
-std::optional<uint32_t> QtListUi::SpecifyLabelNumber(uint32_t proposed, uint32_t min, uint32_t max) {
+std::optional<uint32_t> QtListUi::SpecifyLabelNumber(uint32_t proposed, uint32_t min,
+                                                     uint32_t max) {
   if (specifyLabelNumber) return specifyLabelNumber(proposed, min, max);
-  netlink::ui::CNumberEntryDlg dlg(netlink::ui::CNumberEntryDlg::LabelFormat, {min, max}, false, parent_);
+  netlink::ui::CNumberEntryDlg dlg(netlink::ui::CNumberEntryDlg::LabelFormat, {min, max}, false,
+                                   parent_);
   dlg.m_Number = proposed;
   if (dlg.Exec() != result::Ok) return std::nullopt;
   return dlg.number();
@@ -85,7 +91,9 @@ std::optional<std::filesystem::path> QtListUi::ChooseSaveBitmap() {
                                                 QStringLiteral("*.bmp"), parent_);
 }
 
-bool QtListUi::HasBitmap() const { return framework::ui::Clipboard::HasImage(); }
+bool QtListUi::HasBitmap() const {
+  return framework::ui::Clipboard::HasImage();
+}
 
 std::optional<labelmodel::CDib> QtListUi::GetBitmap() {
   QImage image = framework::ui::Clipboard::Image();
@@ -101,11 +109,17 @@ void QtListUi::PutBitmap(const labelmodel::CDib& dib) {
   framework::ui::Clipboard::SetImage(labelmodel::ui::DibToImage(dib, true));
 }
 
-bool QtListUi::HasText() const { return !framework::ui::Clipboard::Text().isEmpty(); }
+bool QtListUi::HasText() const {
+  return !framework::ui::Clipboard::Text().isEmpty();
+}
 
-std::string QtListUi::GetText() { return framework::ui::FromQt(framework::ui::Clipboard::Text()); }
+std::string QtListUi::GetText() {
+  return framework::ui::FromQt(framework::ui::Clipboard::Text());
+}
 
-void QtListUi::PutText(const std::string& text) { framework::ui::Clipboard::SetText(Q(text)); }
+void QtListUi::PutText(const std::string& text) {
+  framework::ui::Clipboard::SetText(Q(text));
+}
 
 std::optional<ReceivedChoice> QtListUi::AskReceivedFileOptions(const ReceivedCounts& counts,
                                                                ReceivedChoice preset) {
@@ -126,8 +140,8 @@ bool QtListUi::AskReceiveOptions(NetReceiveChoice& choice) {
   o.allTitles = choice.allTitles;
   o.titleNo = choice.titleNo;
   const auto& gen = ctx_.Gen();
-  netlink::ui::CReceiveDataDlg dlg(o, gen.m_ModelCode,
-                                   netlink::FormatNumberRange(gen.m_FirstLabelNo, gen.m_MaxLabels), parent_);
+  netlink::ui::CReceiveDataDlg dlg(
+      o, gen.m_ModelCode, netlink::FormatNumberRange(gen.m_FirstLabelNo, gen.m_MaxLabels), parent_);
   if (dlg.Exec() != result::Ok) return false;
   const netlink::ReceiveOptions& r = dlg.options();
   choice.labels = r.formats;
@@ -142,8 +156,8 @@ bool QtListUi::AskReceiveOptions(NetReceiveChoice& choice) {
   return true;
 }
 
-std::optional<std::vector<size_t>> QtListUi::ChooseFtpFolders(const std::vector<netlink::CFtpFolder>& folders,
-                                                              bool single, size_t preselected) {
+std::optional<std::vector<size_t>> QtListUi::ChooseFtpFolders(
+    const std::vector<netlink::CFtpFolder>& folders, bool single, size_t preselected) {
   if (ftpFolders) return ftpFolders(folders, single, preselected);
   // The list may be edited in the dialog; the site setup keeps its own.
   std::vector<netlink::CFtpFolder> copy = folders;
@@ -151,7 +165,8 @@ std::optional<std::vector<size_t>> QtListUi::ChooseFtpFolders(const std::vector<
   return netlink::ui::ChooseFtpFolders(copy, single, remembered, parent_);
 }
 
-std::optional<std::filesystem::path> QtListUi::ChooseOpenFile(const std::string& title, const std::string& defExt,
+std::optional<std::filesystem::path> QtListUi::ChooseOpenFile(const std::string& title,
+                                                              const std::string& defExt,
                                                               const std::string& filter) {
   framework::ui::FileDialog::Request r;
   r.mode = framework::ui::FileDialog::Open;
@@ -181,7 +196,8 @@ bool HasLabelBlock() {
 }
 
 std::optional<std::vector<uint8_t>> GetLabelBlock() {
-  return framework::ui::Clipboard::GetPrivate(framework::Program::LabelEditor, kLabelFormat, kMaxLabelBlock, 1);
+  return framework::ui::Clipboard::GetPrivate(framework::Program::LabelEditor, kLabelFormat,
+                                              kMaxLabelBlock, 1);
 }
 
 }  // namespace labeleditor::ui

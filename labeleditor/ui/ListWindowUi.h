@@ -22,9 +22,11 @@ class QtListUi : public ListUi, public TransferUi, public netlink::ScaleChooser 
 
   std::function<std::optional<uint32_t>(uint32_t proposed, uint32_t min, uint32_t max)>
       specifyLabelNumber;
-  std::function<std::optional<ReceivedChoice>(const ReceivedCounts&, ReceivedChoice)> receivedFileOptions;
+  std::function<std::optional<ReceivedChoice>(const ReceivedCounts&, ReceivedChoice)>
+      receivedFileOptions;
   std::function<bool(NetReceiveChoice&)> receiveOptions;
-  std::function<std::optional<std::vector<size_t>>(const std::vector<netlink::CFtpFolder>&, bool, size_t)>
+  std::function<std::optional<std::vector<size_t>>(const std::vector<netlink::CFtpFolder>&, bool,
+                                                   size_t)>
       ftpFolders;
   std::function<std::optional<uint16_t>(const netlink::CIdEnqLinkList&, bool)> selectScale;
 
@@ -33,7 +35,8 @@ class QtListUi : public ListUi, public TransferUi, public netlink::ScaleChooser 
   void ShowMessage(uint32_t id, const std::string& text) override { Message(id, text); }
   bool AskOkCancel(uint32_t id, const std::string& text) override;
   bool AskYesNo(uint32_t id, const std::string& text) override;
-  std::optional<uint32_t> SpecifyLabelNumber(uint32_t proposed, uint32_t min, uint32_t max) override;
+  std::optional<uint32_t> SpecifyLabelNumber(uint32_t proposed, uint32_t min,
+                                             uint32_t max) override;
   bool SpecifyLogo(uint32_t& number, std::string& name, uint32_t min, uint32_t max) override;
   bool ShowLogo(const labelmodel::CLogoRec& logo, std::string& name) override;
   bool EditFieldTitle(TitleEdit& edit) override;
@@ -49,9 +52,10 @@ class QtListUi : public ListUi, public TransferUi, public netlink::ScaleChooser 
   std::optional<ReceivedChoice> AskReceivedFileOptions(const ReceivedCounts& counts,
                                                        ReceivedChoice preset) override;
   bool AskReceiveOptions(NetReceiveChoice& choice) override;
-  std::optional<std::vector<size_t>> ChooseFtpFolders(const std::vector<netlink::CFtpFolder>& folders,
-                                                      bool single, size_t preselected) override;
-  std::optional<std::filesystem::path> ChooseOpenFile(const std::string& title, const std::string& defExt,
+  std::optional<std::vector<size_t>> ChooseFtpFolders(
+      const std::vector<netlink::CFtpFolder>& folders, bool single, size_t preselected) override;
+  std::optional<std::filesystem::path> ChooseOpenFile(const std::string& title,
+                                                      const std::string& defExt,
                                                       const std::string& filter) override;
   netlink::ScaleChooser& ScaleChooser() override { return *this; }
   std::optional<uint16_t> Choose(const netlink::CIdEnqLinkList& list, bool allAllowed) override;

@@ -18,7 +18,9 @@
 namespace labeleditor::ui {
 
 namespace {
-QString Q(const std::string& s) { return framework::ui::ToQt(s); }
+QString Q(const std::string& s) {
+  return framework::ui::ToQt(s);
+}
 
 QFont PixelFont(int pixels, int weight) {
   QFont f(QStringLiteral("DejaVu Sans"));
@@ -70,11 +72,17 @@ void CLogoView::Rebuild() {
   viewport()->update();
 }
 
-void CLogoView::OnInitialUpdate() { Rebuild(); }
+void CLogoView::OnInitialUpdate() {
+  Rebuild();
+}
 
-void CLogoView::OnUpdate(View*, int, const void*) { Rebuild(); }
+void CLogoView::OnUpdate(View*, int, const void*) {
+  Rebuild();
+}
 
-void CLogoView::OnDraw(QPainter& painter) { DrawReport(painter, 0, rows_.size(), -1, 0); }
+void CLogoView::OnDraw(QPainter& painter) {
+  DrawReport(painter, 0, rows_.size(), -1, 0);
+}
 
 void CLogoView::Paginate() {
   std::vector<int> heights;
@@ -104,9 +112,11 @@ void CLogoView::OnPrint(QPainter& painter, framework::ui::PrintInfo& info) {
   painter.save();
   painter.setWindow(0, 0, size.first, size.second);
   painter.setViewport(info.pageRect);
-  const size_t first = page < static_cast<int>(pages_.size()) ? pages_[static_cast<size_t>(page)] : 0;
-  const size_t last =
-      page + 1 < static_cast<int>(pages_.size()) ? pages_[static_cast<size_t>(page) + 1] : rows_.size();
+  const size_t first =
+      page < static_cast<int>(pages_.size()) ? pages_[static_cast<size_t>(page)] : 0;
+  const size_t last = page + 1 < static_cast<int>(pages_.size())
+                          ? pages_[static_cast<size_t>(page) + 1]
+                          : rows_.size();
   DrawReport(painter, first, last, page, pages);
   painter.restore();
 }
@@ -131,9 +141,10 @@ void CLogoView::DrawReport(QPainter& p, size_t first, size_t last, int page, int
   const QDate date = date_.isNull() ? QDate::currentDate() : date_;
   p.drawText(QPoint(LogoReport::kLeft, header - 4 - line - fm.descent()),
              Q(TransferText(kStrReportFile, {framework::ui::FromQt(path)})));
-  p.drawText(QPoint(LogoReport::kLeft, header - 4 - fm.descent()),
-             Q(TransferText(kStrReportDate,
-                            {framework::ui::FromQt(QLocale().toString(date, QLocale::ShortFormat))})));
+  p.drawText(
+      QPoint(LogoReport::kLeft, header - 4 - fm.descent()),
+      Q(TransferText(kStrReportDate,
+                     {framework::ui::FromQt(QLocale().toString(date, QLocale::ShortFormat))})));
   if (page >= 0) {
     const QString text = Q(TransferText(kStrReportPage, {page + 1, pages}));
     p.drawText(QRect(0, header - 4 - line, 795, line), Qt::AlignRight | Qt::AlignTop, text);
@@ -149,9 +160,9 @@ void CLogoView::DrawReport(QPainter& p, size_t first, size_t last, int page, int
     constexpr int kStep = 17;
     int ty = y + 4 + bm.ascent();
     p.setFont(bold);
-    const std::string shown = LogoReport::FitName(r.name, LogoReport::kNameWidth, [&](const std::string& s) {
-      return bm.horizontalAdvance(Q(s));
-    });
+    const std::string shown =
+        LogoReport::FitName(r.name, LogoReport::kNameWidth,
+                            [&](const std::string& s) { return bm.horizontalAdvance(Q(s)); });
     p.drawText(QPoint(LogoReport::kTextX, ty), Q(shown));
     p.setFont(normal);
     const std::string lines[] = {

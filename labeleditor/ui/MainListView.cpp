@@ -17,18 +17,40 @@
 namespace labeleditor::ui {
 
 namespace {
-QString Q(const std::string& s) { return framework::ui::ToQt(s); }
+QString Q(const std::string& s) {
+  return framework::ui::ToQt(s);
+}
 
 // Every command of the list window.
-constexpr uint32_t kCommands[] = {
-    cmd::kNewLabel,        cmd::kEditLabel,       cmd::kLabelProperties, cmd::kViewUnitList,
-    cmd::kDumpLabel,       cmd::kNewLogo,         cmd::kEditLogoName,    cmd::kSaveLogoBmp,
-    cmd::kLogoList,        cmd::kNewTitle,        cmd::kEditTitle,       cmd::kDeleteTitle,
-    cmd::kImportTitles,    cmd::kCut,             cmd::kCopy,            cmd::kPaste,
-    cmd::kDelete,          cmd::kSendCurrentLabel, cmd::kSendAllLabels,  cmd::kSendCurrentLogo,
-    cmd::kSendAllLogos,    cmd::kSendAllTitles,   cmd::kSendAllData,     cmd::kSendToolbar,
-    cmd::kReceive,         cmd::kSendSerial,      cmd::kReceiveSerial,   cmd::kFilterProductTitles,
-    cmd::kFilterAllTitles};
+constexpr uint32_t kCommands[] = {cmd::kNewLabel,
+                                  cmd::kEditLabel,
+                                  cmd::kLabelProperties,
+                                  cmd::kViewUnitList,
+                                  cmd::kDumpLabel,
+                                  cmd::kNewLogo,
+                                  cmd::kEditLogoName,
+                                  cmd::kSaveLogoBmp,
+                                  cmd::kLogoList,
+                                  cmd::kNewTitle,
+                                  cmd::kEditTitle,
+                                  cmd::kDeleteTitle,
+                                  cmd::kImportTitles,
+                                  cmd::kCut,
+                                  cmd::kCopy,
+                                  cmd::kPaste,
+                                  cmd::kDelete,
+                                  cmd::kSendCurrentLabel,
+                                  cmd::kSendAllLabels,
+                                  cmd::kSendCurrentLogo,
+                                  cmd::kSendAllLogos,
+                                  cmd::kSendAllTitles,
+                                  cmd::kSendAllData,
+                                  cmd::kSendToolbar,
+                                  cmd::kReceive,
+                                  cmd::kSendSerial,
+                                  cmd::kReceiveSerial,
+                                  cmd::kFilterProductTitles,
+                                  cmd::kFilterAllTitles};
 }  // namespace
 
 // --- item model -------------------------------------------------------------------
@@ -55,7 +77,8 @@ QVariant ListItemModel::data(const QModelIndex& index, int role) const {
   const size_t c = static_cast<size_t>(index.column());
   if (role == Qt::TextAlignmentRole) {
     const bool right = c < columns_.size() && columns_[c].rightAligned;
-    return QVariant::fromValue(Qt::Alignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    return QVariant::fromValue(
+        Qt::Alignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
   }
   if (role != Qt::DisplayRole) return {};
   const auto& rows = model_.Rows();
@@ -64,18 +87,23 @@ QVariant ListItemModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant ListItemModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(columns_.size())) return {};
+  if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(columns_.size()))
+    return {};
   const auto& col = columns_[static_cast<size_t>(section)];
   if (role == Qt::DisplayRole) return titles_[static_cast<size_t>(section)];
   if (role == Qt::TextAlignmentRole)
-    return QVariant::fromValue(Qt::Alignment((col.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    return QVariant::fromValue(
+        Qt::Alignment((col.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
   return {};
 }
 
 // --- view ---------------------------------------------------------------------------
 
 CMainListView::CMainListView(ListDocument& doc, ListUi& ui, QWidget* parent)
-    : QTableView(parent), View(static_cast<QWidget&>(*this)), model_(doc, ui), items_(model_, this) {
+    : QTableView(parent),
+      View(static_cast<QWidget&>(*this)),
+      model_(doc, ui),
+      items_(model_, this) {
   setModel(&items_);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -92,7 +120,8 @@ CMainListView::CMainListView(ListDocument& doc, ListUi& ui, QWidget* parent)
   horizontalHeader()->setHighlightSections(false);
   // The selection stays visible while another window has the focus.
   QPalette pal = palette();
-  pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
+  pal.setColor(QPalette::Inactive, QPalette::Highlight,
+               pal.color(QPalette::Active, QPalette::Highlight));
   pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
                pal.color(QPalette::Active, QPalette::HighlightedText));
   setPalette(pal);
@@ -104,7 +133,8 @@ CMainListView::CMainListView(ListDocument& doc, ListUi& ui, QWidget* parent)
     OnCommand(id, [this, id] { RunCommand(id); });
     CommandTarget::OnUpdate(id, [this, id](framework::ui::CommandUi& ui) {
       ui.Enable(model_.IsEnabled(id));
-      if (id == cmd::kFilterProductTitles || id == cmd::kFilterAllTitles) ui.SetCheck(model_.IsChecked(id));
+      if (id == cmd::kFilterProductTitles || id == cmd::kFilterAllTitles)
+        ui.SetCheck(model_.IsChecked(id));
     });
   }
 }
@@ -116,7 +146,12 @@ CMainListView::~CMainListView() {
       if (v == this || dynamic_cast<CMainListView*>(v)) continue;
       if (framework::ui::ChildFrame* f = v->frame()) {
         QPointer<framework::ui::ChildFrame> frame(f);
-        QMetaObject::invokeMethod(f, [frame] { if (frame) frame->close(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            f,
+            [frame] {
+              if (frame) frame->close();
+            },
+            Qt::QueuedConnection);
       }
     }
   }
@@ -124,7 +159,8 @@ CMainListView::~CMainListView() {
 
 void CMainListView::ApplyColumns() {
   const auto cols = model_.Columns();
-  for (int i = 0; i < static_cast<int>(cols.size()); ++i) setColumnWidth(i, cols[static_cast<size_t>(i)].width);
+  for (int i = 0; i < static_cast<int>(cols.size()); ++i)
+    setColumnWidth(i, cols[static_cast<size_t>(i)].width);
 }
 
 void CMainListView::Sync() {
@@ -134,7 +170,8 @@ void CMainListView::Sync() {
   const int row = model_.SelectedRow();
   if (row >= 0) {
     const QModelIndex index = items_.index(row, 0);
-    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(index);
   } else {
     selectionModel()->clearSelection();
@@ -168,7 +205,9 @@ void CMainListView::OnInitialUpdate() {
   emit filterBarVisibilityChanged(model_.ShowsFilterBar());
 }
 
-void CMainListView::OnUpdate(View*, int, const void*) { Refresh(); }
+void CMainListView::OnUpdate(View*, int, const void*) {
+  Refresh();
+}
 
 QMenu* CMainListView::MakeContextMenu(QWidget* parent) {
   auto* menu = new QMenu(parent);

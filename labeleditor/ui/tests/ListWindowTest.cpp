@@ -8,13 +8,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QFileInfo>
 #include <QTest>
 
 #include "framework/ui/ChildFrame.h"
@@ -66,7 +66,9 @@ class Answer {
   ~Answer() { Dialog::SetResponder({}); }
 };
 
-void Click(Dialog& d, int id) { QTest::mouseClick(d.ControlAs<QAbstractButton>(id), Qt::LeftButton); }
+void Click(Dialog& d, int id) {
+  QTest::mouseClick(d.ControlAs<QAbstractButton>(id), Qt::LeftButton);
+}
 
 QString Cell(CMainListView& v, int row, int col) {
   return v.ItemModel().data(v.ItemModel().index(row, col)).toString();
@@ -76,7 +78,8 @@ void FillDoc(TestDoc& doc) {
   doc.MakeLabel(0, "Meat tray", 505, 1203);
   doc.MakeLabel(1, "Cheese", 400, 300);
   doc.MakeLabel(4, "Bakery", 600, 400);
-  for (uint32_t n : {1, 2, 3}) doc.AddLogo(n, 96 + 32 * static_cast<int>(n), 40 * static_cast<int>(n));
+  for (uint32_t n : {1, 2, 3})
+    doc.AddLogo(n, 96 + 32 * static_cast<int>(n), 40 * static_cast<int>(n));
   doc.Logo(2)->SetName("Store logo with a very long name that is cut");
   for (uint32_t n : {1, 2, 12, 151, 160}) doc.AddTitle(n, "Title number " + std::to_string(n));
 }
@@ -101,7 +104,9 @@ TEST(ListWindow, ShowsEachModeWithItsColumnsAndRows) {
   view.SetTab(1);
   ASSERT_EQ(view.ItemModel().rowCount(), 3);
   EXPECT_EQ(view.ItemModel().headerData(3, Qt::Horizontal).toString(), "Memory");
-  EXPECT_EQ(view.ItemModel().data(view.ItemModel().index(0, 3), Qt::TextAlignmentRole).value<Qt::Alignment>() &
+  EXPECT_EQ(view.ItemModel()
+                    .data(view.ItemModel().index(0, 3), Qt::TextAlignmentRole)
+                    .value<Qt::Alignment>() &
                 Qt::AlignRight,
             Qt::AlignRight);
   EXPECT_TRUE(view.StatusText().startsWith("3 logos, total size = "));
@@ -146,7 +151,8 @@ TEST(ListWindow, SelectionCommandsAndTheContextMenu) {
   QStringList texts;
   for (QAction* a : menu->actions()) texts << a->text();
   // Nothing to paste: Paste is removed.
-  EXPECT_EQ(texts, (QStringList{"Cu&t", "&Copy", "&New...", "&Edit...", "&Delete", "P&roperties..."}));
+  EXPECT_EQ(texts,
+            (QStringList{"Cu&t", "&Copy", "&New...", "&Edit...", "&Delete", "P&roperties..."}));
 
   // Delete from the menu asks first.
   MessageRecorder messages({result::Ok});
@@ -197,7 +203,8 @@ TEST(ListWindow, CopiesAndPastesALabelBetweenTwoDocuments) {
   to.OnInitialUpdate();
   ASSERT_TRUE(from.RunCommand(cmd::kCopy));
   ASSERT_TRUE(HasLabelBlock());
-  b.ui.specifyLabelNumber = [](uint32_t proposed, uint32_t min, uint32_t max) -> std::optional<uint32_t> {
+  b.ui.specifyLabelNumber = [](uint32_t proposed, uint32_t min,
+                               uint32_t max) -> std::optional<uint32_t> {
     EXPECT_EQ(proposed, 1u);
     EXPECT_EQ(min, 1u);
     EXPECT_EQ(max, 10u);
@@ -365,11 +372,12 @@ TEST(ListDialogs, ShowLogoStaysInTheWorkArea) {
     QRect frame;
     QPoint at;
   } cases[] = {
-      {{100, 100, 400, 300}, {100, 100}},   // fits
-      {{900, 600, 400, 300}, {624, 468}},   // moved left and up
-      {{-50, 10, 2000, 900}, {0, 0}},       // larger than the area: not past 0
+      {{100, 100, 400, 300}, {100, 100}},  // fits
+      {{900, 600, 400, 300}, {624, 468}},  // moved left and up
+      {{-50, 10, 2000, 900}, {0, 0}},      // larger than the area: not past 0
   };
-  for (const auto& c : cases) EXPECT_EQ(CShowLogoDlg::KeepInArea(c.frame, area), c.at) << c.frame.x();
+  for (const auto& c : cases)
+    EXPECT_EQ(CShowLogoDlg::KeepInArea(c.frame, area), c.at) << c.frame.x();
 }
 
 TEST(ListDialogs, SpecifyLogoRefusesNumbersOutsideTheRules) {
@@ -397,7 +405,8 @@ TEST(ListDialogs, SpecifyLogoRefusesNumbersOutsideTheRules) {
   EXPECT_EQ(shownBefore, 1);
   ASSERT_FALSE(messages.texts().isEmpty());
   EXPECT_EQ(messages.texts()[0],
-            "The logo number must be in the range 1 to 999 and not a multiple of 100 (100, 200, etc...)!");
+            "The logo number must be in the range 1 to 999 and not a multiple of 100 (100, 200, "
+            "etc...)!");
 
   Answer cancel([](Dialog& d) { Click(d, result::Cancel); });
   number = 5;
@@ -486,7 +495,9 @@ TEST(ListWindow, SendsLogosToAFleetAndReceivesThemBackThroughTheDialogs) {
   labelmodel::BasicLabelContext uiCtx;
   uiCtx.Gen().m_ModelCode = 10;
   QtListUi ui(uiCtx);
-  ui.selectScale = [](const netlink::CIdEnqLinkList&, bool) -> std::optional<uint16_t> { return 0; };
+  ui.selectScale = [](const netlink::CIdEnqLinkList&, bool) -> std::optional<uint16_t> {
+    return 0;
+  };
   TestDoc doc(10, scripted, &ui);
   doc.site = &site.list;
   for (uint32_t n : {1, 2, 3}) doc.AddLogo(n, 64, 32);
@@ -498,7 +509,8 @@ TEST(ListWindow, SendsLogosToAFleetAndReceivesThemBackThroughTheDialogs) {
     Answer answer(
         [&](Dialog& d) {
           if (qobject_cast<netlink::ui::CNetCommsDlg*>(&d)) {
-            if (!sawProgress) SaveScreenshot(d, QStringLiteral("labeleditor_List_network_progress"));
+            if (!sawProgress)
+              SaveScreenshot(d, QStringLiteral("labeleditor_List_network_progress"));
             sawProgress = true;
           }
         },
@@ -513,7 +525,9 @@ TEST(ListWindow, SendsLogosToAFleetAndReceivesThemBackThroughTheDialogs) {
 
   // Into an empty document: logos only, through "Recieve Data from Scale".
   QtListUi backUi(uiCtx);
-  backUi.selectScale = [](const netlink::CIdEnqLinkList&, bool) -> std::optional<uint16_t> { return 1; };
+  backUi.selectScale = [](const netlink::CIdEnqLinkList&, bool) -> std::optional<uint16_t> {
+    return 1;
+  };
   TestDoc back(10, scripted, &backUi);
   back.site = &site.list;
   CMainListView backView(back, backUi);
