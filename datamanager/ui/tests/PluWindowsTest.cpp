@@ -18,6 +18,7 @@
 #include "datamanager/PluRec.h"
 #include "datamanager/ui/ChangePriceDialog.h"
 #include "datamanager/ui/DescEditorWidget.h"
+#include "datamanager/ui/EditExMsgDialog.h"
 #include "datamanager/ui/EditPluDialog.h"
 #include "datamanager/ui/PluListControl.h"
 #include "datamanager/ui/PluPage.h"
@@ -239,6 +240,34 @@ TEST(EditPluDialog, BrowseForAnExtraMessageAndStartANewPlu) {
   EXPECT_EQ(f.Plu(10)->Get(CPluRec::kExtraMessage, 2), 3u);
   ASSERT_NE(f.Plu(40), nullptr);
   EXPECT_EQ(f.Plu(40)->GetName(), "NEW ONE");
+}
+
+// With the NZ nutrition layout Edit PLU has Ingredients and Nutrition,
+// which edit the PLU's own records.
+TEST(EditPluDialog, NzLayoutOpensIngredientsAndNutrition) {
+  DataEditFixture f(3);
+  f.frame.settings.SetScaleType(10);
+  f.frame.settings.SetUseNutrition(true);
+  DialogScript script({[&](Dialog& d) {
+                         SaveScreenshot(d, "brimvale_EditPlu_Nz");
+                         Click(d, 1076);
+                         Click(d, 1077);
+                         Click(d, result::Cancel);
+                       },
+                       [&](Dialog& d) {
+                         EXPECT_EQ(d.windowTitle(), "Edit Ingredients");
+                         QTest::keyClicks(&static_cast<EditExMsgDialog&>(d).EditorWidget(), "SALT");
+                         Click(d, result::Ok);
+                       },
+                       [&](Dialog& d) {
+                         EXPECT_EQ(d.windowTitle(), "Edit Nutrition");
+                         Type(d, 1082, "125");
+                         Click(d, result::Ok);
+                       }});
+  EditPluDialog dlg(f.Ctx(), 20);
+  EXPECT_EQ(dlg.Exec(), result::Cancel);
+  EXPECT_TRUE(f.doc->Table(50)->KeyExists(20));
+  ASSERT_TRUE(f.doc->Table(51)->KeyExists(20));
 }
 
 TEST(ChangePriceDialog, StoresEachChangedPriceAsItMoves) {
