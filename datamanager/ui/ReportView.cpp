@@ -312,7 +312,7 @@ ReportPage::ReportPage(CDorrickZentaDoc& doc, DmFrame& frame, const PluFieldMap*
     l->setFrameShape(QFrame::StyledPanel);
     return l;
   };
-  bl->addWidget(new QLabel(kind == kExMsgListReport ? QStringLiteral("Msg. Range:") : QStringLiteral("PLU Range:"), bar_));
+  bl->addWidget(new QLabel(QStringLiteral("PLU Range:"), bar_));
   from_ = number(1113);
   bl->addWidget(from_);
   selectFrom_ = button("Select...", reportcmd::SelectFrom);
