@@ -19,6 +19,7 @@
 #include "datamanager/ui/DmPage.h"
 #include "framework/ui/CommandRouter.h"
 #include "framework/ui/MessageBox.h"
+#include "framework/ui/Printing.h"
 #include "framework/ui/Text.h"
 #include "framework/ui/Application.h"
 #include "linkprotocol/ui/QtSessionUi.h"
@@ -209,6 +210,7 @@ void DmMainFrame::RegisterCommands() {
   OnCommand(32785, [this] { OnFieldDefinitions(false); });
   OnCommand(32817, [this] { OnFieldDefinitions(true); });
   OnCommand(fu::id::AppAbout, [this] { OnAbout(); });
+  OnCommand(fu::id::FilePrintSetup, [this] { fu::PrintJob::PrintSetup(this); });
 }
 
 bool DmMainFrame::ChoosePage(int page) {
