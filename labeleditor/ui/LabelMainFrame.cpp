@@ -25,6 +25,7 @@
 #include "labeleditor/ui/EditChildWnd.h"
 #include "labeleditor/ui/FrameDialogs.h"
 #include "labeleditor/ui/LogoChildWnd.h"
+#include "labeleditor/ui/GeneralParametersDialog.h"
 #include "labeleditor/ui/MyChildWnd.h"
 #include "labeleditor/ui/UnitSetupDialogs.h"
 #include "labeleditor/UnitPropertyLoaders.h"
@@ -252,6 +253,13 @@ void CMainFrame::SetLinkDialogs() {
       }
       if (!r.ok && r.messageId != 0) MessageBox::ShowId(r.messageId, MessageBox::Ok, MessageBox::Warning, {}, parent);
       return r.ok;
+    };
+  if (!f.generalParameters)
+    f.generalParameters = [](labelmodel::CGenSetup& work, QWidget* parent) {
+      CGeneralParametersDlg dlg(work, parent);
+      if (dlg.Exec() != framework::ui::result::Ok) return false;
+      work.ApplyEditOk();
+      return true;
     };
   if (!f.commsStatus)
     f.commsStatus = [this](netlink::CIdEnqLinkList& list, QWidget* parent) {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -494,7 +495,7 @@ TEST(QuilletWindows, DefinitionDialogsWorkOnCopiesMergedOnlyAfterOk) {
   auto& def = frame.Settings().Def();
   const auto before = def.m_ItemTypes.Keys();
   ASSERT_FALSE(before.empty());
-  for (uint32_t id : {cmd::UnitProperties, cmd::UnitTypes, cmd::PrintIds}) {
+  for (uint32_t id : {cmd::UnitProperties, cmd::UnitTypes, cmd::PrintIds, cmd::GeneralParameters}) {
     MessageRecorder warning;
     DialogScript script([&](Dialog& d) {
       SaveScreenshot(d, QStringLiteral("quillet-setup-%1").arg(id));
@@ -505,6 +506,19 @@ TEST(QuilletWindows, DefinitionDialogsWorkOnCopiesMergedOnlyAfterOk) {
     EXPECT_EQ(script.count, 1) << id;
   }
   EXPECT_EQ(def.m_ItemTypes.Keys(), before);
+  EXPECT_EQ(frame.Settings().GetGenSetup().m_ModelCode, 6);
+  // General Parameters confirmed: the model's limits are set from the copy.
+  frame.Settings().Gen().m_MaxFields = 7;
+  {
+    MessageRecorder warning;
+    DialogScript script([](Dialog& d) {
+      SaveScreenshot(d, "quillet-general-parameters");
+      d.EndDialog(result::Ok);
+    });
+    frame.router().Dispatch(cmd::GeneralParameters);
+    EXPECT_EQ(script.count, 1);
+  }
+  EXPECT_EQ(frame.Settings().GetGenSetup().m_MaxFields, 50) << "model 6's limit after OK";
   // OK merges the copy back: the same objects stay in the definition.
   const auto* text = def.FindItemType(labelmodel::testing::kUnitText);
   {
