@@ -452,3 +452,57 @@ TEST(LabelEditView, EditsALabelOfADatabaseAndTheRecordKeepsIt) {
 
 }  // namespace
 }  // namespace labeleditor::ui
+
+namespace labeleditor::ui {
+namespace {
+
+// Twenty edit-type properties: the first page holds sixteen and "More...";
+// the second page starts at the seventeenth, and its OK brings its values
+// back to the first page's field, which OK then gives the label.
+TEST(PropertyEditorDialog, MoreOpensTheNextPageAndKeepsItsValues) {
+  Fixture fx(6);
+  fx.ctx.Gen().m_DotSizeX = fx.ctx.Gen().m_DotSizeY = 0.1f;
+  auto& def = fx.ctx.Def();
+  std::vector<uint16_t> ids;
+  for (uint16_t i = 0; i < 20; ++i) {
+    AddProp(def, static_cast<uint16_t>(100 + i), 0);
+    ids.push_back(static_cast<uint16_t>(100 + i));
+  }
+  auto t = std::make_unique<labelmodel::CItemType>();
+  t->m_Code = 20, t->m_Kind = 13, t->m_Name = "Many";
+  t->m_PropIDs = ids;
+  def.m_ItemTypes.SetAt(20, std::move(t));
+  AddPid(def, 40, 20, "Many");
+  CTovLabel label(fx.ctx);
+  label.m_Width = 400;
+  label.m_Height = 500;
+  CPrintObj* f = AddField(label, 20, 40, {10, 100, 50, 130});
+  f->m_SubLabel[0] = true;
+  FakeDocument doc;
+  QtLabelUi ui;
+  ui.Bind(&label, &doc);
+  int pages = 0;
+  Answer answer([&](Dialog& d) {
+    auto* ed = qobject_cast<CEditPropertiesDlg*>(&d);
+    ASSERT_NE(ed, nullptr);
+    if (pages++ == 0) {
+      EXPECT_EQ(ed->Model().Rows().size(), 16u);
+      ASSERT_NE(d.Control(114), nullptr);
+      SaveScreenshot(d, "property_editor_page1");
+      QTest::mouseClick(d.ControlAs<QPushButton>(114), Qt::LeftButton);
+      PressOk(d);
+      return;
+    }
+    EXPECT_EQ(ed->Model().Rows().size(), 4u);
+    EXPECT_EQ(d.Control(114), nullptr);
+    qobject_cast<QLineEdit*>(ed->RowControl(0))->setText("42");
+    SaveScreenshot(d, "property_editor_page2");
+    PressOk(d);
+  });
+  ASSERT_TRUE(label.EditPrintObj(*f, &doc, ui));
+  EXPECT_EQ(pages, 2);
+  EXPECT_EQ(f->m_Values[16], 42);
+}
+
+}  // namespace
+}  // namespace labeleditor::ui
