@@ -297,6 +297,30 @@ TEST(LabelTransfersTest, NetworkReceiveThatFailsStillReloadsWhatWasStored) {
   EXPECT_EQ(partial.views, 1);
 }
 
+TEST(LabelTransfersTest, NetworkReceiveWhoseLaterKindFailsKeepsTheEarlierOne) {
+  // The scale drops its third connection: the send takes the first, the
+  // labels come on the second, the logos fail on the third.
+  netlink::testing::NetSite flaky;
+  flaky.Add(10, scalesim::NetFaultPlan{.failEveryNthConnect = 3});
+  flaky.Start();
+  ScriptedUi ui;
+  TestDoc source(10, ui);
+  source.site = &flaky.list;
+  for (uint32_t k = 1; k <= 3; ++k) AddLabelFormat(source.db, 31, k, 400);
+  source.transfers.SendToScales(31);
+  ASSERT_TRUE(ui.shown.empty()) << ui.texts.front();
+  ASSERT_EQ(flaky.Scale(0).Records(scalesim::NetKind::LabelFormat).size(), 3u);
+
+  TestDoc partial(10, ui);
+  partial.site = &flaky.list;
+  ui.receiveOptions = NetReceiveChoice{};
+  partial.transfers.ReceiveFromScales();
+  EXPECT_EQ(partial.db.GetTable(31)->GetRecordCount(), 3u);
+  ASSERT_EQ(ui.shown.size(), 1u);  // the logos' failure; the titles are not asked
+  EXPECT_EQ(partial.modified, 1);
+  EXPECT_EQ(partial.loads, 1);
+}
+
 TEST(LabelTransfersTest, LogoMemoryRefusesOversizedLogoSends) {
   ScriptedUi ui;
   TestDoc doc(10, ui);
