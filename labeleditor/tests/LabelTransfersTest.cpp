@@ -199,6 +199,48 @@ TEST(LabelTransfersTest, SerialReceiveModel6TakesLabelsAndTitlesOnly) {
   EXPECT_TRUE(doc.transfers.ReceivedRecords().empty());
 }
 
+TEST(LabelTransfersTest, SerialReceiveFollowsTheReceivedFileOptions) {
+  struct Case {
+    std::optional<ReceivedChoice> choice;
+    bool newDocument;
+    uint8_t label2;  // the second byte of label 2 afterwards
+    std::vector<uint16_t> handed;
+    int modified;
+  } cases[] = {
+      {ReceivedChoice{ReceivedLoad::CurrentDatabase, true}, false, 0x41, {}, 1},
+      {ReceivedChoice{ReceivedLoad::CurrentDatabase, false}, false, 'D', {}, 1},
+      {ReceivedChoice{ReceivedLoad::NewDatabase, true}, false, 'D', {27, 26}, 0},
+      {ReceivedChoice{ReceivedLoad::DoNotLoad, true}, false, 'D', {}, 0},
+      {std::nullopt, false, 'D', {}, 0},
+      // A receive into a new document takes the scale's records without asking.
+      {std::nullopt, true, 0x41, {}, 1},
+  };
+  for (const Case& c : cases) {
+    ScriptedUi ui;
+    TestDoc doc(7, ui);
+    doc.isNew = c.newDocument;
+    AddLabelFormat(doc.db, 27, 2, 64);
+    Bytes label(64, 0x41);
+    label[0] = 0x02;
+    scalesim::SimConfig cfg;
+    cfg.role = scalesim::SimConfig::Sender;
+    cfg.startDelay = 200ms;
+    cfg.script = {{'F', {label}}, {'C', {Bytes(160, 0x26)}}};
+    SerialRig rig(cfg);
+    doc.serial = &rig.link;
+    ui.received = c.choice;
+    doc.transfers.ReceiveFromScales();
+    EXPECT_EQ(doc.handedToNew, c.handed);
+    EXPECT_EQ(doc.modified, c.modified);
+    auto* rec = dynamic_cast<labelmodel::CLabelFormatRec*>(doc.db.GetTable(27)->GetRecord(2));
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->ScaleData()[1], c.label2);
+    EXPECT_TRUE(doc.transfers.ReceivedRecords().empty());
+    EXPECT_EQ(doc.transfers.Counts().labelFormats, 1u);
+    EXPECT_EQ(doc.transfers.Counts().configuration, 1u);
+  }
+}
+
 TEST(LabelTransfersTest, SerialReceiveOfNothingLeavesTheDatabase) {
   ScriptedUi ui;
   TestDoc doc(7, ui);

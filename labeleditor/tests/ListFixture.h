@@ -180,6 +180,11 @@ struct TestDoc : TransferHost, ListDocument {
   void LoadFromDatabase() override { ++loads; }
   void UpdateAllViews() override { ++views; }
   bool IsNewDocument() const override { return isNew; }
+  void OpenNewDocumentWith(std::vector<std::unique_ptr<recorddb::CObjDBRecord>>& records) override {
+    for (auto& r : records)
+      if (r) handedToNew.push_back(r->m_TableType);
+  }
+  std::vector<uint16_t> handedToNew;  // table types of the records given to a new document
 
   // ListDocument
   CLabelTransfers& Transfers() override { return transfers; }
