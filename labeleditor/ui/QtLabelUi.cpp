@@ -51,6 +51,7 @@ bool QtLabelUi::EditLabelProperties(labelmodel::LabelProperties& props) {
   if (!label_) return false;
   labelmodel::LabelProperties work = props;
   CEditLabelPropertiesDlg d(label_->Ctx().Gen(), work, parent_);
+  if (clearBackground) d.clearBackground = [this] { clearBackground(label_->m_LabelNo); };
   if (d.Exec() != fui::result::Ok) return false;
   props = work;
   return true;

@@ -33,6 +33,10 @@ class QtLabelUi : public labelmodel::LabelUi {
   QWidget* parentWidget() const { return parent_; }
   // The main frame's "display dimension values in dots" setting.
   std::function<bool()> dotsMode;
+  // "Clear Background Bitmap..." confirmed in Edit Label Properties: the
+  // document deletes the label's background record (unset: only the
+  // dialog's path and check box are cleared).
+  std::function<void(uint16_t labelNo)> clearBackground;
 
   void Message(const std::string& text) override;
   bool AskYesNo(const std::string& text) override;
