@@ -218,14 +218,8 @@ bool CLabelTransfers::GetNextRecordToSend(int& commandIndex, uint8_t* buffer, in
         }
       }
       single = m_SingleLabel != 0;
-    } else if (auto* msgs = dynamic_cast<recorddb::CExtraMsgTb*>(t)) {
-      packed = msgs->PackNextRecord(m_Cursor, buf, len);
-    } else if (auto* nut = dynamic_cast<recorddb::CNutritionTb*>(t)) {
-      packed = nut->PackNextRecord(m_Cursor, buf, len);
-    } else if (auto* cfg = dynamic_cast<recorddb::CConfigTb*>(t)) {
-      packed = cfg->PackNextRecord(m_Cursor, buf, len);
-    } else if (auto* titles = dynamic_cast<recorddb::CFieldTitleTb*>(t)) {
-      packed = titles->PackNextRecord(m_Cursor, buf, len);
+    } else if (auto* scaleTable = dynamic_cast<recorddb::CDBZentaTb*>(t)) {
+      packed = scaleTable->PackNextRecord(m_Cursor, buf, len);
     }
     if (packed && len <= capacity) {
       commandIndex = CommandIndexOf(kind);
@@ -256,48 +250,46 @@ bool CLabelTransfers::PutReceivedRecord(int commandIndex, const uint8_t* data, i
   recorddb::CObjDB& db = m_Host.Db();
   std::unique_ptr<recorddb::CObjDBRecord> rec;
   uint32_t* counter = nullptr;
-  auto unpack = [&](uint16_t type, auto* tag, uint32_t& count) {
-    using Table = std::remove_pointer_t<decltype(tag)>;
-    if (auto* t = dynamic_cast<Table*>(db.GetTable(type))) {
-      rec = t->UnpackRecord(bytes);
+  auto unpack = [&](uint16_t type, uint32_t& count) {
+    if (auto* t = dynamic_cast<recorddb::CDBZentaTb*>(db.GetTable(type))) {
+      rec = t->UnpackReceived(bytes);
       if (rec) rec->m_TableType = type;
       counter = &count;
     }
   };
   switch (commandIndex) {
     case 1:
-      unpack(22, static_cast<recorddb::CExtraMsgTb*>(nullptr), m_Counts.extraMessages);
+      unpack(22, m_Counts.extraMessages);
       break;
     case 4:
-      unpack(model == 6 ? 31 : 27, static_cast<labelmodel::CLabelFormatTb*>(nullptr),
-             m_Counts.labelFormats);
+      unpack(model == 6 ? 31 : 27, m_Counts.labelFormats);
       break;
     case 5:
-      unpack(26, static_cast<recorddb::CConfigTb*>(nullptr), m_Counts.configuration);
+      unpack(26, m_Counts.configuration);
       break;
     case 6:
       if (model == 6)
-        unpack(36, static_cast<recorddb::CFieldTitleTb*>(nullptr), m_Counts.nutritionOrTitles);
+        unpack(36, m_Counts.nutritionOrTitles);
       else
-        unpack(24, static_cast<recorddb::CNutritionTb*>(nullptr), m_Counts.nutritionOrTitles);
+        unpack(24, m_Counts.nutritionOrTitles);
       break;
     case 7:
-      unpack(28, static_cast<recorddb::CProductionTb*>(nullptr), m_Counts.production);
+      unpack(28, m_Counts.production);
       break;
     case 11:
       if (Gen().m_LabelData2)
-        unpack(46, static_cast<recorddb::CConfigTb*>(nullptr), m_Counts.labelPrint);
+        unpack(46, m_Counts.labelPrint);
       break;
     case 12:
       if (Gen().m_LabelData2)
-        unpack(47, static_cast<recorddb::CConfigTb*>(nullptr), m_Counts.labelNumbers);
+        unpack(47, m_Counts.labelNumbers);
       break;
     case 13:
       if (Gen().m_StorageInstr)
-        unpack(48, static_cast<recorddb::CExtraMsgTb*>(nullptr), m_Counts.storageInstructions);
+        unpack(48, m_Counts.storageInstructions);
       break;
     case 14:
-      unpack(49, static_cast<recorddb::CProductionTb*>(nullptr), m_Counts.cumulativeProduction);
+      unpack(49, m_Counts.cumulativeProduction);
       break;
     default:
       // PLUs, store and preset keys are kept as stored; nothing here reads them.

@@ -46,6 +46,9 @@ class CLabelFormatTb : public recorddb::CDBZentaTb {
   // The label number is the first byte's two BCD digits; model 13 adds the
   // hundreds from the second byte.
   std::unique_ptr<CLabelFormatRec> UnpackRecord(std::span<const uint8_t> data);
+  std::unique_ptr<recorddb::CObjDBRecord> UnpackReceived(std::span<const uint8_t> data) override {
+    return UnpackRecord(data);
+  }
 
   bool NetPackRecord(const recorddb::NetScale& scale, recorddb::CObjDBRecord& record,
                      std::span<uint8_t> buffer, size_t& length, uint16_t& command) override;
