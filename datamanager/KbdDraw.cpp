@@ -208,8 +208,11 @@ void KbdPainter::DrawTemplateKey(int row, int col) {
     if (upper->Data()[CKeyDataRec::kDrawSplit] == 1)
       sink_.Line(Place(TwipPoint{face.left, m}), Place(TwipPoint{face.right, m}));
   }
+  // Turned lines run up the page from the key's lower edge (900, counter-
+  // clockwise); "Bypass bug in printer driver" turns them the other way for
+  // a printer that draws them upside down.
   int escapement = 0;
-  if (opt_.turned) escapement = opt_.printerBypass ? 900 : 2700;
+  if (opt_.turned) escapement = opt_.printerBypass ? 2700 : 900;
   sink_.SetTextColour(selected ? opt_.highlightText : GetCharColor(*upper));
   sink_.SetFont(KeyFont(*upper, escapement));
   TwipRect text{r.left + 1, r.top - 1, r.right - 1, split ? m : r.bottom};

@@ -510,7 +510,7 @@ TEST(KbdDraw, TemplateUsesDefaultLookAndTurnsOnPortraitPages) {
   opt.turned = true;
   KbdPainter(f.model, paper, opt).Draw();
   EXPECT_TRUE(paper.HasText("OWN"));
-  EXPECT_EQ(paper.fonts.back().escapement, 2700);
+  EXPECT_EQ(paper.fonts.back().escapement, 900) << "up the page, as the turned lines run";
   KbdGeometry g;
   TwipRect key = g.GetKeyRect(0, 2, 0);
   TwipRect turned = g.TurnRect({key.left + 1, key.top - 1, key.right - 1, key.bottom});
@@ -520,5 +520,5 @@ TEST(KbdDraw, TemplateUsesDefaultLookAndTurnsOnPortraitPages) {
   opt.printerBypass = true;
   RecordingSink bypass;
   KbdPainter(f.model, bypass, opt).Draw();
-  EXPECT_EQ(bypass.fonts.back().escapement, 900);
+  EXPECT_EQ(bypass.fonts.back().escapement, 2700);
 }

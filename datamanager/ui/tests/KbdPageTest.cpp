@@ -452,6 +452,8 @@ TEST(KbdPage, ZoomFromTheBarAndTheCustomDialog) {
 TEST(KbdPrint, TemplateOnLandscapeAndTurnedOnPortraitPages) {
   KbdFixture f;
   f.Mark(0, 1, Rgb(220, 0, 0));
+  f.Mark(2, 1, Rgb(255, 255, 255), "BEEF ROAST");
+  SetKeyU16(*f.Model().Upper(2), CKeyDataRec::kFontSize, 14);
   f.View().SetViewMode(ZentaKbdModel::kUpperPresets);  // printing shows the template anyway
   const int dpi = 72;
   const KbdGeometry& g = f.Model().Geometry();
@@ -479,6 +481,19 @@ TEST(KbdPrint, TemplateOnLandscapeAndTurnedOnPortraitPages) {
   EXPECT_EQ(Probe(portrait, px(g.TurnPoint(c0))), Qrgb(Rgb(220, 0, 0)));
   EXPECT_EQ(Probe(portrait, px(g.TurnPoint(c1))), Qrgb(kDefaultFace));
   EXPECT_NE(Probe(portrait, px(c0)), Qrgb(Rgb(220, 0, 0))) << "the key is not where it stands unturned";
+  // The turned text stands inside its own key, not in the next one.
+  auto inkIn = [&](const QImage& img, const TwipRect& r) {
+    const QRectF box = QRectF(px({r.left, r.top}), px({r.right, r.bottom})).normalized().adjusted(2, 2, -2, -2);
+    int ink = 0;
+    for (int y = int(box.top()); y < int(box.bottom()); ++y)
+      for (int x = int(box.left()); x < int(box.right()); ++x) ink += qGray(img.pixel(x, y)) < 100;
+    return ink;
+  };
+  const TwipRect key2 = g.GetKeyRect(0, 2, 0);
+  EXPECT_GT(inkIn(landscape, key2), 10);
+  EXPECT_EQ(inkIn(landscape, key1), 0);
+  EXPECT_GT(inkIn(portrait, g.TurnRect(key2)), 10);
+  EXPECT_EQ(inkIn(portrait, g.TurnRect(key1)), 0);
   if (const char* dir = std::getenv("SCALE_SCREENSHOTS")) {
     landscape.save(QString::fromUtf8(dir) + "/brimvale_Keysheet_Landscape.png");
     portrait.save(QString::fromUtf8(dir) + "/brimvale_Keysheet_Portrait.png");
