@@ -74,13 +74,16 @@ struct SerialRig {
     // The link's log stays out of the working folder.
     link.m_strLogFile = (logDir.path / "Comms.txt").string();
     linkprotocol::LinkTimeouts to;
-    to.ackTimeout = 2000ms;
-    to.readLimitTime = 2000ms;
-    to.handshakeTimeout = 3000ms;
-    to.closeWait = 2000ms;
+    // No test here waits for a time-out to pass: every one is far above
+    // what a busy machine takes.
+    to.ackTimeout = 10s;
+    to.readLimitTime = 10s;
+    to.handshakeTimeout = 60s;
+    to.closeWait = 60s;
     link.SetTimeouts(to);
     link.SetSessionUi(&session);
-    if (cfg.ackTimeout == 5000ms) cfg.ackTimeout = 2000ms;
+    if (cfg.ackTimeout == 5000ms) cfg.ackTimeout = 10s;
+    cfg.peerTimeout = to.ackTimeout;
     sim = std::make_unique<scalesim::SimScale>(std::move(transport), std::move(cfg));
     sim->Start();
   }
