@@ -148,6 +148,10 @@ void CItemListDlg::AddColumn(const QString& title, int widthPercent) {
   widths_.push_back(widthPercent);
 }
 
+void CItemListDlg::AddColumn(const QString& title) {
+  if (!title.isEmpty()) titles_ << title;
+}
+
 int CItemListDlg::CurrentRow() const {
   const auto rows = list_->selectionModel() ? list_->selectionModel()->selectedRows() : QModelIndexList();
   return rows.isEmpty() ? -1 : rows.first().row();
@@ -235,7 +239,7 @@ void CItemListDlg::OnOK() {
     EndDialog(r >= 0 && OnSelectItem(r) ? fui::result::Ok : fui::result::Cancel);
     return;
   }
-  if (list_->hasFocus()) {
+  if (focusWidget() == list_) {  // Enter on the list edits its row
     OnEdit();
     return;
   }

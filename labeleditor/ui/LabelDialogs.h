@@ -60,7 +60,10 @@ class CItemListDlg : public framework::ui::Dialog {
   enum Mode { View = 1, Edit = 2, SelectOne = 3, SelectSeveral = 4 };
   CItemListDlg(const QString& title, QWidget* parent = nullptr);
 
+  // A column with its width in percent of the list's width; a column
+  // beyond the widths given gets 25 percent. An empty title adds nothing.
   void AddColumn(const QString& title, int widthPercent);
+  void AddColumn(const QString& title);
   int mode = View;
   std::vector<int> selectedRows;  // after OK in mode 4, ascending
 

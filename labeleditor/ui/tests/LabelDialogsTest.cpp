@@ -264,7 +264,12 @@ TEST(ItemListDlg, ModesAndSelectedRows) {
     Rows() : CItemListDlg("Rows") {
       AddColumn("One", 40);
       AddColumn("Two", 30);
-      AddColumn("Three", 0);
+      AddColumn("Three");
+    }
+    int edits = 0;
+    bool OnEditItem(int&, bool&) override {
+      ++edits;
+      return false;
     }
     bool GetRowTexts(int row, QStringList& t) override {
       if (row >= 6) return false;
@@ -285,6 +290,28 @@ TEST(ItemListDlg, ModesAndSelectedRows) {
   });
   ASSERT_EQ(d.Exec(), result::Ok);
   EXPECT_EQ(d.selectedRows, (std::vector<int>{2, 5}));
+
+  // Viewing: Enter on the list edits the row and keeps the dialog open; OK
+  // from elsewhere closes. The third column, without a width, gets 25 %.
+  Rows v;
+  v.mode = CItemListDlg::View;
+  Answer b([](Dialog& dlg) {
+    auto& r = static_cast<Rows&>(dlg);
+    const int w = r.list()->viewport()->width();
+    EXPECT_EQ(r.list()->columnWidth(0), 40 * w / 100);
+    EXPECT_EQ(r.list()->columnWidth(2), 25 * w / 100);
+    EXPECT_FALSE(r.Control(result::Cancel)->isVisible());
+    EXPECT_EQ(r.ControlAs<QPushButton>(result::Ok)->text().toStdString(), EditText(kStrClose));
+    r.activateWindow();
+    r.list()->setFocus();
+    r.SelectRow(3);
+    QTest::keyClick(r.list(), Qt::Key_Return);
+    EXPECT_TRUE(r.isVisible());
+    EXPECT_EQ(r.edits, 1);
+    r.ControlAs<QPushButton>(result::Ok)->setFocus();
+    Click(r, result::Ok);
+  });
+  EXPECT_EQ(v.Exec(), result::Ok);
 }
 
 }  // namespace
