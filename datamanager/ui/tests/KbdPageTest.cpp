@@ -12,6 +12,9 @@
 #include <QMimeData>
 #include <QClipboard>
 #include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -498,6 +501,23 @@ TEST(KbdPrint, TemplateOnLandscapeAndTurnedOnPortraitPages) {
     landscape.save(QString::fromUtf8(dir) + "/brimvale_Keysheet_Landscape.png");
     portrait.save(QString::fromUtf8(dir) + "/brimvale_Keysheet_Portrait.png");
   }
+}
+
+TEST(KbdPrint, PrintsOnePageToPdf) {
+  KbdFixture f;
+  f.Mark(0, 1, Rgb(220, 0, 0), "LAMB");
+  QTemporaryDir tmp;
+  const QString path = tmp.filePath("keys.pdf");
+  ASSERT_TRUE(fui::PrintJob::PrintToPdf(f.View(), path, "Keysheet"));
+  QProcess info;
+  info.start("pdfinfo", {path});
+  ASSERT_TRUE(info.waitForFinished(60000));
+  const QString text = QString::fromUtf8(info.readAllStandardOutput());
+  EXPECT_TRUE(text.contains(QRegularExpression("Pages:\\s+1\\n"))) << text.toStdString();
+  QProcess words;
+  words.start("pdftotext", {path, "-"});
+  ASSERT_TRUE(words.waitForFinished(60000));
+  EXPECT_TRUE(QString::fromUtf8(words.readAllStandardOutput()).contains("LAMB"));
 }
 
 TEST(KbdPrint, PreviewHidesTheBarAndBringsItBack) {
