@@ -11,6 +11,8 @@
 #include "datamanager/DmPages.h"
 #include "datamanager/ui/DmDocument.h"
 #include "datamanager/ui/DmPage.h"
+#include "datamanager/ui/KbdView.h"
+#include "framework/ui/Dialog.h"
 #include "framework/ui/CommandRouter.h"
 #include "framework/ui/testsupport/Responders.h"
 #include "framework/ui/testsupport/Screenshot.h"
@@ -146,4 +148,35 @@ TEST(DmMainFrame, PlacementIsKeptAndAnUnusableOneIgnored) {
   frame->ShowWithSavedPlacement();
   QApplication::processEvents();
   EXPECT_TRUE(frame->isMaximized() || frame->windowState().testFlag(Qt::WindowMaximized));
+}
+
+// Pending key edits: Cancel on the question keeps the keyboard page (and
+// refuses a send), No leaves it.
+TEST(DmMainFrame, RefusedKeyboardLeaveKeepsTheKeyboardPage) {
+  ShopFolder shop;
+  shop.MakeShop();
+  auto frame = shop.Open();
+  ASSERT_TRUE(frame->ChoosePage(kPageKeyboard));
+  auto* kbd = frame->Page(kPageKeyboard)->findChild<datamanager::ui::KbdPage*>();
+  ASSERT_NE(kbd, nullptr);
+  kbd->View().Model().SetModified();
+  {
+    MessageRecorder cancel({framework::ui::result::Cancel, framework::ui::result::Cancel});
+    QTest::mouseClick(frame->Tab(kPagePlu), Qt::LeftButton);
+    EXPECT_EQ(frame->CurrentPage(), kPageKeyboard);
+    EXPECT_TRUE(TabPressed(*frame, kPageKeyboard));
+    EXPECT_EQ(PressedTabs(*frame), 1);
+    // No transfer dialog may open: the send stops at the question.
+    framework::ui::Dialog::SetResponder([](framework::ui::Dialog& d) {
+      ADD_FAILURE() << "dialog " << d.objectName().toStdString();
+      d.EndDialog(framework::ui::result::Cancel);
+    });
+    frame->router().Dispatch(1000);
+    framework::ui::Dialog::SetResponder({});
+    EXPECT_EQ(cancel.ids(), (std::vector<uint32_t>{62035u, 62035u}));
+  }
+  MessageRecorder no({framework::ui::result::No});
+  QTest::mouseClick(frame->Tab(kPagePlu), Qt::LeftButton);
+  EXPECT_EQ(frame->CurrentPage(), kPagePlu);
+  EXPECT_EQ(no.ids(), (std::vector<uint32_t>{62035u}));
 }
