@@ -202,6 +202,28 @@ TEST(KbdPage, EditKeyThroughTheDialogOkAndCancel) {
   EXPECT_TRUE(f.Model().IsModified());
 }
 
+TEST(KbdPage, SetDefaultEditsTheDefaultLook) {
+  KbdFixture f;
+  int opened = 0;
+  fui::Dialog::SetResponder([&](fui::Dialog& d) {
+    ++opened;
+    for (int id : {1094, 1095, 3, 5, 1145, 1155, 1001})
+      EXPECT_FALSE(d.Control(id)->isEnabled()) << id;
+    d.ControlAs<QLineEdit>(1153)->setText("SPECIAL");
+    fui::test::SaveScreenshot(d, "brimvale_KeyTemplateSettings_Default");
+    d.ControlAs<QPushButton>(opened == 1 ? fui::result::Cancel : fui::result::Ok)->click();
+  });
+  f.View().HandleCommand(kbdcmd::SetDefault);
+  EXPECT_EQ(f.Model().DefaultKey()->GetKeyText(), "");
+  EXPECT_FALSE(f.Model().IsModified());
+  f.View().HandleCommand(kbdcmd::SetDefault);
+  EXPECT_EQ(opened, 2);
+  EXPECT_EQ(f.Model().DefaultKey()->GetKeyText(), "SPECIAL");
+  EXPECT_TRUE(f.Model().IsModified());
+  // Keys in the default look show it.
+  EXPECT_EQ(f.Model().GetEffectiveKey(1, 0, 5)->GetKeyText(), "SPECIAL");
+}
+
 TEST(KbdPage, KeyTemplateDialogChecksDataAndEnables) {
   KbdFixture f;
   ASSERT_TRUE(doctest::AddPlu(f.doc, 12, 100));
