@@ -506,3 +506,39 @@ TEST(PropertyEditorDialog, MoreOpensTheNextPageAndKeepsItsValues) {
 
 }  // namespace
 }  // namespace labeleditor::ui
+
+#include "framework/ui/Clipboard.h"
+
+namespace labeleditor::ui {
+namespace {
+
+TEST(LabelEditView, CutAndPasteThroughTheClipboard) {
+  EditFixture e;
+  LabelEditView view(&e.doc, &e.label, 0);
+  view.Model().SelectField(e.price);
+  const size_t n = e.label.m_PrintObjs.size();
+  const auto values = e.price->m_Values;
+  ASSERT_TRUE(view.RunCommand(kCmdCut));
+  EXPECT_EQ(e.label.m_PrintObjs.size(), n - 1);
+  ASSERT_TRUE(view.CommandState(kCmdPaste).enabled);
+  ASSERT_TRUE(view.RunCommand(kCmdPaste));
+  ASSERT_EQ(e.label.m_PrintObjs.size(), n);
+  const CPrintObj& pasted = *e.label.GetFirstSelected();
+  EXPECT_EQ(pasted.m_PrintID, kPidPrice);
+  EXPECT_EQ(pasted.m_Values, values);
+
+  // A block far larger than any field is not taken from the clipboard.
+  std::vector<uint8_t> huge(QtLabelUi::kMaxObjectBlock + 1, 0x41);
+  framework::ui::Clipboard::SetPrivate(framework::Program::LabelEditor, QtLabelUi::kObjectFormat, huge);
+  MessageRecorder messages;
+  view.RunCommand(kCmdPaste);
+  EXPECT_EQ(e.label.m_PrintObjs.size(), n);
+  // Nor is a short block of nonsense.
+  framework::ui::Clipboard::SetPrivate(framework::Program::LabelEditor, QtLabelUi::kObjectFormat,
+                                       std::vector<uint8_t>{1, 2, 3});
+  view.RunCommand(kCmdPaste);
+  EXPECT_EQ(e.label.m_PrintObjs.size(), n);
+}
+
+}  // namespace
+}  // namespace labeleditor::ui
