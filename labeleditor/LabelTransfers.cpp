@@ -258,8 +258,17 @@ bool CLabelTransfers::PutReceivedRecord(int commandIndex, const uint8_t* data, i
     }
   };
   switch (commandIndex) {
+    case 0:
+      unpack(21, m_Counts.plus);
+      break;
     case 1:
       unpack(22, m_Counts.extraMessages);
+      break;
+    case 2:
+      unpack(23, m_Counts.store);
+      break;
+    case 3:
+      unpack(25, m_Counts.presetKeys);
       break;
     case 4:
       unpack(model == 6 ? 31 : 27, m_Counts.labelFormats);
@@ -292,7 +301,6 @@ bool CLabelTransfers::PutReceivedRecord(int commandIndex, const uint8_t* data, i
       unpack(49, m_Counts.cumulativeProduction);
       break;
     default:
-      // PLUs, store and preset keys are kept as stored; nothing here reads them.
       break;
   }
   if (!rec || !counter) return true;
