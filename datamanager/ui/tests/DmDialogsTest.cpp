@@ -20,6 +20,7 @@
 #include "framework/ui/Dialog.h"
 #include "framework/ui/testsupport/Responders.h"
 #include "framework/ui/testsupport/Screenshot.h"
+#include "labelmodel/ui/PropValueDialogs.h"
 #include "recorddb/ConfigTb.h"
 
 using namespace dmui;
@@ -173,6 +174,19 @@ TEST(DmDialogs, FieldDefinitionsMergeOnOkAndCancelDropsTheWorkingCopy) {
         Type(d, 1067, "2");
         Type(d, 1049, "10");
         Type(d, 1050, "500");  // below the maximum: swapped
+        EXPECT_FALSE(d.Control(1017)->isEnabled());
+        Click(d, 122);  // a value: Set Property Value answers below
+        auto* values = d.ControlAs<QListWidget>(1003);
+        ASSERT_EQ(values->count(), 1);
+        EXPECT_TRUE(d.Control(1017)->isEnabled());
+        EXPECT_FALSE(d.Control(1048)->isEnabled());
+        values->setCurrentRow(0);
+        Click(d, 1017);
+        EXPECT_EQ(d.ControlAs<QLineEdit>(1048)->text(), "2");
+        Click(d, result::Ok);
+      } else if (qobject_cast<labelmodel::ui::CSetPropValueDlg*>(&d)) {
+        Type(d, labelmodel::ui::ids::kName, "Each");
+        Type(d, labelmodel::ui::ids::kValue, "2");
         Click(d, result::Ok);
       }
     });
@@ -185,6 +199,8 @@ TEST(DmDialogs, FieldDefinitionsMergeOnOkAndCancelDropsTheWorkingCopy) {
   EXPECT_EQ(def->m_Decimals, 2);
   EXPECT_EQ(def->m_Min, 10u);
   EXPECT_EQ(def->m_Max, 500u);
+  EXPECT_EQ(def->m_Values.size(), 1u);
+  EXPECT_EQ(def->m_Default, 2u);
   // Delete it and add another, then Cancel: the frame's map is untouched.
   {
     Answer a([&](Dialog& d) {

@@ -180,3 +180,44 @@ TEST(DmMainFrame, RefusedKeyboardLeaveKeepsTheKeyboardPage) {
   EXPECT_EQ(frame->CurrentPage(), kPagePlu);
   EXPECT_EQ(no.ids(), (std::vector<uint32_t>{62035u}));
 }
+
+// Storage Instructions takes Send Nutrition's place when nutrition is off.
+TEST(DmMainFrame, CommsPageButtonsFollowTheOptions) {
+  struct Case {
+    bool storage, nutrition;
+    bool storageShown, nutritionShown, samePlace;
+    const char* shot;
+  };
+  const Case cases[] = {
+      {true, false, true, false, true, "brimvale_CommsPage_storage"},
+      {true, true, true, true, false, nullptr},
+      {false, false, false, false, false, "brimvale_CommsPage_plain"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.storage * 2 + c.nutrition);
+    CScaleSettings s;
+    s.SetUseStorageInstructions(c.storage);
+    s.SetUseNutrition(c.nutrition);
+    ShopFolder shop;
+    shop.MakeShop(s);
+    auto frame = shop.Open();
+    ASSERT_TRUE(frame->ChoosePage(kPageComms));
+    QApplication::processEvents();
+    auto* page = frame->Page(kPageComms);
+    auto* storage = page->findChild<QWidget*>("32822");
+    auto* nutrition = page->findChild<QWidget*>("32809");
+    ASSERT_TRUE(storage && nutrition);
+    EXPECT_EQ(storage->isVisible(), c.storageShown);
+    EXPECT_EQ(nutrition->isVisible(), c.nutritionShown);
+    // Send Nutrition's place is beside Send Messages.
+    auto* messages = page->findChild<QWidget*>("1004");
+    ASSERT_NE(messages, nullptr);
+    QWidget* besideMessages = c.samePlace ? storage : nutrition;
+    if (c.samePlace || c.nutritionShown) {
+      EXPECT_EQ(besideMessages->y(), messages->y());
+      EXPECT_GT(besideMessages->x(), messages->x());
+    }
+    if (c.storageShown && c.nutritionShown) EXPECT_GT(storage->y(), nutrition->y());
+    if (c.shot) SaveScreenshot(*frame, c.shot);
+  }
+}
