@@ -51,6 +51,7 @@ NumberedPage::NumberedPage(const DmEditContext& ctx, NumberedKind kind, QWidget*
   layout->addLayout(buttons);
   connect(list_, &QListView::doubleClicked, this, [this] { OnEdit(); });
   FillList(0);
+  connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { EnableButtons(); });
 }
 
 NumberedPage::~NumberedPage() = default;
@@ -62,6 +63,14 @@ void NumberedPage::FillList(uint32_t number) {
   for (const std::string& l : model_->Lines()) lines << ToQt(l);
   lines_->setStringList(lines);
   if (model_->Selected() >= 0) list_->setCurrentIndex(lines_->index(model_->Selected()));
+  EnableButtons();
+}
+
+void NumberedPage::EnableButtons() {
+  // Edit and Delete need a record to work on.
+  const bool any = list_->currentIndex().isValid();
+  for (int id : {32806, 32807})
+    if (auto* b = findChild<QPushButton*>(QString::number(id))) b->setEnabled(any);
 }
 
 void NumberedPage::SyncSelection() { model_->Select(list_->currentIndex().isValid() ? list_->currentIndex().row() : -1); }

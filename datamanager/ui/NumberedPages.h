@@ -40,6 +40,7 @@ class NumberedPage : public QWidget {
  private:
   std::optional<uint32_t> EditRecord(uint32_t number, bool isNew);
   void SyncSelection();
+  void EnableButtons();
   void Changed();
 
   DmEditContext ctx_;

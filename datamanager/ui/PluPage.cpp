@@ -65,6 +65,12 @@ PluPage::PluPage(const DmEditContext& ctx, QWidget* parent)
   layout->addWidget(list_, 1);
   layout->addLayout(buttons);
   connect(list_, &PluListControl::rowActivated, this, &PluPage::OnEdit);
+  // Edit, Delete, Nutrition and Ingredients need a selected PLU.
+  connect(list_, &PluListControl::selectionChanged, this, [this] {
+    const bool any = SelectedPlu().has_value();
+    for (int id : {32806, 32807, 3001, 1111})
+      if (auto* b = findChild<QPushButton*>(QString::number(id))) b->setEnabled(any);
+  });
   CDorrickZentaDoc* doc = ctx.doc;
   list_->SetTableSource([doc] { return PluTable(DmEditContext{doc}); });
   Refresh();

@@ -172,6 +172,8 @@ TEST(MessagePage, AddEditDeleteThroughEditExtraMessage) {
   DataEditFixture f(0);
   MessagePage page(f.Ctx(), false);
   EXPECT_EQ(page.List().model()->rowCount(), 0);
+  EXPECT_FALSE(page.findChild<QPushButton*>("32806")->isEnabled());  // nothing to edit
+  EXPECT_TRUE(page.findChild<QPushButton*>("32805")->isEnabled());
   {
     DialogScript script({[&](Dialog& d) {
       auto& dlg = static_cast<EditExMsgDialog&>(d);
@@ -196,6 +198,7 @@ TEST(MessagePage, AddEditDeleteThroughEditExtraMessage) {
   EXPECT_EQ(rec->GetName(), "Fridge");
   EXPECT_NE(rec->GetText().find("BELOW 5C"), std::string_view::npos);
   EXPECT_EQ(page.List().model()->rowCount(), 1);
+  EXPECT_TRUE(page.findChild<QPushButton*>("32806")->isEnabled());
   SaveScreenshot(page, "brimvale_MessagePage");
 
   // Editing under a new number keeps the old record; a bad number keeps

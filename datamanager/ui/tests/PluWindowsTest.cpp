@@ -95,6 +95,12 @@ TEST(PluPage, FindsPlusByNumberAndByName) {
   SaveScreenshot(page, "brimvale_PluPage_Filtered");
   list.KeepSearchText();
   EXPECT_EQ(list.SearchBox()->count(), 1);
+  // No match: nothing selected, so Edit and Delete are off.
+  EXPECT_TRUE(page.findChild<QPushButton*>("32806")->isEnabled());
+  QTest::keyClicks(list.SearchBox()->lineEdit(), "Z");
+  EXPECT_EQ(list.List()->model()->rowCount(), 0);
+  EXPECT_FALSE(page.findChild<QPushButton*>("32806")->isEnabled());
+  EXPECT_FALSE(page.findChild<QPushButton*>("32807")->isEnabled());
   list.SearchBox()->setEditText(QString());
   list.Model().FilterByName("");
   EXPECT_EQ(list.List()->model()->rowCount(), 300);
