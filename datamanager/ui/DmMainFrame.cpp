@@ -352,7 +352,8 @@ void DmMainFrame::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  if (!CanLeaveKeyboardPage() || (document_ && !document_->SaveModified())) {
+  // The document's question includes the keyboard page's.
+  if (document_ ? !document_->SaveModified() : !CanLeaveKeyboardPage()) {
     event->ignore();
     return;
   }

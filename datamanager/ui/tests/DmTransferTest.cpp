@@ -261,3 +261,23 @@ TEST(DmTransfers, CommsPageSendsAllAndReceivesItBackIntoANewDatabase) {
   // The views were told: the comms page is still the showing page.
   EXPECT_EQ(frame->CurrentPage(), kPageComms);
 }
+
+// Cancel in the wizard ends the first start: no database is left behind and
+// the program does not run.
+TEST(DmTransfers, CancelledWizardEndsTheFirstStart) {
+  ShopFolder fresh;
+  auto frame = fresh.Open(false, false);
+  int wizards = 0;
+  Dialog::SetResponder([&](Dialog& d) {
+    if (qobject_cast<InstallWizard*>(&d)) {
+      ++wizards;
+      Click(d, InstallWizard::kNextId);
+      Click(d, result::Cancel);
+    }
+  });
+  const bool started = frame->Start();
+  Dialog::SetResponder({});
+  EXPECT_FALSE(started);
+  EXPECT_EQ(wizards, 1);
+  EXPECT_FALSE(fs::exists(fresh.dir / "UNTITLED.ZDB"));
+}
