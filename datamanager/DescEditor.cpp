@@ -1,7 +1,8 @@
 #include "datamanager/DescEditor.h"
 
 #include <algorithm>
-#include <charconv>
+
+#include "framework/IntegerText.h"
 
 namespace datamanager {
 
@@ -126,12 +127,10 @@ void DescEditor::SetFontIndex(int index) {
 }
 
 bool DescEditor::SetLabelWidthText(std::string_view text) {
-  int w = 0;
-  auto b = text.data(), e = text.data() + text.size();
-  while (b < e && *b == ' ') ++b;
-  auto [ptr, ec] = std::from_chars(b, e, w);
-  bool ok = ec == std::errc() && ptr != b && w >= 20 && w <= 60;
-  if (!ok) {
+  const std::optional<int> typed =
+      framework::ScanInteger(text, {.blanks = " ", .minus = true}).As<int>();
+  const int w = typed.value_or(0);
+  if (!typed || w < 20 || w > 60) {
     host_->ShowMessage(kMsgLabelWidthRange);
     host_->ShowLabelWidth(labelWidth_);
     return false;

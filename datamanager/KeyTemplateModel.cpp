@@ -1,6 +1,5 @@
 #include "datamanager/KeyTemplateModel.h"
 
-#include <cctype>
 #include <climits>
 #include <cstdio>
 
@@ -9,22 +8,18 @@
 #include "datamanager/LabProp.h"
 #include "datamanager/PluRec.h"
 #include "datamanager/SettingsSource.h"
+#include "framework/IntegerText.h"
 #include "recorddb/ObjDBTable.h"
 
 namespace datamanager {
 
 bool ReadLong(std::string_view text, long& value) {
-  size_t i = 0;
-  while (i < text.size() && std::isspace(uint8_t(text[i]))) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (i >= text.size() || !std::isdigit(uint8_t(text[i]))) return false;
-  long long v = 0;
-  for (; i < text.size() && std::isdigit(uint8_t(text[i])); ++i) {
-    v = v * 10 + (text[i] - '0');
-    if (v > LONG_MAX) v = LONG_MAX;  // saturates as strtol does
-  }
-  value = long(negative ? -v : v);
+  const framework::ScannedInteger n =
+      framework::ScanInteger(text, {.blanks = " \t\n\v\f\r", .plus = true, .minus = true});
+  if (!n.Found()) return false;
+  // Saturates as strtol does.
+  const long v = n.tooLarge || n.magnitude > uint64_t(LONG_MAX) ? LONG_MAX : long(n.magnitude);
+  value = n.negative ? -v : v;
   return true;
 }
 

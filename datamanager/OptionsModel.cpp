@@ -5,6 +5,7 @@
 #include "datamanager/DmMessages.h"
 #include "datamanager/KeyDataRec.h"
 #include "framework/ByteWriter.h"
+#include "framework/IntegerText.h"
 #include "recorddb/ObjDBTable.h"
 
 namespace datamanager {
@@ -68,21 +69,10 @@ std::string IntegerRangeMessage(uint32_t min, uint32_t max) {
 }
 
 bool ParseEditNumber(std::string_view text, uint32_t& value) {
-  size_t i = 0;
-  auto blank = [&](size_t k) { return text[k] == ' ' || text[k] == '\t'; };
-  while (i < text.size() && blank(i)) ++i;
-  if (i < text.size() && text[i] == '+') ++i;
-  size_t digitsFrom = i;
-  uint64_t v = 0;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-    v = v * 10 + uint64_t(text[i] - '0');
-    if (v > 0xFFFFFFFFull) return false;
-    ++i;
-  }
-  if (i == digitsFrom) return false;
-  while (i < text.size() && blank(i)) ++i;
-  if (i != text.size()) return false;
-  value = uint32_t(v);
+  const std::optional<uint32_t> v =
+      framework::ParseInteger<uint32_t>(text, {.blanks = " \t", .plus = true});
+  if (!v) return false;
+  value = *v;
   return true;
 }
 

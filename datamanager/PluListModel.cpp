@@ -5,6 +5,7 @@
 
 #include "datamanager/DescEditor.h"
 #include "datamanager/PluFields.h"
+#include "framework/IntegerText.h"
 
 namespace datamanager {
 
@@ -110,18 +111,8 @@ void PluListModel::LeaveFilter() {
 }
 
 uint32_t PluListModel::ParseNumber(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  size_t j = text.size();
-  while (j > i && text[j - 1] == ' ') --j;
-  if (i == j) return 1;
-  uint64_t v = 0;
-  for (size_t k = i; k < j; ++k) {
-    if (text[k] < '0' || text[k] > '9') return 0xFFFFFFFF;
-    v = v * 10 + uint64_t(text[k] - '0');
-    if (v > 0xFFFFFFFFull) return 0xFFFFFFFF;
-  }
-  return uint32_t(v);
+  if (text.find_first_not_of(' ') == std::string_view::npos) return 1;
+  return framework::ParseInteger<uint32_t>(text, {.blanks = " "}).value_or(0xFFFFFFFF);
 }
 
 void PluListModel::FindByNumber(std::string_view text) {

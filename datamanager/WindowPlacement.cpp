@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstdio>
 
+#include "framework/IntegerText.h"
+
 namespace datamanager {
 
 namespace {
@@ -11,19 +13,10 @@ namespace {
 // the text comes from outside and an overflow must not turn into garbage.
 int NumberAt(std::string_view text, size_t pos) {
   if (pos >= text.size()) return 0;
-  size_t i = pos;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  long long v = 0;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-    v = v * 10 + (text[i++] - '0');
-    if (v > INT_MAX) {
-      v = INT_MAX;
-      break;
-    }
-  }
-  return int(negative ? -v : v);
+  const framework::ScannedInteger n =
+      framework::ScanInteger(text.substr(pos), {.blanks = " \t", .plus = true, .minus = true});
+  const int v = n.tooLarge || n.magnitude > INT_MAX ? INT_MAX : int(n.magnitude);
+  return n.negative ? -v : v;
 }
 }  // namespace
 

@@ -1,7 +1,8 @@
 #include "SerialMode.h"
 
 #include <cctype>
-#include <charconv>
+
+#include "framework/IntegerText.h"
 
 namespace linkprotocol {
 
@@ -14,10 +15,7 @@ std::string Lower(std::string_view s) {
 }
 
 std::optional<int> Number(std::string_view v) {
-  int n = 0;
-  auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-  if (ec != std::errc() || p != v.data() + v.size()) return std::nullopt;
-  return n;
+  return framework::ParseInteger<int>(v, {.minus = true});
 }
 
 }  // namespace

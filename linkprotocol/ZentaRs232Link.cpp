@@ -9,8 +9,8 @@
 
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 
+#include "framework/IntegerText.h"
 #include "framework/StringTable.h"
 #include "linkprotocol/SerialMode.h"
 
@@ -80,10 +80,8 @@ std::string CZentaRs232Link::ResolveDevice() const {
   auto it = m_PortDevices.find(up);
   if (it != m_PortDevices.end()) return it->second;
   if (up.size() > 3 && up.compare(0, 3, "COM") == 0) {
-    int n = 0;
-    auto [p, ec] = std::from_chars(up.data() + 3, up.data() + up.size(), n);
-    if (ec == std::errc() && p == up.data() + up.size() && n >= 1 && n <= 256)
-      return "/dev/ttyS" + std::to_string(n - 1);
+    const std::optional<int> n = framework::ParseInteger<int>(std::string_view(up).substr(3));
+    if (n && *n >= 1 && *n <= 256) return "/dev/ttyS" + std::to_string(*n - 1);
   }
   return "";
 }

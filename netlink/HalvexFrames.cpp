@@ -1,7 +1,10 @@
 #include "netlink/HalvexFrames.h"
 
+#include <algorithm>
+
 #include "framework/ByteReader.h"
 #include "framework/ByteWriter.h"
+#include "framework/IntegerText.h"
 
 namespace netlink {
 
@@ -134,17 +137,12 @@ uint16_t ParseItemHeader(HalvexFamily family, std::span<const uint8_t, 8> h) {
 
 uint32_t GetRecordNumber(HalvexFamily family, std::span<const uint8_t> data) {
   if (family == HalvexFamily::Binary) return 0;
-  uint64_t v = 0;
-  size_t i = 0;
-  for (; i < data.size() && i < 14; ++i) {
-    uint8_t c = data[i];
-    if (c == ',') break;
-    if (c < '0' || c > '9') return 0;
-    v = v * 10 + (c - '0');
-    if (v > 0xFFFFFFFFu) return 0;
-  }
-  if (i == 0 || i >= data.size() || data[i] != ',') return 0;
-  return static_cast<uint32_t>(v);
+  // Up to 14 digits, then a comma.
+  const std::string_view text(reinterpret_cast<const char*>(data.data()),
+                              std::min<size_t>(data.size(), 15));
+  const size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return 0;
+  return framework::ParseInteger<uint32_t>(text.substr(0, comma)).value_or(0);
 }
 
 }  // namespace netlink

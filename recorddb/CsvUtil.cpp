@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "framework/IntegerText.h"
 #include "recorddb/TextUtil.h"
 
 namespace recorddb {
@@ -15,20 +16,10 @@ size_t PastNextComma(std::string_view text, size_t from) {
 }
 
 bool ParseInt(std::string_view field, int& value) {
-  size_t i = 0;
-  while (i < field.size() && (field[i] == ' ' || field[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < field.size() && (field[i] == '-' || field[i] == '+')) negative = field[i++] == '-';
-  int64_t v = 0;
-  size_t digits = 0;
-  for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i, ++digits) {
-    v = v * 10 + (field[i] - '0');
-    if (v > int64_t{1} << 31) return false;
-  }
-  if (digits == 0) return false;
-  if (negative) v = -v;
-  if (v > INT32_MAX || v < INT32_MIN) return false;
-  value = static_cast<int>(v);
+  const std::optional<int> v =
+      framework::ScanInteger(field, {.blanks = " \t", .plus = true, .minus = true}).As<int>();
+  if (!v) return false;
+  value = *v;
   return true;
 }
 
