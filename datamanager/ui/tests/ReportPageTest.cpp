@@ -229,6 +229,18 @@ TEST(ReportPages, BarPagesThroughAndPreviewHidesIt) {
   EXPECT_EQ(previewed, 1);
   EXPECT_TRUE(hidden) << "the bar is hidden during the preview";
   EXPECT_TRUE(page->Bar().isVisible()) << "and back after it";
+
+  // Print... shows the print dialog with the report's pages; Cancel prints nothing.
+  int printDialogs = 0;
+  fui::PrintJob::SetResponder([&](QDialog& d) {
+    ++printDialogs;
+    fui::test::SaveScreenshot(d, "brimvale_Report_PrintDialog");
+    d.reject();
+  });
+  page->findChild<QPushButton*>("57607")->click();
+  fui::PrintJob::SetResponder({});
+  EXPECT_EQ(printDialogs, 1);
+  EXPECT_TRUE(page->Bar().isVisible());
 }
 
 TEST(ReportPages, SelectButtonsNarrowTheRange) {
