@@ -155,6 +155,27 @@ TEST(DmPages, ReportPagesNeedData) {
   EXPECT_EQ(ReportPageRefusal(doc, kPageComms, false), 0u);
   ASSERT_TRUE(AddPlu(doc, 3, 100));
   EXPECT_EQ(ReportPageRefusal(doc, kPagePluList, false), 0u);
+  // Production older than the keep-days is purged before the report's view
+  // first exists, and only then.
+  frame.settings.SetU16(CScaleSettings::kProductionDays, 30);
+  auto addSale = [&](uint32_t key, double daysAgo) {
+    auto rec = std::make_unique<recorddb::CProductionRec>();
+    auto date = recorddb::CProductionTb::ToOleDate(std::chrono::system_clock::now());
+    date.date -= daysAgo;
+    rec->SetDate(date);
+    rec->Set(recorddb::CProductionRec::kPluNo, 3);
+    rec->Set(recorddb::CProductionRec::kQuantity, 1);
+    std::unique_ptr<recorddb::CObjDBRecord> base = std::move(rec);
+    ASSERT_TRUE(doc.Table(28)->AddRecord(key, recorddb::CProductionRec::kDataSize, base));
+  };
+  addSale(1, 100);
+  EXPECT_EQ(ReportPageRefusal(doc, kPageProduction, true), 0u);
+  EXPECT_EQ(ReportPageRefusal(doc, kPageProduction, false), 62058u);
+  EXPECT_EQ(doc.Table(28)->GetRecordCount(), 0u);
+  addSale(2, 100);
+  addSale(3, 1);
+  EXPECT_EQ(ReportPageRefusal(doc, kPageProduction, false), 0u);
+  EXPECT_EQ(doc.Table(28)->GetRecordCount(), 1u);
   EXPECT_FALSE(DmStrings().Get(62058).empty());
 }
 
