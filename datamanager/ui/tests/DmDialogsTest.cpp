@@ -424,8 +424,20 @@ TEST(DmDialogs, SetupCommandsThroughTheMenus) {
     ASSERT_TRUE(shop.Run(32814));
     ASSERT_EQ(files.requests().size(), 1u);
     EXPECT_EQ(files.requests()[0].defaultExt, "set");
+    EXPECT_TRUE(files.requests()[0].overwritePrompt);
   }
   ASSERT_TRUE(fs::exists(saved));
+  // Saving over it asks first; No leaves the file as it was.
+  const auto stamp = fs::last_write_time(saved);
+  fs::last_write_time(saved, stamp - std::chrono::hours(1));
+  {
+    framework::ui::test::FileChooser files(
+        {framework::ui::FileDialog::Answer{QString::fromStdString(saved.string()), 1}});
+    MessageRecorder no({result::No});
+    ASSERT_TRUE(shop.Run(32814));
+    EXPECT_EQ(no.requests().size(), 1u);
+  }
+  EXPECT_EQ(fs::last_write_time(saved), stamp - std::chrono::hours(1));
   fs::remove(def);
   shop.Settings().SetUseNutrition(false);
   shop.frame->RebuildMenus();
