@@ -42,6 +42,15 @@ void HeadlessSessionUi::Cancel() {
 }
 
 bool HeadlessSessionUi::RunProgress(CZentaLink& link, int templateId) {
+  const bool ended = RunProgressLoop(link, templateId);
+  // A cancel ends the session it reached (or the next one, when it came
+  // while none ran); it never reaches a later one.
+  std::lock_guard<std::mutex> lk(m_);
+  cancel_ = false;
+  return ended;
+}
+
+bool HeadlessSessionUi::RunProgressLoop(CZentaLink& link, int templateId) {
   progressTemplates.push_back(templateId);
   counter = 0;
   {

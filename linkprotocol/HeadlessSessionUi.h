@@ -32,7 +32,8 @@ class HeadlessSessionUi : public LinkSessionUi, public LinkProgressSink {
   bool RunProgress(CZentaLink& link, int templateId) override;
   void PostProgress(uint32_t message, int code, uint16_t linkId) override;
 
-  // Ends a running progress as Cancel does (any thread).
+  // Ends a running progress as Cancel does (any thread); called while no
+  // progress runs, it ends the next one. Each cancel ends one session only.
   void Cancel();
 
   // What happened, for tests.
@@ -43,6 +44,8 @@ class HeadlessSessionUi : public LinkSessionUi, public LinkProgressSink {
   uint32_t lastMessage = 0;
 
  private:
+  bool RunProgressLoop(CZentaLink& link, int templateId);
+
   std::mutex m_;
   std::condition_variable cv_;
   std::deque<int> queue_;

@@ -50,6 +50,16 @@ class CZentaLink {
   // Reads what arrives within the transport's short time-out (maybe nothing).
   virtual bool Read(uint8_t* buffer, int maximum, int& read) = 0;
   virtual bool IsOpen() const = 0;
+  // Reads what has arrived already, without waiting. The frame protocol
+  // throws it away before every frame it sends: an answer still on the line
+  // then belongs to an earlier frame. A transport that cannot tell reads
+  // nothing.
+  virtual bool ReadPending(uint8_t* buffer, int maximum, int& read) {
+    (void)buffer;
+    (void)maximum;
+    read = 0;
+    return true;
+  }
   virtual void Serialize(framework::Archive& ar);
 
   // --- wiring (before a session) --------------------------------------------
@@ -90,6 +100,11 @@ class CZentaLink {
   int SendCommandFrame(int index);
   int SendReply(int index);
   int WaitForAck();
+  // The wait for the answer to a frame written at start (taken before the
+  // write, so that the time-out counts from the send). A positive answer
+  // whose letter is not `letter` (any letter when 0) belongs to an earlier
+  // frame: it is dropped and the wait goes on.
+  int WaitForAck(framework::Clock::Steady start, uint8_t letter);
   int SendCommand(int index);
   int SendDataFrame(int index, int blockCounter, const uint8_t* data, int length, int& sent);
   int SendData(int index, int blockCounter, const uint8_t* data, int length, int& sent);
@@ -141,6 +156,8 @@ class CZentaLink {
   bool WriteAll(const uint8_t* frame, int length);
   bool TimedOut(framework::Clock::Steady start, int incompleteReads) const;
   void DrainInput();
+  // Drops every answer that is already waiting (ReadPending), logged as received.
+  void DiscardStaleAnswers();
 
   const LinkProfile& m_Profile;
   LinkSessionUi* m_pUi = nullptr;

@@ -1,6 +1,7 @@
 // The frame protocol of CZentaLink: command, data and acknowledgement frames,
 // three tries per frame, and both programs' time-out rules.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "ZentaLink.h"
@@ -77,43 +78,68 @@ bool CZentaLink::TimedOut(framework::Clock::Steady start, int incompleteReads) c
 }
 
 int CZentaLink::WaitForAck() {
+  return WaitForAck(m_pClock->Now(), 0);
+}
+
+int CZentaLink::WaitForAck(framework::Clock::Steady start, uint8_t letter) {
   uint8_t f[6];
   int have = 0;
   int reads = 0;
-  const auto start = m_pClock->Now();
-  while (have < 6) {
-    int got = 0;
-    if (!Read(f + have, 6 - have, got)) return kFailed;
-    got = std::clamp(got, 0, 6 - have);
-    // Bytes in front of the frame's start are line noise, not a frame.
-    if (have == 0) {
-      int skip = 0;
-      while (skip < got && f[skip] != STX) ++skip;
-      if (skip > 0) {
-        std::memmove(f, f + skip, static_cast<size_t>(got - skip));
-        got -= skip;
+  for (;;) {
+    while (have < 6) {
+      int got = 0;
+      if (!Read(f + have, 6 - have, got)) return kFailed;
+      got = std::clamp(got, 0, 6 - have);
+      // Bytes in front of the frame's start are line noise, not a frame.
+      if (have == 0) {
+        int skip = 0;
+        while (skip < got && f[skip] != STX) ++skip;
+        if (skip > 0) {
+          std::memmove(f, f + skip, static_cast<size_t>(got - skip));
+          got -= skip;
+        }
       }
+      have += got;
+      if (have >= 6) break;
+      ++reads;
+      if (TimedOut(start, reads)) {
+        LogError("Receive Timeout waiting for ACK");
+        return kTimeout;
+      }
+      if (CancelRequested()) return kCancelled;
     }
-    have += got;
-    if (have >= 6) break;
-    ++reads;
-    if (TimedOut(start, reads)) {
-      LogError("Receive Timeout waiting for ACK");
-      return kTimeout;
-    }
+    WriteLog(CommsLog::Received, f, 6);
+    if (f[2] != 0x31) break;
+    if (letter == 0 || std::toupper(f[3]) == std::toupper(letter)) return 0;
+    // An answer to an earlier frame that came after its time-out: taking it
+    // for this frame would shift every later answer by one.
+    have = 0;
     if (CancelRequested()) return kCancelled;
   }
-  WriteLog(CommsLog::Received, f, 6);
-  if (f[2] == 0x31) return 0;
   if (m_Profile.hasDeletionFlag) m_nNakReason = f[3];
   return kFailed;
 }
 
+void CZentaLink::DiscardStaleAnswers() {
+  uint8_t junk[256];
+  for (int i = 0; i < 64; ++i) {
+    int got = 0;
+    if (!ReadPending(junk, sizeof junk, got) || got <= 0) return;
+    WriteLog(CommsLog::Received, junk, std::min(got, static_cast<int>(sizeof junk)));
+  }
+}
+
 int CZentaLink::SendCommand(int index) {
+  const uint8_t letter =
+      (index >= 0 && index < m_Profile.noneIndex)
+          ? static_cast<uint8_t>(m_Profile.LetterFor(index, m_bAddMode))
+          : 0;
   for (int attempt = 0; attempt < 3; ++attempt) {
+    DiscardStaleAnswers();
+    const auto start = m_pClock->Now();
     const int w = SendCommandFrame(index);
     if (w != 0) return w;
-    const int a = WaitForAck();
+    const int a = WaitForAck(start, letter);
     if (a == 0 || a == kCancelled) return a;
   }
   LogError("Max. retries exceeded");
@@ -121,10 +147,17 @@ int CZentaLink::SendCommand(int index) {
 }
 
 int CZentaLink::SendData(int index, int blockCounter, const uint8_t* data, int length, int& sent) {
+  // A data frame is answered with the letter of the command it belongs to.
+  const uint8_t letter =
+      (index >= 0 && index < m_Profile.noneIndex)
+          ? static_cast<uint8_t>(m_Profile.LetterFor(index, m_bAddMode))
+          : 0;
   for (int attempt = 0; attempt < 3; ++attempt) {
+    DiscardStaleAnswers();
+    const auto start = m_pClock->Now();
     const int w = SendDataFrame(index, blockCounter, data, length, sent);
     if (w != 0) return w;
-    const int a = WaitForAck();
+    const int a = WaitForAck(start, letter);
     if (a == 0 || a == kCancelled) return a;
   }
   LogError("Max. retries exceeded");

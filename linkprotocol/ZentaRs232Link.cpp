@@ -210,4 +210,14 @@ bool CZentaRs232Link::Read(uint8_t* buffer, int maximum, int& read) {
   }
 }
 
+bool CZentaRs232Link::ReadPending(uint8_t* buffer, int maximum, int& read) {
+  read = 0;
+  if (m_hPort < 0 || maximum <= 0) return m_hPort >= 0;
+  if (PollFor(m_hPort, POLLIN, milliseconds(0)) <= 0) return true;
+  const ssize_t n = ::read(m_hPort, buffer, static_cast<size_t>(maximum));
+  if (n < 0) return errno == EAGAIN || errno == EINTR;
+  read = static_cast<int>(n);
+  return n > 0;
+}
+
 }  // namespace linkprotocol

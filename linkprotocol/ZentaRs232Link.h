@@ -25,6 +25,7 @@ class CZentaRs232Link : public CZentaLink, public framework::ArchiveObject {
   bool Close() override;
   bool Write(const uint8_t* buffer, int length, int& written) override;
   bool Read(uint8_t* buffer, int maximum, int& read) override;
+  bool ReadPending(uint8_t* buffer, int maximum, int& read) override;
   bool IsOpen() const override { return m_hPort >= 0; }
 
   // Maps "COMn" to a device (the program setting).

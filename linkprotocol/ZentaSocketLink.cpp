@@ -118,4 +118,17 @@ bool CZentaSocketLink::Read(uint8_t* buffer, int maximum, int& read) {
   }
 }
 
+bool CZentaSocketLink::ReadPending(uint8_t* buffer, int maximum, int& read) {
+  read = 0;
+  if (maximum <= 0) return true;
+  try {
+    const int n = m_Socket.Receive(buffer, static_cast<size_t>(maximum), milliseconds(0));
+    read = n;
+    // A closed connection is left for the next read to report.
+    return n > 0;
+  } catch (const netlink::CBlockingSocketException& e) {
+    return !e.IsError();
+  }
+}
+
 }  // namespace linkprotocol

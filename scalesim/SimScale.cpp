@@ -15,7 +15,8 @@ namespace {
 // frame. A wrong check byte on an answer does not count: the program takes an
 // acknowledgement by its third byte alone.
 bool Spoils(const SimFault* f, std::chrono::milliseconds peerTimeout) {
-  return f && (f->kind == SimFault::Silent || (f->kind == SimFault::Delay && f->ms >= peerTimeout));
+  return f && (f->kind == SimFault::Silent || f->kind == SimFault::LateAnswer ||
+               (f->kind == SimFault::Delay && f->ms >= peerTimeout));
 }
 
 }  // namespace
@@ -44,6 +45,23 @@ bool SimScale::Wait(milliseconds timeout) {
     std::this_thread::sleep_for(milliseconds(2));
   }
   return true;
+}
+
+void SimScale::PassPeerTimeout() {
+  if (config_.linkClock) config_.linkClock->Advance(config_.peerTimeout + milliseconds(1));
+}
+
+void SimScale::WithholdUntilHangUp() {
+  if (!config_.linkClock) return;
+  // The program's wait may begin after the first move; moving again until
+  // it has given up reaches that wait whenever it began.
+  while (!Stopping()) {
+    PassPeerTimeout();
+    uint8_t buf[512];
+    const int n = transport_->Read(buf, sizeof buf, milliseconds(20));
+    if (n < 0) return;
+    if (n > 0) Log(JournalEntry::InNoise, std::vector<uint8_t>(buf, buf + n));
+  }
 }
 
 void SimScale::Log(JournalEntry::Dir dir, std::vector<uint8_t> bytes, bool valid) {
@@ -179,8 +197,20 @@ int SimScale::ReadFrame(bool expectAck, milliseconds timeout, SimFrame& out) {
 }
 
 bool SimScale::Emit(std::vector<uint8_t> frame, const SimFault* fault) {
+  const bool receiver = config_.role == SimConfig::Receiver;
   if (fault) {
-    switch (fault->kind) {
+    SimFault::Kind kind = fault->kind;
+    // With the program's clock in hand, a pause past its time-out is played
+    // by moving that clock, never by a race against it.
+    if (kind == SimFault::Delay && config_.linkClock && fault->ms >= config_.peerTimeout) {
+      if (receiver) {
+        kind = SimFault::LateAnswer;
+      } else {
+        WithholdUntilHangUp();
+        return false;
+      }
+    }
+    switch (kind) {
       case SimFault::Delay: {
         const auto end = steady_clock::now() + fault->ms;
         while (!Stopping() && steady_clock::now() < end)
@@ -188,6 +218,14 @@ bool SimScale::Emit(std::vector<uint8_t> frame, const SimFault* fault) {
         break;
       }
       case SimFault::Silent:
+        if (receiver) PassPeerTimeout();
+        return true;
+      case SimFault::LateAnswer:
+        if (!receiver) break;
+        // The program gives up on this answer and resends; the answer then
+        // reaches it together with the answer to the resend.
+        heldAnswer_.insert(heldAnswer_.end(), frame.begin(), frame.end());
+        PassPeerTimeout();
         return true;
       case SimFault::HangUp:
       case SimFault::Reset:
@@ -213,6 +251,16 @@ bool SimScale::Emit(std::vector<uint8_t> frame, const SimFault* fault) {
       default:
         break;
     }
+  }
+  if (!heldAnswer_.empty()) {
+    // One write, so that both answers are on the line together.
+    std::vector<uint8_t> both = heldAnswer_;
+    both.insert(both.end(), frame.begin(), frame.end());
+    if (!PacedWrite(both.data(), both.size())) return false;
+    Log(JournalEntry::Out, std::move(heldAnswer_));
+    heldAnswer_.clear();
+    Log(JournalEntry::Out, std::move(frame));
+    return true;
   }
   if (!PacedWrite(frame.data(), frame.size())) return false;
   Log(JournalEntry::Out, std::move(frame));
@@ -255,6 +303,10 @@ void SimScale::RunReceiver() {
       lastSpoiled = Spoils(fault, config_.peerTimeout);
       if (!Emit(SimFrameCodec::Ack(true, f.kind == SimFrame::Command ? f.letter : current), fault))
         break;
+      if (f.kind == SimFrame::Command && std::toupper(f.letter) == 'E' && !lastSpoiled) {
+        outcome_ = Completed;
+        return;
+      }
       continue;
     }
     if (f.kind == SimFrame::Command) {
@@ -314,8 +366,15 @@ int SimScale::SendWithTries(const std::vector<uint8_t>& frame, bool isData) {
       f[3] = static_cast<uint8_t>(f[3] + 4);
     }
     if (!Emit(f, fault)) return -1;
+    // A frame left out or announcing more bytes than it has gets no answer;
+    // any other is answered, and with the program's clock in hand nothing but
+    // the program's answer ends that wait.
+    const bool unanswerable =
+        fault && (fault->kind == SimFault::Silent || (fault->kind == SimFault::WrongLength && isData));
+    const auto wait =
+        (config_.linkClock && !unanswerable) ? config_.answerWait : config_.ackTimeout;
     SimFrame a;
-    const int r = ReadFrame(true, config_.ackTimeout, a);
+    const int r = ReadFrame(true, wait, a);
     if (r == -2) return -1;
     if (early) continue;  // the real frame still has to go, no try spent
     ++t;
@@ -325,10 +384,15 @@ int SimScale::SendWithTries(const std::vector<uint8_t>& frame, bool isData) {
 }
 
 void SimScale::RunSender() {
+  const auto end = [this](int r) {
+    outcome_ = r < 0 ? HungUp : GaveUp;
+    // A scale that gives up sends nothing more: the program's wait times out.
+    if (r == 0) WithholdUntilHangUp();
+  };
   for (const SimKind& kind : config_.script) {
     int r = SendWithTries(SimFrameCodec::Command(kind.letter), false);
     if (r <= 0) {
-      outcome_ = r < 0 ? HungUp : GaveUp;
+      end(r);
       return;
     }
     for (const auto& rec : kind.records) {
@@ -339,14 +403,17 @@ void SimScale::RunSender() {
         std::span<const uint8_t> part(rec.data() + std::min(at, rec.size()), n);
         r = SendWithTries(SimFrameCodec::Data(static_cast<uint8_t>(frames - 1 - i), part), true);
         if (r <= 0) {
-          outcome_ = r < 0 ? HungUp : GaveUp;
+          end(r);
           return;
         }
       }
     }
   }
   const int r = SendWithTries(SimFrameCodec::Command('E'), false);
-  outcome_ = r > 0 ? Completed : (r < 0 ? HungUp : GaveUp);
+  if (r > 0)
+    outcome_ = Completed;
+  else
+    end(r);
 }
 
 }  // namespace scalesim

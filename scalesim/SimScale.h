@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/Clock.h"
 #include "scalesim/SimFrameCodec.h"
 #include "scalesim/SimTransport.h"
 
@@ -33,6 +34,8 @@ struct SimFault {
     DataBeforeCommand,  // sender: a data frame in place of the first command
     HangUp,             // the line is dropped in place of the frame
     Reset,              // TCP: the connection is reset in place of the frame
+    LateAnswer,         // receiver: the answer comes after the program's time-out,
+                        // in front of the answer to the program's resend
   };
   Kind kind = Refuse;
   uint8_t reason = '1';
@@ -58,6 +61,15 @@ struct SimConfig {
   std::chrono::milliseconds peerTimeout{5000};
   // Receiver: a frame left incomplete this long is dropped.
   std::chrono::milliseconds interByteTimeout{500};
+  // The clock of the program's link, when the test gives the link one. Time
+  // then passes for the program only where the plan withholds a frame or an
+  // answer: the scale moves the clock past peerTimeout there and nowhere
+  // else, so a pause of the process can never end a wait of the program. The
+  // scale's own wait for an answer is then answerWait, far beyond any pause,
+  // except after a frame the program cannot answer (left out, or announcing
+  // more bytes than it has), where it is ackTimeout.
+  framework::ManualClock* linkClock = nullptr;
+  std::chrono::milliseconds answerWait{60000};
 };
 
 struct JournalEntry {
@@ -108,6 +120,11 @@ class SimScale {
   // Sender: one frame with its tries; 1 acknowledged, 0 refused to the end, -1 line gone.
   int SendWithTries(const std::vector<uint8_t>& frame, bool isData);
   void Log(JournalEntry::Dir dir, std::vector<uint8_t> bytes, bool valid = true);
+  // Moves the program's clock past its time-out (with a link clock only).
+  void PassPeerTimeout();
+  // Sender with a link clock: the program is to time out on a frame that
+  // never comes; moves its clock until it drops the line (or Stop).
+  void WithholdUntilHangUp();
   bool Stopping() const { return stop_.load(); }
 
   std::unique_ptr<SimTransport> transport_;
@@ -127,6 +144,8 @@ class SimScale {
   std::chrono::steady_clock::time_point lineOutFree_{};
   std::chrono::steady_clock::time_point lineInFree_{};
   std::chrono::steady_clock::time_point inStart_{};
+  // Receiver: an answer held back by LateAnswer, written in front of the next one.
+  std::vector<uint8_t> heldAnswer_;
 };
 
 }  // namespace scalesim

@@ -20,6 +20,8 @@ struct FaultCase {
   int frame;
   SimFault fault;
   int result;  // message id, both programs
+  int frame2 = 0;  // a second fault, later in the session
+  SimFault fault2 = {};
 };
 
 const std::vector<Record> kSendRecords{{0, Pattern(300, 1)}, {1, Pattern(20, 2)}};
@@ -33,7 +35,20 @@ TEST_P(Faults, SendAgainstAFaultyScale) {
       {"refused thrice", 2, {SimFault::Refuse, '1', {}, 3}, 62009},
       {"silent once", 3, {SimFault::Silent}, 0},
       {"silent thrice", 3, {SimFault::Silent, '1', {}, 3}, 62009},
-      {"late answer", 2, {SimFault::Delay, '1', 50ms}, 0},
+      {"slow answer", 2, {SimFault::Delay, '1', 50ms}, 0},
+      {"answer after the time-out", 2, {SimFault::LateAnswer}, 0},
+      {"answer after the time-out to a command", 4, {SimFault::LateAnswer}, 0},
+      {"answer after the time-out to the end", 6, {SimFault::LateAnswer}, 0},
+      // Frame 3 is the resend of frame 2; refusals after it are where an
+      // answer shifted by one frame would be taken for the wrong frame.
+      {"late answer, then refusals",
+       2,
+       {SimFault::LateAnswer},
+       0,
+       4,
+       {SimFault::Refuse, '1', {}, 1}},
+      {"late answer, then a refused command", 3, {SimFault::LateAnswer}, 0, 5,
+       {SimFault::Refuse, '1'}},
       {"bad check byte on the answer", 2, {SimFault::CorruptCheck}, 0},
       {"noise before the answer", 5, {SimFault::Noise}, 0},
       {"answer byte by byte", 2, {SimFault::ByteAtATime}, 0},
@@ -44,6 +59,7 @@ TEST_P(Faults, SendAgainstAFaultyScale) {
     SCOPED_TRACE(c.name);
     scalesim::SimConfig cfg;
     cfg.faults[c.frame] = c.fault;
+    if (c.frame2 > 0) cfg.faults[c.frame2] = c.fault2;
     Rig rig(P(), L(), cfg);
     rig.ui.addModeChoice = true;
     rig.provider.toSend.assign(kSendRecords.begin(), kSendRecords.end());
@@ -110,7 +126,10 @@ TEST_P(Faults, CancelAtEveryStage) {
   scalesim::SimConfig midRecord;
   midRecord.role = scalesim::SimConfig::Sender;
   midRecord.script = {{'I', {Pattern(600, 3)}}};
-  midRecord.faults[3] = {SimFault::Delay, '1', 10s};
+  // A pause shorter than the program's time-out (5 s here), so that only the
+  // cancel ends the wait.
+  midRecord.peerTimeout = 5001ms;
+  midRecord.faults[3] = {SimFault::Delay, '1', 4s};
   const std::vector<Stage> stages{
       {"waiting for an answer", false, silent, false},
       {"waiting for the document", false, {}, true},
@@ -145,7 +164,9 @@ TEST_P(Faults, CancelAtEveryStage) {
     const auto end = Clock::now();
     if (canceller.joinable()) canceller.join();
     EXPECT_EQ(62007, id);
-    EXPECT_LT(end - cancelAt, 100ms);
+    // At once: well inside the 4-10 s the session would otherwise wait, with
+    // room for a machine loaded three times over.
+    EXPECT_LT(end - cancelAt, 2s);
     EXPECT_FALSE(rig.link->WorkerRunning());
     EXPECT_TRUE(rig.provider.received.empty());
   }

@@ -121,6 +121,23 @@ TEST(Frames, AcknowledgementWaitRules) {
   MemoryLink broken(Program::DataManager);
   broken.failWrites = true;
   EXPECT_EQ(3, broken.SendCommand(0));
+
+  // A positive answer with another command's letter came late for an earlier
+  // frame: it is passed over, not taken for this one.
+  for (Program p : {Program::DataManager, Program::LabelEditor}) {
+    MemoryLink stale(p);
+    stale.Feed(Codec::Ack(true, 'M'));
+    stale.Feed(Codec::Ack(true, 'I'));
+    EXPECT_EQ(0, stale.SendCommand(0));
+    EXPECT_TRUE(stale.in.empty());
+    EXPECT_EQ(5u, stale.out.size());
+    // Data frames are answered with their command's letter.
+    stale.Feed(Codec::Ack(true, 'I'));
+    stale.Feed(Codec::Ack(true, 'M'));
+    int sent = 0;
+    EXPECT_EQ(0, stale.SendData(1, 0, data.data(), 10, sent));
+    EXPECT_TRUE(stale.in.empty());
+  }
 }
 
 TEST(Frames, ReadingFramesFromTheScale) {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/Clock.h"
 #include "linkprotocol/HeadlessSessionUi.h"
 #include "linkprotocol/ZentaRs232Link.h"
 #include "linkprotocol/ZentaSocketLink.h"
@@ -97,10 +98,23 @@ inline std::string ReadFile(const std::filesystem::path& p) {
   return ss.str();
 }
 
+// The rig's link runs on a clock that only the simulated scale moves: the
+// program times out exactly where the scale's plan withholds a frame or an
+// answer, never because the machine was busy. The waits on the document and
+// on the worker's end count real time; they are far beyond any pause.
+inline linkprotocol::LinkTimeouts RigTimeouts() {
+  linkprotocol::LinkTimeouts t = ShortTimeouts();
+  t.readLimit = 1'000'000'000;  // the label editor's read count: the clock decides
+  t.handshakeTimeout = 30s;
+  t.closeWait = 30s;
+  return t;
+}
+
 // One session's parts. The scale starts when the rig is made.
 struct Rig {
   Program program;
   Line line;
+  framework::ManualClock clock;
   std::unique_ptr<scalesim::SimScale> sim;
   std::unique_ptr<linkprotocol::CZentaLink> link;
   linkprotocol::HeadlessSessionUi ui;
@@ -112,6 +126,7 @@ struct Rig {
       : program(p), line(l), provider(linkprotocol::LinkProfile::For(p).endIndex) {
     if (cfg.ackTimeout == 5000ms) cfg.ackTimeout = 150ms;
     if (cfg.peerTimeout == 5000ms) cfg.peerTimeout = ShortTimeouts().ackTimeout;
+    cfg.linkClock = &clock;
     std::unique_ptr<scalesim::SimTransport> t;
     if (l == Line::Pty) {
       t = std::make_unique<scalesim::PtyTransport>();
@@ -130,7 +145,8 @@ struct Rig {
       s->m_nPort = static_cast<uint16_t>(std::stoi(address.substr(address.find(':') + 1)));
       link = std::move(s);
     }
-    link->SetTimeouts(ShortTimeouts());
+    link->SetClock(&clock);
+    link->SetTimeouts(RigTimeouts());
     link->SetSessionUi(&ui);
     link->SetRemapSettings(&remap);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

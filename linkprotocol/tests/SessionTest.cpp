@@ -262,3 +262,20 @@ TEST(SessionQuestions, LabelEditorAsksUnlessTheAskFlagIsOff) {
   EXPECT_EQ(62007, rig.link->Receive(&rig.provider));
   EXPECT_EQ(std::vector<int>{275}, rig.ui.progressTemplates);
 }
+
+TEST(SessionQuestions, ACancelEndsOneSessionOnly) {
+  // One front end for several sessions, as a program keeps it: the cancel
+  // given before the first session ends that one, and the next runs.
+  linkprotocol::HeadlessSessionUi ui;
+  ui.addModeChoice = true;
+  ui.Cancel();
+  for (int session = 0; session < 3; ++session) {
+    SCOPED_TRACE(session);
+    Rig rig(Program::DataManager, Line::Pty, {});
+    rig.link->SetSessionUi(&ui);
+    rig.provider.toSend.push_back({1, Pattern(5, 1)});
+    EXPECT_EQ(session == 0 ? 62007 : 0, rig.link->Send(&rig.provider));
+    rig.sim->Stop();
+    EXPECT_EQ(session == 0 ? 0u : 1u, rig.sim->Stored()['M'].size());
+  }
+}

@@ -1,6 +1,8 @@
-// Many short sessions with a random fault each, on four threads and bounded
-// in time: every session ends with the result its fault calls for, and no
-// record reaches either side damaged.
+// A thousand short sessions with a random fault each, on four threads: every
+// session ends with the result its fault calls for, no record reaches either
+// side damaged, and a session that reports success delivered every record
+// once. The links run on the rig's clock, which only the scale's plan moves,
+// so a busy machine changes how long the soak takes and nothing else.
 #include <atomic>
 #include <mutex>
 #include <random>
@@ -26,6 +28,8 @@ struct Plan {
   int frame = 0;
   SimFault fault;
   bool hasFault = false;
+  int frame2 = 0;  // a second fault, after the first
+  SimFault fault2;
   int expected = 0;
 };
 
@@ -48,7 +52,7 @@ Plan MakePlan(std::mt19937& rng, int i) {
     p.records.push_back(Pattern(sizes[rng() % 8], static_cast<uint8_t>(rng())));
   }
   const int total = FramesOf(p);
-  const int pick = static_cast<int>(rng() % 10);
+  const int pick = static_cast<int>(rng() % 12);
   if (pick < 2) return p;  // a clean session now and then
   p.hasFault = true;
   p.frame = 1 + static_cast<int>(rng() % static_cast<unsigned>(total));
@@ -76,6 +80,17 @@ Plan MakePlan(std::mt19937& rng, int i) {
         break;
       case 8:
         p.fault = {SimFault::CorruptCheck};
+        break;
+      case 10:
+        p.fault = {SimFault::LateAnswer};
+        break;
+      case 11:
+        // The late answer's frame is resent as the next frame number; a
+        // refusal after that is where a shifted answer would be taken for
+        // the wrong frame.
+        p.fault = {SimFault::LateAnswer};
+        p.frame2 = p.frame + 2 + static_cast<int>(rng() % 3);
+        p.fault2 = {SimFault::Refuse, '1'};
         break;
       default:
         p.fault = {(rng() % 2) ? SimFault::HangUp : SimFault::Reset};
@@ -112,6 +127,10 @@ Plan MakePlan(std::mt19937& rng, int i) {
       case 8:
         p.fault = {SimFault::WrongLength};
         break;
+      case 10:
+      case 11:
+        p.fault = {SimFault::Delay, '1', std::chrono::milliseconds(rng() % 30)};
+        break;
       default:
         p.fault = {(rng() % 2) ? SimFault::HangUp : SimFault::Reset};
         p.expected = 62009;
@@ -127,6 +146,7 @@ Outcome RunPlan(const Plan& p) {
   cfg.ackTimeout = std::chrono::milliseconds(100);
   if (p.receive) cfg.script = {{'M', p.records}};
   if (p.hasFault) cfg.faults[p.frame] = p.fault;
+  if (p.frame2 > 0) cfg.faults[p.frame2] = p.fault2;
   Rig rig(p.program, p.line, cfg);
   rig.link->m_bLogOn = false;
   rig.ui.addModeChoice = true;
@@ -163,7 +183,6 @@ Outcome RunPlan(const Plan& p) {
 
 TEST(Soak, ThousandSessionsWithRandomFaults) {
   const int sessions = 1000;
-  const auto budget = std::chrono::seconds(25);
   const auto start = std::chrono::steady_clock::now();
   std::atomic<int> next{0};
   std::atomic<int> done{0};
@@ -173,7 +192,7 @@ TEST(Soak, ThousandSessionsWithRandomFaults) {
     std::mt19937 rng(seed);
     for (;;) {
       const int i = next++;
-      if (i >= sessions || std::chrono::steady_clock::now() - start > budget) return;
+      if (i >= sessions) return;
       const Plan plan = MakePlan(rng, i);
       const Outcome o = RunPlan(plan);
       ++done;
@@ -192,5 +211,5 @@ TEST(Soak, ThousandSessionsWithRandomFaults) {
               static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                          std::chrono::steady_clock::now() - start)
                                          .count()));
-  EXPECT_GT(done.load(), 0);
+  EXPECT_EQ(sessions, done.load());
 }
