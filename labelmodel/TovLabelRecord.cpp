@@ -9,7 +9,13 @@
 //     the preprint area;
 //   - with a product-name area, a field whose upper edge is above the area's
 //     top belongs above it; everything else lies below it.
+// Some label positions have no scale Y that reads back to them: the band
+// beside the product-name area (the reader puts every scale Y there above
+// the area) and positions past the label's end (read as preprint). A field
+// there is written at the scale Y that reads back nearest to it, outside the
+// preprint area; read back and written again, it stays where it came back.
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 
 #include "framework/ByteReader.h"
@@ -160,6 +166,31 @@ size_t CTovLabel::WriteScaleRecord(std::span<uint8_t> buf, LabelUi* ui) const {
   const int32_t g = m_Height - c - b + gen.m_LabelSpacing;
   const uint16_t pnY = pn ? pn->GetPropValue(kPropYPosition) : 0;
   const int32_t y = pn && pnY != 0xFFFF ? pnY - c - b : 0;
+  // Where ApplyScaleLayout puts a field's upper edge read as s.
+  const auto readBack = [&](int32_t s) {
+    if (s >= g) return s - g;
+    if (flag && s > y) return s + b + c;
+    return s + b;
+  };
+  const auto scaleY = [&](int32_t L) {
+    if (L <= b) return L + g;
+    const int32_t s = flag && L > y + b + c ? L - b - c : L - b;
+    if (readBack(s) == L) return s;
+    // Scale Ys that read back outside the preprint area run from 1 to g - 1;
+    // readBack rises with s, so the nearest lies at one end of a piece.
+    int32_t best = s, bestDistance = -1;
+    const auto consider = [&](int32_t candidate) {
+      if (candidate < 1 || candidate > g - 1) return;
+      const int32_t d = std::abs(readBack(candidate) - L);
+      if (bestDistance < 0 || d < bestDistance) {
+        best = candidate;
+        bestDistance = d;
+      }
+    };
+    consider(std::clamp(L - b, 1, std::max(1, flag ? std::min(y, g - 1) : g - 1)));
+    if (flag) consider(std::clamp(L - b - c, y + 1, std::max(y + 1, g - 1)));
+    return best;
+  };
   size_t pos = hl, entries = 0;
   bool lost = false;
   size_t n = 0;
@@ -180,12 +211,7 @@ size_t CTovLabel::WriteScaleRecord(std::span<uint8_t> buf, LabelUi* ui) const {
         values[static_cast<size_t>(layout.heightIndex)] = 0;
     } else {
       const int32_t L = o->m_Rect.bottom;
-      if (L <= b)
-        ShiftValues(layout, values, g);
-      else if (flag && L > y + b + c)
-        ShiftValues(layout, values, -(b + c));
-      else
-        ShiftValues(layout, values, -b);
+      ShiftValues(layout, values, scaleY(L) - L);
     }
     if (o->WriteScalePacket(buf.subspan(pos, ps), values, *unit, layout) == 0) {
       lost = true;

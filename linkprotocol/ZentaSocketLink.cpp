@@ -106,7 +106,7 @@ bool CZentaSocketLink::Read(uint8_t* buffer, int maximum, int& read) {
   try {
     const int n = m_Socket.Receive(buffer, static_cast<size_t>(maximum), wait);
     if (n == 0) {
-      LogError("TCP/IP socket receive error: Connection closed by the scale");
+      LogError(netlink::kPeerClosedLogText);
       return false;
     }
     read = n;

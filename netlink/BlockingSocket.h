@@ -17,6 +17,11 @@
 
 namespace netlink {
 
+// What both kinds of scale link log when the scale closes its end while a
+// reply is awaited.
+inline constexpr char kPeerClosedLogText[] =
+    "TCP/IP socket receive error: Connection closed by the scale";
+
 class CBlockingSocketException : public std::exception {
  public:
   // errorCode is the errno of the failed call (0 when there is none).

@@ -67,6 +67,7 @@ bool CHalvexLink::EncodeRequest(uint16_t code, const CLinkScale& scale,
     }
     WriteLogText("Record number " + std::to_string(number) +
                  " cannot be requested from this scale; passed over");
+    passedOver_.push_back(number);
     body.clear();
   }
 }

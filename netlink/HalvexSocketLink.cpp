@@ -59,7 +59,14 @@ bool CHalvexSocketLink::Open() {
     int ping = Env().pinger ? Env().pinger->Ping(address) : -1;
     if (ping != 1) {
       socket_.Close();
-      WriteLogText("Error opening link: - Unable to ping scale");
+      if (ping == CPinger::kNoSocket) {
+        WriteLogText(
+            "Error opening link: - Unable to ping scale: this computer allows neither ping "
+            "(ICMP datagram) sockets nor raw sockets to this program");
+        openFailure_ = kPingNotAllowed;
+      } else {
+        WriteLogText("Error opening link: - Unable to ping scale");
+      }
       return false;
     }
     sockaddr_in sa{};
@@ -154,7 +161,7 @@ bool CHalvexSocketLink::ReceiveBytes(std::span<uint8_t> buffer, size_t& received
     int n = socket_.Receive(buffer.data(), buffer.size(), Env().timings.receiveSlice);
     if (n == 0 && !buffer.empty()) {
       // The scale closed the connection: nothing more will come.
-      WriteLogText("TCP/IP socket receive error: connection closed by scale");
+      WriteLogText(kPeerClosedLogText);
       return false;
     }
     received = static_cast<size_t>(n);
@@ -231,6 +238,7 @@ uint32_t CHalvexSocketLink::ReadStatusReply() {
   ReplyHeader h = ParseReplyHeader(fam, head);
   StatusBlock sb;
   uint32_t received = 0;
+  uint32_t blockRead = 0;  // the status block's own read
   if (h.dataLength < 12) {
     WriteLogText(framework::SafeFormat("Received data length invalid: len = %d",
                                        {static_cast<long long>(h.dataLength)}));
@@ -247,6 +255,7 @@ uint32_t CHalvexSocketLink::ReadStatusReply() {
   } else {
     std::array<uint8_t, 12> block{};
     received = ReceiveExact(block);
+    blockRead = received;
     if (received == 0) {
       sb = ParseStatusBlock(fam, block);
       WriteLog(kLogDataReceived, block);
@@ -263,6 +272,9 @@ uint32_t CHalvexSocketLink::ReadStatusReply() {
     }
   }
   if (h.status == 0) return received;
+  // A block that did not arrive says nothing about the scale: the read's own
+  // failure (line lost, time-out, cancel) is the result.
+  if (blockRead != 0) return blockRead;
   return (sb.count1 > 0 && sb.count1 != sb.count2) ? kRecordsNotAccepted : kScaleStatusError;
 }
 
@@ -451,6 +463,8 @@ bool CHalvexSocketLink::ReceiveItems() {
       if (!body) {
         EndStep();
         PostProgress(kProgressReceiveDone);
+        // What came is kept; the operator learns which numbers did not.
+        if (!passedOver_.empty()) SetResult(kNumbersNotRequested);
         return true;
       }
       if (!Reconnect()) return SetResult(kCannotOpenLink);

@@ -69,6 +69,7 @@ void CIdEnqLink::SetJob(int operation, NetLinkDocument* doc, std::vector<SendIte
   items_ = std::move(items);
   requests_ = std::move(requests);
   requestIndex_ = 0;
+  passedOver_.clear();
   done_.Set();
 }
 
@@ -112,9 +113,10 @@ void CIdEnqLink::ThreadProc() {
 }
 
 bool CIdEnqLink::OpenForJob() {
+  openFailure_ = 0;
   if (Open()) return true;
   for (CLinkScale* s : targets_) s->m_Connected = false;
-  SetResult(kCannotOpenScales);
+  SetResult(openFailure_ ? openFailure_ : kCannotOpenScales);
   return false;
 }
 

@@ -119,6 +119,8 @@ class CIdEnqLink : public framework::ArchiveObject {
     CLinkScale* scale;
   };
   const std::vector<Received>& ReceivedBlocks() const { return received_; }
+  // Record numbers of the last receive that the scale's digits cannot carry.
+  const std::vector<uint32_t>& PassedOverRequests() const { return passedOver_; }
   const std::vector<CLinkScale*>& TargetScales() const { return targets_; }
   int Operation() const { return operation_; }
   uint16_t RequestCode() const { return requestCode_; }
@@ -142,6 +144,9 @@ class CIdEnqLink : public framework::ArchiveObject {
   std::vector<SendItem> items_;
   std::vector<uint32_t> requests_;
   size_t requestIndex_ = 0;
+  std::vector<uint32_t> passedOver_;
+  // Set by Open when it knows why it failed better than "cannot open".
+  uint32_t openFailure_ = 0;
   uint16_t requestCode_ = 0;
   uint32_t result_ = 0;
   int operation_ = kOpNone;

@@ -201,7 +201,8 @@ uint32_t CIdEnqLinkList::RunJobs(CommsProgressDialog& dialog) {
   // received; a link that was cancelled has its own result and loses it.
   for (auto& l : m_Links) {
     uint32_t err = l->GetFirstError();
-    if (err == 0) {
+    // A receive that could not ask for some numbers keeps what did come.
+    if (err == 0 || err == kNumbersNotRequested) {
       // A link that received nothing has nothing to refuse (the older link
       // kinds answer false here whatever they hold).
       const bool any = !l->ReceivedBlocks().empty();

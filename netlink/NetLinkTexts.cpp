@@ -21,6 +21,13 @@ const framework::StringTable& NetLinkTexts() {
        "One or more records were not accepted by the scale.\nData may have been corrupted or "
        "your setup may not match the scale."},
       {62072, "Comms error reported by scale."},
+      {62900,
+       "Cannot check whether the scales are on the network: this computer does not let the "
+       "program send ping (ICMP) requests.\nAllow ping sockets for its users "
+       "(net.ipv4.ping_group_range) or give the program the right to open raw sockets."},
+      {62901,
+       "Some record numbers are too large for the scale and were not received.\nThe other "
+       "records were received; the comms log names the numbers passed over."},
       {16390, "Scale Id = %d"},
   };
   return table;

@@ -21,6 +21,10 @@ enum NetResult : uint32_t {
   kReceivedDataError = 62061,
   kRecordsNotAccepted = 62071,
   kScaleStatusError = 62072,
+  // Our own: why every network link fails at once, and a receive that could
+  // not ask for every record number it was given.
+  kPingNotAllowed = 62900,
+  kNumbersNotRequested = 62901,
 };
 
 const framework::StringTable& NetLinkTexts();

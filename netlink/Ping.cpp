@@ -43,12 +43,27 @@ std::array<uint8_t, kEchoRequestSize> BuildEchoRequest(uint16_t identifier, uint
   return out;
 }
 
+int CIcmpPinger::OpenSocket(SocketKind& kind) {
+  // The kernel fills in the identifier and the checksum of a request sent
+  // over a datagram socket and hands back only the replies to it; a raw
+  // socket sends the request as built and sees every ICMP packet.
+  int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP);
+  if (fd >= 0) {
+    kind = SocketKind::Datagram;
+    return fd;
+  }
+  fd = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
+  kind = fd >= 0 ? SocketKind::Raw : SocketKind::None;
+  return fd;
+}
+
 int CIcmpPinger::Ping(const std::string& address) {
   using namespace std::chrono;
   in_addr dest{};
   if (::inet_pton(AF_INET, address.c_str(), &dest) != 1) return -1;
-  int fd = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
-  if (fd < 0) return -1;
+  SocketKind kind = SocketKind::None;
+  int fd = OpenSocket(kind);
+  if (fd < 0) return kNoSocket;
   sockaddr_in to{};
   to.sin_family = AF_INET;
   to.sin_addr = dest;

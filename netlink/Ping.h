@@ -1,8 +1,10 @@
 #pragma once
 // The reachability check made before a network link connects: one ICMP echo
 // request and a short wait for any ICMP packet from the scale's address.
-// Behind an interface, because a raw socket needs a right that tests and
-// most desktop sessions lack; CFakePinger answers for them.
+// The request goes over an ICMP datagram socket, which ordinary users may
+// open where the system allows it (net.ipv4.ping_group_range), or else over
+// a raw socket, which needs a right most desktop sessions lack. Behind an
+// interface so that tests can answer with CFakePinger.
 //
 // Every call keeps its own request buffer; identifier and sequence counters
 // are atomic, so workers of many links may ping at once.
@@ -22,7 +24,9 @@ class CPinger {
  public:
   virtual ~CPinger() = default;
   // 1 when an ICMP packet from address arrived in time, 0 when none did, -1
-  // when no raw socket could be made or a wait failed.
+  // when the address is no address or a send or wait failed, kNoSocket when
+  // this process may open no ICMP socket at all.
+  static constexpr int kNoSocket = -2;
   virtual int Ping(const std::string& address) = 0;
 };
 
@@ -42,6 +46,11 @@ class CIcmpPinger final : public CPinger {
                        std::chrono::milliseconds deadline = std::chrono::seconds(4))
       : replyWait_(replyWait), deadline_(deadline) {}
   int Ping(const std::string& address) override;
+
+  enum class SocketKind { None, Datagram, Raw };
+  // An ICMP socket: the datagram kind where allowed, else a raw one; -1 and
+  // None when neither may be opened.
+  static int OpenSocket(SocketKind& kind);
 
   // The counters of the next request (both start at 1).
   uint16_t NextIdentifier() const { return identifier_.load(); }

@@ -228,6 +228,36 @@ TEST(TovLabelRecord, PositionsInTheScaleRecord) {
   EXPECT_EQ(rec[5], 0x74);
 }
 
+TEST(TovLabelRecord, FieldsBesideTheProductNameAreaSettleOnTheNearestPosition) {
+  // The full label's geometry: preprint 50, area 76, product name at scale
+  // Y 164, g = 191. Read back, a field lands in 51..214 (below the area) or
+  // in 291..316 (above it); label Ys 215..290 have no exact scale Y.
+  const auto nearest = [](int32_t L) {
+    int32_t best = 0;
+    for (int32_t r = 51; r <= 316; ++r) {
+      if (r > 214 && r < 291) continue;
+      if (best == 0 || std::abs(r - L) < std::abs(best - L)) best = r;
+    }
+    return best;
+  };
+  for (int32_t want = 150; want <= 300; want += 2) {
+    SCOPED_TRACE(want);
+    Fixture f(6);
+    FullLabel full(f);
+    auto* price = AddField(full.label, kUnitNumeric, kPidPrice, 200, want);
+    const int32_t L = price->m_Rect.bottom;
+    const size_t at = full.label.m_PrintObjs.size() - 1;
+    auto once = Decode(f.ctx, Encode(full.label));
+    const int32_t L1 = once->m_PrintObjs[at]->m_Rect.bottom;
+    EXPECT_EQ(L1, nearest(L)) << "from " << L;
+    // A second save and reopen leaves it where the first put it.
+    const auto rec1 = Encode(*once);
+    auto twice = Decode(f.ctx, rec1);
+    EXPECT_EQ(twice->m_PrintObjs[at]->m_Rect.bottom, L1);
+    EXPECT_EQ(Encode(*twice), rec1);
+  }
+}
+
 TEST(TovLabelRecord, OcrHeightGoesOutWithoutTheStrip) {
   Fixture f(6);
   CTovLabel label(f.ctx);

@@ -73,6 +73,26 @@ TEST(HalvexLinkTest, JobsWriteTheCommsLog) {
   EXPECT_NE(text.find("  Start receive from Link ID = 1\r\n"), std::string::npos);
 }
 
+TEST(HalvexLinkTest, AScaleThatClosesIsLoggedAsTheOtherLinkLogsIt) {
+  NetSite site;
+  CHalvexLink& link = site.Add(10, NetFaultPlan{.endMidReply = true});
+  site.Start();
+  auto log = std::filesystem::temp_directory_path() /
+             ("netlink_closed_" + std::to_string(::getpid()) + ".txt");
+  std::filesystem::remove(log);
+  link.m_LogOn = true;
+  link.m_LogPath = log.string();
+  FillLabels(site.doc, 2);
+  EXPECT_EQ(site.list.Send(nullptr, &site.doc, {{0, 31, 1, 0xFFFFFFFF}}), kCommsShuttingDown);
+  auto bytes = framework::ReadWholeFile(log);
+  std::filesystem::remove(log);
+  ASSERT_TRUE(bytes);
+  std::string text(bytes->begin(), bytes->end());
+  EXPECT_NE(text.find("TCP/IP socket receive error: Connection closed by the scale\r\n"),
+            std::string::npos)
+      << text;
+}
+
 TEST(HalvexLinkTest, SettingsGoToTheLinkAndItsFirstScale) {
   struct Prompt : LinkSettingsPrompt {
     bool ok = true;
@@ -146,12 +166,16 @@ TEST(HalvexLinkTest, NumberedRequests) {
     site.Scale(0).Put(NetKind::Logo, k, FakeNetDocument::Payload(false, k, "L"));
   // 150 does not fit the logo number's two digits: passed over, not asked as 50.
   site.Scale(0).Put(NetKind::Logo, 50, FakeNetDocument::Payload(false, 50, "wrong"));
-  EXPECT_EQ(site.list.Receive(nullptr, &site.doc, {7, 150, 9, 4}, 8), 0u);
+  // The receive says so, and keeps the records that came.
+  EXPECT_EQ(site.list.Receive(nullptr, &site.doc, {7, 150, 9, 4}, 8), kNumbersNotRequested);
+  EXPECT_EQ(link.PassedOverRequests(), std::vector<uint32_t>{150});
   ASSERT_EQ(site.doc.received[8].size(), 2u);
   EXPECT_EQ(site.doc.received[8][0].data[0], 0x07);
   EXPECT_EQ(site.doc.received[8][1].data[0], 0x09);
   EXPECT_EQ(site.Scale(0).Stats().requests, 3u);
-  (void)link;
+  // Numbers that all fit are plain success again.
+  EXPECT_EQ(site.list.Receive(nullptr, &site.doc, {7, 9}, 8), 0u);
+  EXPECT_TRUE(link.PassedOverRequests().empty());
 }
 
 TEST(HalvexLinkTest, NumberedRequestsToTextScaleInAnyOrder) {
@@ -230,6 +254,11 @@ TEST(HalvexLinkTest, ScaleFaultsBecomeResults) {
   } cases[] = {
       {"not accepted", 6, {.notAccepted = true}, kRecordsNotAccepted, kRecordsNotAccepted},
       {"scale error", 7, {.scaleError = true}, kScaleStatusError, kScaleStatusError},
+      // The status block could not be read: its read's failure is the result.
+      {"scale error, reply cut", 6, {.endMidReply = true, .scaleError = true}, kCommsShuttingDown,
+       kCommsShuttingDown},
+      {"scale error, block never comes", 7, {.scaleError = true, .stallInStatus = true},
+       kCommsTimedOut, kCommsTimedOut},
       {"short status", 6, {.shortStatus = true}, 0, 0},
       {"extra after status", 10, {.extraAfterStatus = true}, 0, 0},
       {"end mid reply", 6, {.endMidReply = true}, kCommsShuttingDown, kCommsShuttingDown},
@@ -255,6 +284,28 @@ TEST(HalvexLinkTest, ScaleFaultsBecomeResults) {
       EXPECT_TRUE(site.doc.received[7].empty()) << c.what;
     }
   }
+}
+
+TEST(HalvexLinkTest, NoIcmpSocketAtAllIsOneMessageSayingWhy) {
+  NetSite site;
+  CHalvexLink& link = site.Add(6);
+  site.Add(7);
+  site.Start();
+  site.pinger->SetAnswer("127.0.0.1", CPinger::kNoSocket);
+  auto log = std::filesystem::temp_directory_path() /
+             ("netlink_noping_" + std::to_string(::getpid()) + ".txt");
+  std::filesystem::remove(log);
+  link.m_LogOn = true;
+  link.m_LogPath = log.string();
+  EXPECT_EQ(site.list.Test(nullptr, &site.doc), kPingNotAllowed);
+  EXPECT_FALSE(site.list.m_Links[0]->m_Scales[0]->m_Connected);
+  EXPECT_FALSE(site.list.m_Links[1]->m_Scales[0]->m_Connected);
+  EXPECT_NE(NetLinkTexts().Get(kPingNotAllowed).find("ping_group_range"), std::string::npos);
+  auto bytes = framework::ReadWholeFile(log);
+  std::filesystem::remove(log);
+  ASSERT_TRUE(bytes);
+  EXPECT_NE(std::string(bytes->begin(), bytes->end()).find("neither ping (ICMP datagram) sockets"),
+            std::string::npos);
 }
 
 TEST(HalvexLinkTest, PingFailureIsNoConnection) {

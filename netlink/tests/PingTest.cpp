@@ -1,6 +1,9 @@
 #include "netlink/Ping.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -40,7 +43,7 @@ TEST(PingTest, CountersAdvanceOnePerRequestAcrossThreads) {
   CIcmpPinger p(std::chrono::milliseconds(1), std::chrono::milliseconds(2));
   EXPECT_EQ(p.NextIdentifier(), 1);
   int first = p.Ping("127.0.0.1");
-  if (first == -1 && p.NextIdentifier() == 1) GTEST_SKIP() << "no raw socket right here";
+  if (first == CPinger::kNoSocket) GTEST_SKIP() << "no ICMP socket may be opened here";
   EXPECT_EQ(p.NextIdentifier(), 2);
   EXPECT_EQ(p.NextSequence(), 2);
   std::vector<std::thread> ts;
@@ -50,11 +53,20 @@ TEST(PingTest, CountersAdvanceOnePerRequestAcrossThreads) {
   EXPECT_EQ(p.NextSequence(), 10);
 }
 
-TEST(PingTest, RealEchoWhereARawSocketIsAllowed) {
-  CIcmpPinger probe(std::chrono::milliseconds(200), std::chrono::milliseconds(300));
-  int local = probe.Ping("127.0.0.1");
-  if (local == -1) GTEST_SKIP() << "no raw socket right here";
-  EXPECT_EQ(local, 1);
+TEST(PingTest, RealEchoFromLoopbackOverTheSocketThisMachineAllows) {
+  CIcmpPinger::SocketKind kind = CIcmpPinger::SocketKind::None;
+  const int fd = CIcmpPinger::OpenSocket(kind);
+  if (fd < 0)
+    GTEST_SKIP() << "this machine allows neither an ICMP datagram socket "
+                    "(net.ipv4.ping_group_range) nor a raw socket to this user";
+  ::close(fd);
+  // The datagram socket, which needs no right, is the first choice.
+  const int datagram = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_ICMP);
+  EXPECT_EQ(kind, datagram >= 0 ? CIcmpPinger::SocketKind::Datagram : CIcmpPinger::SocketKind::Raw);
+  if (datagram >= 0) ::close(datagram);
+  // Loopback answers in microseconds; the waits leave room for a busy machine.
+  CIcmpPinger probe(std::chrono::seconds(2), std::chrono::seconds(3));
+  EXPECT_EQ(probe.Ping("127.0.0.1"), 1);
 }
 
 TEST(PingTest, BadAddressAndMissingRightGiveMinusOneQuickly) {

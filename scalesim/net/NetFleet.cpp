@@ -136,6 +136,8 @@ bool NetFleet::Serve(Entry& e, Conn& c) {
     if (f.endMidReply) {
       reply.resize(reply.size() / 2);
       c.closeAfterOut = true;
+    } else if (f.stallInStatus && reply.size() > 8) {
+      reply.resize(8);
     }
     if (f.replyDelayMs > 0 && !reply.empty()) c.replyAtMs = NowMs() + f.replyDelayMs;
     c.out.insert(c.out.end(), reply.begin(), reply.end());

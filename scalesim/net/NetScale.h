@@ -30,6 +30,7 @@ struct NetFaultPlan {
   bool pagesDoNotAdvance = false;  // text family: a page restarts at the number asked for
   int replyDelayMs = 0;            // each reply leaves this long after its frame came in,
                                    // as an embedded scale takes time to answer
+  bool stallInStatus = false;      // a reply's header goes out, the rest never
 };
 
 class NetScale {
