@@ -72,6 +72,7 @@ void JetForm::CloseAll(bool forgetTables) {
     for (CObjDBTable* t : mapped_) t->m_pRecordset = nullptr;
   mapped_.clear();
   recordsets_.clear();  // statements go before their connection
+  bytes_.reset();
   jet_.Close();
   owner_ = nullptr;
 }
@@ -148,15 +149,82 @@ bool JetForm::LoadFromRecordset(CObjDBTable& table) {
   return ok || Fail(owner_, rs->lastError());
 }
 
-bool JetForm::WriteAllTo(JetRecordset& rs, const CObjDBTable& table) {
+namespace {
+
+std::span<const uint8_t> UsedBytes(const CObjDBRecord& r) {
+  const uint32_t n = std::min(r.m_UsedSize, r.GetDataSize());
+  return {r.GetData(), r.GetData() ? n : 0u};
+}
+
+}  // namespace
+
+bool JetForm::WriteAllTo(JetRecordset& rs, const CObjDBTable& table, JetRecordBytes* bytes) {
   bool all = true;
   const CObjDBIndex& index = table.Index();
-  for (size_t i = 0; i < index.GetCount(); ++i)
-    if (!rs.AddRow(*index.RecordAt(i))) {
+  for (size_t i = 0; i < index.GetCount(); ++i) {
+    const CObjDBRecord& r = *index.RecordAt(i);
+    if (!rs.AddRow(r)) {
       all = false;  // the next row is still tried
       error_ = rs.lastError();
+    } else if (bytes) {
+      bytes->Put(table.GetTableType(), r.m_Key, UsedBytes(r));
     }
+  }
   return all;
+}
+
+void JetForm::WriteKeptRecords(CObjDB& db, JetRecordBytes& bytes) {
+  const std::vector<CObjDBTable*> jet = JetTables(db);
+  for (uint32_t id = 1; id <= db.GetHighestTableType(); ++id) {
+    CObjDBTable* t = db.GetTable(static_cast<uint16_t>(id));
+    if (!t || std::find(jet.begin(), jet.end(), t) != jet.end()) continue;
+    const CObjDBIndex& index = t->Index();
+    for (size_t i = 0; i < index.GetCount(); ++i) {
+      const CObjDBRecord& r = *index.RecordAt(i);
+      bytes.AddKept(t->GetTableType(), r.m_Key, UsedBytes(r));
+    }
+  }
+  for (const RetainedRecord& kept : db.RetainedRecords())
+    bytes.AddKept(kept.header.tableType, kept.header.key, kept.data);
+}
+
+void JetForm::LoadRecordBytes(CObjDB& db, const std::vector<CObjDBTable*>& tables) {
+  if (!JetRecordBytes::Exists(jet_.connection())) return;
+  JetRecordBytes::ForEach(jet_.connection(), [&](bool kept, uint16_t type, uint32_t key,
+                                                 std::span<const uint8_t> data) {
+    CObjDBTable* t = type <= db.GetHighestTableType() ? db.GetTable(type) : nullptr;
+    const bool mapped = t && std::find(tables.begin(), tables.end(), t) != tables.end();
+    if (!kept) {
+      // The fields came from the row; what no field covers comes from here.
+      CObjDBRecord* r = mapped ? t->Index().Lookup(key) : nullptr;
+      if (!r || !r->GetData() || data.size() > r->GetDataSize()) return;
+      std::vector<bool> covered(data.size(), false);
+      for (const auto& f : t->Fields()) {
+        if (f->m_Offset < 0) continue;
+        const size_t from = static_cast<size_t>(f->m_Offset);
+        const size_t to = std::min(data.size(), from + static_cast<uint16_t>(f->m_Size));
+        for (size_t i = from; i < to; ++i) covered[i] = true;
+      }
+      for (size_t i = 0; i < data.size(); ++i)
+        if (!covered[i]) r->GetData()[i] = data[i];
+      r->m_UsedSize = static_cast<uint32_t>(data.size());
+      return;
+    }
+    RecordHeader h{type, static_cast<uint32_t>(data.size()), static_cast<uint32_t>(data.size()),
+                   key};
+    if (t && !mapped && t->IsValidKey(key) && !t->Index().Lookup(key)) {
+      std::unique_ptr<CObjDBRecord> rec = t->CreateRecord(h.usedSize);
+      if (rec && rec->GetDataSize() >= h.usedSize && (h.usedSize == 0 || rec->GetData())) {
+        if (!data.empty()) std::copy(data.begin(), data.end(), rec->GetData());
+        rec->SetHeaderFromFile(h);
+        if (t->IndexRecord(key, rec)) return;
+      }
+    }
+    RetainedRecord raw;
+    raw.header = h;
+    raw.data.assign(data.begin(), data.end());
+    db.AddRetainedRecord(std::move(raw));
+  });
 }
 
 bool JetForm::WriteAllToRecordset(CObjDBTable& table) {
@@ -184,9 +252,20 @@ bool JetForm::OpenDao(CObjDB& db, const fs::path& path, bool load) {
     std::vector<CObjDBTable*> tables = JetTables(db);
     for (CObjDBTable* t : tables)
       if (!OpenRecordset(*t)) throw JetError(error_);
-    if (load)
+    if (load) {
       for (CObjDBTable* t : tables)
         if (!LoadFromRecordset(*t)) throw JetError(error_);
+      LoadRecordBytes(db, tables);
+    }
+    // Changes from now on keep the table current; a file opened for reading
+    // only, or one another program made read-only, goes without it.
+    try {
+      if (!db.IsReadThrough()) JetRecordBytes::Create(jet_.connection());
+      if (JetRecordBytes::Exists(jet_.connection()))
+        bytes_ = std::make_unique<JetRecordBytes>(jet_.connection());
+    } catch (const JetError&) {
+      bytes_.reset();
+    }
   } catch (const JetError& e) {
     CloseAll();
     return Fail(&db, e.what());
@@ -228,6 +307,7 @@ bool JetForm::CreateInto(CObjDB& db, const fs::path& path, bool scratch) {
   fresh.OpenNew(path);
   if (scratch) fresh.UseScratchMode();
   fresh.CreateSchema(db.Profile().writeVersion, defs);
+  JetRecordBytes::Create(fresh.connection());
   return true;
 }
 
@@ -262,12 +342,14 @@ bool JetForm::CopyInto(CObjDB& db, const fs::path& path) {
   {
     SqliteTransaction tx(copy.connection());
     std::vector<std::unique_ptr<JetRecordset>> sets;
+    JetRecordBytes bytes(copy.connection());
     for (CObjDBTable* t : JetTables(db)) {
       auto rs = std::make_unique<JetRecordset>(copy.connection(), *t, false);
       if (!rs->Open()) throw JetError(rs->lastError());
-      if (!WriteAllTo(*rs, *t)) all = false;
+      if (!WriteAllTo(*rs, *t, &bytes)) all = false;
       sets.push_back(std::move(rs));
     }
+    WriteKeptRecords(db, bytes);
     sets.clear();
     tx.Commit();
   }
@@ -338,22 +420,38 @@ JetRecordset* JetForm::LiveRecordset(CObjDBTable& table) {
   return table.m_pRecordset;
 }
 
+bool JetForm::KeepBytes(CObjDBTable& table, const CObjDBRecord& record, bool remove) {
+  if (!bytes_) return true;
+  try {
+    if (remove)
+      bytes_->Remove(table.GetTableType(), record.m_Key);
+    else
+      bytes_->Put(table.GetTableType(), record.m_Key, UsedBytes(record));
+  } catch (const JetError& e) {
+    return Fail(table.GetOwner(), e.what());
+  }
+  return true;
+}
+
 bool JetForm::AddRow(CObjDBTable& table, const CObjDBRecord& record) {
   JetRecordset* rs = LiveRecordset(table);
   if (!rs) return true;
-  return rs->AddRow(record) || Fail(table.GetOwner(), rs->lastError());
+  if (!rs->AddRow(record)) return Fail(table.GetOwner(), rs->lastError());
+  return KeepBytes(table, record, false);
 }
 
 bool JetForm::DeleteRow(CObjDBTable& table, const CObjDBRecord& record) {
   JetRecordset* rs = LiveRecordset(table);
   if (!rs) return true;
-  return rs->DeleteRow(record.m_Key) || Fail(table.GetOwner(), rs->lastError());
+  if (!rs->DeleteRow(record.m_Key)) return Fail(table.GetOwner(), rs->lastError());
+  return KeepBytes(table, record, true);
 }
 
 bool JetForm::EditRow(CObjDBTable& table, const CObjDBRecord& record) {
   JetRecordset* rs = LiveRecordset(table);
   if (!rs) return true;
-  return rs->EditRow(record) || Fail(table.GetOwner(), rs->lastError());
+  if (!rs->EditRow(record)) return Fail(table.GetOwner(), rs->lastError());
+  return KeepBytes(table, record, false);
 }
 
 bool JetForm::ReadRow(CObjDBTable& table, CObjDBRecord& record) {

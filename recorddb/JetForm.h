@@ -22,6 +22,7 @@
 
 #include "recorddb/JetDatabase.h"
 #include "recorddb/JetHooks.h"
+#include "recorddb/JetRecordBytes.h"
 #include "recorddb/JetTableDef.h"
 
 namespace recorddb {
@@ -92,7 +93,12 @@ class JetForm : public JetHooks {
   // Writes the file (which must be absent or empty) without removing first.
   bool CreateInto(CObjDB& db, const std::filesystem::path& path, bool scratch);
   bool CopyInto(CObjDB& db, const std::filesystem::path& path);
-  bool WriteAllTo(JetRecordset& rs, const CObjDBTable& table);
+  bool WriteAllTo(JetRecordset& rs, const CObjDBTable& table, JetRecordBytes* bytes = nullptr);
+  // Writes what has no column (see JetRecordBytes) for the whole database.
+  static void WriteKeptRecords(CObjDB& db, JetRecordBytes& bytes);
+  // After a load: the bytes no column covers, used sizes, and the records
+  // that have no row.
+  void LoadRecordBytes(CObjDB& db, const std::vector<CObjDBTable*>& tables);
   // Closes the file and the recordsets; with forgetTables also clears the
   // tables' pointers to them (not on destruction, when the tables may be
   // gone already).
@@ -101,9 +107,12 @@ class JetForm : public JetHooks {
   // A row operation applies only while the table has a recordset and the
   // database writes through.
   JetRecordset* LiveRecordset(CObjDBTable& table);
+  // Keeps the record's bytes beside its row current (or removes them).
+  bool KeepBytes(CObjDBTable& table, const CObjDBRecord& record, bool remove);
 
   JetDatabase jet_;
   std::vector<std::unique_ptr<JetRecordset>> recordsets_;
+  std::unique_ptr<JetRecordBytes> bytes_;  // of the open file, when it has the table
   std::vector<CObjDBTable*> mapped_;  // tables whose m_pRecordset is ours
   std::vector<JetTableDef>* pendingDefs_ = nullptr;
   CObjDB* owner_ = nullptr;

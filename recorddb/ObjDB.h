@@ -115,6 +115,9 @@ class CObjDB {
   DbUi& Ui() { return *m_pUi; }
   // Records kept aside on load; written back by every whole-file write.
   const std::vector<RetainedRecord>& RetainedRecords() const { return m_Retained; }
+  // Keeps a record no table takes, for the next whole-file write (the Jet
+  // form's load gives back what the binary form had kept).
+  void AddRetainedRecord(RetainedRecord record) { m_Retained.push_back(std::move(record)); }
   // End of the record area where the next appended record goes.
   uint64_t FileEnd() const { return m_FileEnd; }
   const std::string& GetDaoErrorText() const { return m_DaoErrorText; }

@@ -290,9 +290,11 @@ TEST_P(JetFormTest, EveryKindReadsBackEqual) {
   // Only the text block loses a byte: the extra message's long binary ends
   // in a NUL, which it already had. Every other byte comes back.
   EXPECT_EQ(back.records, saved_.records);
-  // The binary block keeps its last byte; the record of no Jet form is not there.
+  // The binary block keeps its last byte; the record of the table of no Jet
+  // form comes back from the file's record bytes.
   EXPECT_EQ(db.GetTable(26)->GetRecord(1)->GetData()[161], static_cast<uint8_t>(0x80 + 159));
-  EXPECT_EQ(db.GetTable(40)->GetRecordCount(), 0u);
+  ASSERT_EQ(db.GetTable(40)->GetRecordCount(), 1u);
+  EXPECT_EQ(db.GetTable(40)->GetRecord(1)->GetData()[0], 1);
   EXPECT_EQ(db.GetTable(21)->GetRecord(7)->m_UsedSize, 100u);
   // An empty text is stored as one blank.
   EXPECT_EQ(QueryInt(mdb, "SELECT count(*) FROM ZentaPlus WHERE PosCode = ' '"), 1);
@@ -469,6 +471,96 @@ TEST_P(JetFormTest, SaveAsBackToTheBinaryFormReloadsTheSameRecords) {
   KindDb again(GetParam(), nullptr);
   ASSERT_TRUE(again.Open(bin));
   EXPECT_EQ(Take(again, kJetTypes).records, saved_.records);
+}
+
+// A database with a table the reading program has no class for (30).
+class WiderDb : public KindDb {
+ public:
+  using KindDb::KindDb;
+  std::unique_ptr<CObjDBTable> CreateTable(uint16_t type) override {
+    if (type == 30) return std::make_unique<KindTable>(type, this, "", 16, std::vector<FieldSpec>{});
+    return KindDb::CreateTable(type);
+  }
+};
+
+std::vector<uint8_t> FileBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_P(JetFormTest, TheJetFormKeepsEveryByteOfTheBinaryForm) {
+  fs::path source = dir_ / "wide.zdb";
+  {
+    WiderDb w(GetParam(), nullptr);
+    ASSERT_TRUE(w.Create(source));
+    ASSERT_TRUE(w.Open(source));
+    FillEveryKind(w);
+    // Bytes no column covers (4..35, 37..39, 44..47, 52..65, 80, 82..89), in
+    // a record shorter than its class's block.
+    CObjDBTable* plus = w.GetTable(21);
+    auto rec = plus->NewRecord(9, 90);
+    for (uint32_t i = 0; i < 90; ++i) rec->GetData()[i] = static_cast<uint8_t>(i * 13 + 5);
+    rec->GetData()[79] = 0;  // the text's NUL, which its column keeps as the field's end
+    ASSERT_TRUE(plus->AddRecord(9, 90, rec));
+    // Two records of the table of no Jet form, and one of a table the
+    // programs do not know.
+    ASSERT_TRUE(Add(w, 40, 2, [](CObjDBRecord& r) { Put(r, 0, {1, 2, 3, 4, 5, 6, 7, 8}); }));
+    auto raw = w.GetTable(30)->NewRecord(5, 16);
+    for (uint32_t i = 0; i < 16; ++i) raw->GetData()[i] = static_cast<uint8_t>(0xA0 + i);
+    ASSERT_TRUE(w.GetTable(30)->AddRecord(5, 16, raw));
+    w.Close();
+  }
+  // The binary form of what the program holds.
+  KindDb db(GetParam(), &jet_);
+  ASSERT_TRUE(db.Open(source));
+  ASSERT_EQ(db.RetainedRecords().size(), 1u);
+  fs::path binary = dir_ / "binary.zdb";
+  ASSERT_TRUE(db.SaveAs(binary));
+  fs::path mdb = dir_ / "jet.mdb";
+  ASSERT_TRUE(db.SaveAs(mdb)) << jet_.LastError();
+  db.Close();
+
+  // Opened from the Jet form and written in the binary form again: the same bytes.
+  JetForm jet;
+  KindDb back(GetParam(), &jet);
+  back.SetExtensionCheck(true);
+  ASSERT_TRUE(back.Open(mdb)) << jet.LastError();
+  EXPECT_EQ(back.RetainedRecords().size(), 1u);
+  EXPECT_EQ(back.GetTable(21)->Index().Lookup(9)->m_UsedSize, 90u);
+  fs::path again = dir_ / "again.pld";
+  ASSERT_TRUE(back.SaveAs(again));
+  back.Close();
+  const std::vector<uint8_t> a = FileBytes(again), b = FileBytes(binary);
+  EXPECT_EQ(a.size(), b.size());
+  const size_t n = std::min(a.size(), b.size());
+  size_t first = 0;
+  while (first < n && a[first] == b[first]) ++first;
+  EXPECT_EQ(first, b.size()) << "the first byte that differs";
+}
+
+TEST_P(JetFormTest, RowChangesInTheJetFormKeepTheUncoveredBytes) {
+  fs::path mdb = dir_ / "live.mdb";
+  SaveEveryKind(mdb);
+  {
+    JetForm jet;
+    KindDb db(GetParam(), &jet);
+    db.SetExtensionCheck(true);
+    ASSERT_TRUE(db.Open(mdb));
+    ASSERT_TRUE(Add(db, 21, 12, [](CObjDBRecord& r) {
+      Put(r, 0, {12, 0, 0, 0});
+      Put(r, 10, {0x5A, 0xA5});  // no column holds offsets 4..35
+    }));
+    ASSERT_TRUE(db.GetTable(28)->DeleteKey(2));
+  }
+  JetForm jet;
+  KindDb db(GetParam(), &jet);
+  db.SetExtensionCheck(true);
+  ASSERT_TRUE(db.Open(mdb));
+  const CObjDBRecord* r = db.GetTable(21)->Index().Lookup(12);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->GetData()[10], 0x5A);
+  EXPECT_EQ(r->GetData()[11], 0xA5);
+  EXPECT_EQ(db.GetTable(28)->Index().Lookup(2), nullptr);
 }
 
 // The label editor saves, and the data manager compacts, by saving under
@@ -656,6 +748,16 @@ TEST_P(JetFormTest, ScaleTablesOfTheRecordDatabaseReadBackFieldByField) {
         ASSERT_EQ(r->GetData()[i], expect) << t->GetName() << "." << f->m_Name << " byte " << i;
       }
     }
+    // The bytes no field covers come back as they were, and so does the size.
+    std::vector<bool> covered(want.size(), false);
+    for (const auto& f : t->Fields())
+      for (size_t i = static_cast<size_t>(std::max<int16_t>(f->m_Offset, 0));
+           f->m_Offset >= 0 && i < want.size() && i < static_cast<size_t>(f->m_Offset) + static_cast<uint16_t>(f->m_Size);
+           ++i)
+        covered[i] = true;
+    ASSERT_EQ(r->m_UsedSize, want.size()) << t->GetName();
+    for (size_t i = 0; i < want.size(); ++i)
+      if (!covered[i]) ASSERT_EQ(r->GetData()[i], want[i]) << t->GetName() << " byte " << i;
   }
 }
 
