@@ -162,17 +162,23 @@ TEST(RecordCrash, KilledWriterLosesNoReportedChange) {
       Child(p, path, ops, fds[1]);
     }
     ::close(fds[1]);
+    // The reports are read while the child runs: a full pipe would stop it
+    // in its report, and the kill would land at that quiet moment instead
+    // of inside a write.
+    int64_t last = -1;
+    std::thread reader([&] {
+      uint32_t idx;
+      while (::read(fds[0], &idx, sizeof idx) == sizeof idx) last = idx;
+    });
     std::this_thread::sleep_for(std::chrono::milliseconds(20 + rng() % 300));
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
+    reader.join();  // the pipe ends with the child
+    ::close(fds[0]);
     if (WIFEXITED(status)) {
       ASSERT_EQ(WEXITSTATUS(status), 0);
     }
-    int64_t last = -1;
-    uint32_t idx;
-    while (::read(fds[0], &idx, sizeof idx) == sizeof idx) last = idx;
-    ::close(fds[0]);
 
     Model done;
     for (int64_t i = 0; i <= last; ++i) Apply(done, ops[static_cast<size_t>(i)]);
