@@ -475,6 +475,17 @@ TEST(ScaleFonts, ListsByCharacterSetAndMode) {
   EXPECT_EQ(frame.ScaleFontCodes(), (std::vector<uint8_t>{231, 227, 232}));
   EXPECT_NE(frame.FindScaleFont(227), nullptr);
   EXPECT_EQ(frame.FindScaleFont(3), nullptr);
+  // The document's legacy conversion maps onto the frame's real list.
+  CDorrickZentaDoc doc(frame, ui);
+  frame.Settings().SetCharSet(0);
+  frame.BuildScaleFonts();
+  EXPECT_EQ(doc.MapLegacyFont('1', false), 8);
+  EXPECT_EQ(doc.MapLegacyFont('1', true), 19);
+  EXPECT_EQ(doc.MapLegacyFont('A', false), 0xF0);
+  frame.Settings().SetCharSet(1);
+  frame.BuildScaleFonts();
+  EXPECT_EQ(doc.MapLegacyFont('0', false), 6);
+  EXPECT_EQ(doc.MapLegacyFont('3', false), 5);
 }
 
 TEST(ReceivedOptions, ReplaceChoiceIsEnabledOnlyForTheCurrentDatabase) {
