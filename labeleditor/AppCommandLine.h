@@ -1,8 +1,7 @@
 #pragma once
-// The label editor's command line: the switch "D" or "d" (written "/D" or
-// "-d") unlocks the setup-editing commands; the first other argument that is
-// not a switch names a database to open. Other switches are left to the
-// toolkit.
+// The label editor's command line: "D" or "d" (alone or written "/D", "-d")
+// unlocks the setup-editing commands; the first other argument that is not a
+// switch names a database to open. Other switches are left to the toolkit.
 #include <string>
 #include <vector>
 

@@ -101,9 +101,10 @@ void CMainFrameSettings::Start() {
   const uint16_t model = m_genSetup.m_ModelCode;
   if (model < 9 || model == 14) {
     // A log named without a folder lives in the start folder.
-    const fs::path log = framework::PathFromStored(m_serialLink.m_strLogFile);
-    linkprotocol::CommsLog::Clear(
-        (log.is_relative() ? m_scalesSetupPath.parent_path() / log : log).string());
+    const fs::path stored = framework::PathFromStored(m_serialLink.m_strLogFile);
+    const fs::path log = stored.is_relative() ? m_scalesSetupPath.parent_path() / stored : stored;
+    // Only a log that is there is emptied: a start never leaves a new file behind.
+    if (fs::is_regular_file(log, ec)) linkprotocol::CommsLog::Clear(log.string());
   }
   m_linkList.SetGeneralModel(model);
   m_bFirstDocument = true;

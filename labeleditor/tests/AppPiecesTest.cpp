@@ -20,7 +20,9 @@ TEST(AppCommandLineTest, SetupSwitchAndFile) {
       {{"-D", "/home/me/shop.zdb"}, true, "/home/me/shop.zdb"},
       {{"/home/me/shop.zdb"}, false, "/home/me/shop.zdb"},
       {{"-platform", "offscreen"}, false, "offscreen"},
-      {{"/DD", "-dx", "D"}, false, "D"},
+      {{"D"}, true, ""},
+      {{"/DD", "-dx", "DD"}, false, "DD"},
+      {{"/x", "shop.zdb"}, false, "shop.zdb"},
       {{}, false, ""},
   };
   for (const auto& c : cases) {
