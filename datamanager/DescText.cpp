@@ -1,10 +1,10 @@
 #include "datamanager/DescText.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "datamanager/ScaleSettings.h"
 #include "datamanager/StoreEditModel.h"
+#include "framework/AsciiText.h"
 
 namespace datamanager {
 
@@ -452,7 +452,7 @@ size_t CDescLine::WriteStored(const DescEnv& env, int labelWidth, std::span<uint
       if (copied + len > n) break;
       for (size_t k = 0; k < len; ++k) {
         uint8_t b = uint8_t(r.text[copied + k]);
-        if (len == 1 && font.capsOnly && !env.IsThai() && b < 0x80) b = uint8_t(std::toupper(b));
+        if (len == 1 && font.capsOnly && !env.IsThai()) b = uint8_t(framework::ToUpperAscii(char(b)));
         out[p++] = b;
       }
       copied += len;

@@ -5,16 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "framework/AsciiText.h"
 #include "framework/CodePage.h"
 
 namespace datamanager {
 
 // A second '&' after every '&', so the text shows literally in a control.
 std::string DoubleAmpersands(std::string_view text, const framework::CodePage& cp);
-// The upper-case letter for a byte below 0x80; any other byte unchanged.
-inline char ToUpperAscii(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+using framework::ToUpperAscii;
 // The longest leading part of whole characters within n bytes.
 std::string MbcsLeftData(std::string_view text, size_t n, const framework::CodePage& cp);
 // Offset of the last single-byte character equal to c, or 0 when none (a

@@ -1,10 +1,10 @@
 #include "datamanager/PluListModel.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "datamanager/DescEditor.h"
 #include "datamanager/PluFields.h"
+#include "framework/AsciiText.h"
 #include "framework/IntegerText.h"
 
 namespace datamanager {
@@ -150,10 +150,7 @@ void PluListModel::FilterByName(std::string_view text) {
     Refresh();
     return;
   }
-  std::string upper(text);
-  for (char& c : upper)
-    if (uint8_t(c) < 0x80) c = char(std::toupper(uint8_t(c)));
-  table_->FindByName(upper, matches_);
+  table_->FindByName(framework::ToUpperAscii(text), matches_);
   filtered_ = true;
   selected_ = matches_.empty() ? kNone : 0;
   scroll_ = 0;

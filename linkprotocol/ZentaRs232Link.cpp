@@ -7,9 +7,9 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 
+#include "framework/AsciiText.h"
 #include "framework/IntegerText.h"
 #include "framework/StringTable.h"
 #include "linkprotocol/SerialMode.h"
@@ -20,11 +20,6 @@ using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
 namespace {
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 int PollFor(int fd, short events, milliseconds timeout) {
   pollfd p{fd, events, 0};
@@ -71,12 +66,12 @@ std::string CZentaRs232Link::ParityFromText(const std::string& text) {
 }
 
 void CZentaRs232Link::SetPortDevice(const std::string& comName, const std::string& device) {
-  m_PortDevices[Upper(comName)] = device;
+  m_PortDevices[framework::ToUpperAscii(comName)] = device;
 }
 
 std::string CZentaRs232Link::ResolveDevice() const {
   if (!m_strPort.empty() && m_strPort[0] == '/') return m_strPort;
-  const std::string up = Upper(m_strPort);
+  const std::string up = framework::ToUpperAscii(m_strPort);
   auto it = m_PortDevices.find(up);
   if (it != m_PortDevices.end()) return it->second;
   if (up.size() > 3 && up.compare(0, 3, "COM") == 0) {

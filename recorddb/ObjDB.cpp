@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 
+#include "framework/AsciiText.h"
 #include "framework/ByteWriter.h"
 #include "framework/Files.h"
 #include "recorddb/DbFileError.h"
@@ -31,8 +31,7 @@ JetHooks& NoJet() {
 std::string UpperExtension(const std::filesystem::path& path) {
   std::string ext = path.extension().string();
   if (!ext.empty() && ext[0] == '.') ext.erase(0, 1);
-  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return ext;
+  return framework::ToUpperAscii(ext);
 }
 
 }  // namespace
