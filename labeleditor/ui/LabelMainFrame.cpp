@@ -4,6 +4,10 @@
 #include <QApplication>
 #include <QIcon>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -123,6 +127,7 @@ CMainFrame::CMainFrame(fs::path startDir, fs::path tempBase, QWidget* parent)
       listUi_(std::make_unique<QtListUi>(*settings_, this)),
       factories_(DefaultFactories()) {
   setObjectName(QStringLiteral("QuilletMainFrame"));
+  setAcceptDrops(true);
   ui_.SetParent(this);
   labelUi_->SetParent(this);
   listUi_->receivedFileOptions = [this](const ReceivedCounts& c, ReceivedChoice preset) {
@@ -751,7 +756,9 @@ void CMainFrame::RestoreWindowPlacement() {
     if (icon) setWindowState(max ? (Qt::WindowMinimized | Qt::WindowMaximized) : Qt::WindowMinimized);
     else if (max) setWindowState(Qt::WindowMaximized);
   } else {
-    setGeometry(10, 10, 790, 590);
+    // First start: maximised, coming back to 10, 10, 500, 400.
+    setGeometry(QRect(QPoint(10, 10), QPoint(500, 400)));
+    setWindowState(Qt::WindowMaximized);
   }
   for (QToolBar* t : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
     t->setVisible(s.value(QStringLiteral("tool"), 1).toInt() != 0);
@@ -772,6 +779,17 @@ void CMainFrame::SaveWindowPlacement() {
   s.setValue(QStringLiteral("List size"),
              QString::fromStdString(CMainFrameSettings::FormatListSize(settings_->m_listWidth, settings_->m_listHeight)));
   s.setValue(QStringLiteral("LastDb"), QString::fromStdString(settings_->LastDatabase()));
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+  // A dropped database opens as File Open would open it.
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) OpenDocument(url.toLocalFile().toStdString());
+  event->acceptProposedAction();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -112,6 +112,8 @@ class CMainFrame : public framework::ui::MainFrame {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void RegisterCommands();

@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
@@ -529,6 +530,44 @@ TEST(QuilletWindows, DefinitionDialogsWorkOnCopiesMergedOnlyAfterOk) {
   EXPECT_EQ(def.FindItemType(labelmodel::testing::kUnitText), text);
   EXPECT_EQ(def.m_ItemTypes.Keys(), before);
   frame.close();
+}
+
+}  // namespace
+}  // namespace labeleditor::ui
+
+namespace labeleditor::ui {
+namespace {
+
+TEST(QuilletWindows, PlacementAndListSizeComeBackNextTime) {
+  StartFolder start(6);
+  MessageRecorder messages;
+  QSettings().remove(QStringLiteral("Window size"));
+  {
+    CMainFrame first(start.dir.path, start.temp());
+    first.Start();
+    first.RestoreWindowPlacement();
+    EXPECT_TRUE(first.windowState() & Qt::WindowMaximized) << "the first start is maximised";
+    first.setWindowState(Qt::WindowNoState);
+    first.setGeometry(40, 50, 700, 500);
+    first.Settings().m_listWidth = 420;
+    first.Settings().m_listHeight = 330;
+    first.Settings().SetLastDatabase("/srv/shop.zdb");
+    first.SaveWindowPlacement();
+  }
+  QSettings s;
+  s.beginGroup(QStringLiteral("Window size"));
+  EXPECT_EQ(s.value(QStringLiteral("List size")).toString(), "0420 0330");
+  EXPECT_EQ(s.value(QStringLiteral("LastDb")).toString(), "/srv/shop.zdb");
+  EXPECT_EQ(s.value(QStringLiteral("icon")).toInt(), 0);
+  EXPECT_EQ(s.value(QStringLiteral("max")).toInt(), 0);
+  s.endGroup();
+  CMainFrame next(start.dir.path, start.temp());
+  next.Start();
+  next.RestoreWindowPlacement();
+  EXPECT_FALSE(next.windowState() & Qt::WindowMaximized);
+  EXPECT_EQ(next.geometry(), QRect(40, 50, 700, 500));
+  EXPECT_EQ(next.Settings().m_listWidth, 420);
+  EXPECT_EQ(next.Settings().LastDatabase(), "/srv/shop.zdb");
 }
 
 }  // namespace
