@@ -153,7 +153,6 @@ TEST(DmTransfers, FirstStartWizardReceivesTheScalesDataIntoANewDatabase) {
       SaveScreenshot(d, "brimvale_Wizard4");
       Click(d, InstallWizard::kNextId);
       stayedOnFour = w->CurrentPage() == 4;
-      sim->Start();
       Click(d, InstallWizard::kNextId);
       EXPECT_EQ(w->CurrentPage(), 5);
       EXPECT_FALSE(d.Control(InstallWizard::kBackId)->isEnabled());
@@ -168,6 +167,9 @@ TEST(DmTransfers, FirstStartWizardReceivesTheScalesDataIntoANewDatabase) {
           b->click();
         else
           QTest::keyClick(&d, Qt::Key_Escape);
+      } else {
+        // The scale starts sending once the operator sees the steps.
+        sim->Start();
       }
     } else if (d.objectName() == "229") {
       Click(d, result::Ok);
@@ -236,7 +238,6 @@ TEST(DmTransfers, CommsPageSendsAllAndReceivesItBackIntoANewDatabase) {
 
   auto sender = Scale(scalesim::SimConfig::Sender, script, port);
   frame->Model().Rs232().m_strPort = port;
-  sender->Start();
   const fs::path copy = shop.dir / "COPY.zdb";
   FileChooser files({framework::ui::FileDialog::Answer{QString::fromStdString(copy.string()), 1}});
   bool optionsSeen = false;
@@ -245,6 +246,9 @@ TEST(DmTransfers, CommsPageSendsAllAndReceivesItBackIntoANewDatabase) {
     Dialog::SetResponder([&](Dialog& d) {
       if (qobject_cast<lui::CStartCommsDlg*>(&d)) {
         Click(d, result::Ok);
+      } else if (qobject_cast<lui::CCommsProgressDlg*>(&d)) {
+        SaveScreenshot(d, "brimvale_ReceiveProgress");
+        sender->Start();
       } else if (d.objectName() == "160") {
         optionsSeen = true;
         Click(d, 1121);
