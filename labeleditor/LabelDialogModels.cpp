@@ -353,7 +353,7 @@ bool DisabledFieldsModel::Edit(size_t row, labelmodel::LabelUi& ui) {
   const auto& def = m_Label.Ctx().Definition();
   const CItemType* unit = f->m_UnitType ? def.FindItemType(f->m_UnitType) : nullptr;
   if (!unit) {
-    const auto chosen = ui.SelectUnitType(UnitTypeCandidates(def, false));
+    const auto chosen = ui.SelectUnitTypeFrom(UnitTypeCandidates(def, false), f->m_ScaleUnit);
     if (!chosen) return false;
     unit = def.FindItemType(*chosen);
     if (!unit) {

@@ -42,6 +42,12 @@ class LabelUi {
   virtual std::optional<std::string> SelectPrintId(const std::vector<std::string>& names) = 0;
   // "Select Unit Type": the chosen unit-type code, or nullopt on Cancel.
   virtual std::optional<uint16_t> SelectUnitType(const std::vector<const CItemType*>& types) = 0;
+  // The same with the entry of code `select` chosen first.
+  virtual std::optional<uint16_t> SelectUnitTypeFrom(const std::vector<const CItemType*>& types,
+                                                     uint16_t select) {
+    (void)select;
+    return SelectUnitType(types);
+  }
   virtual bool EditLabelProperties(LabelProperties& props) = 0;
   // Clipboard of the "Tovane Object" format: false when it cannot be opened.
   virtual bool PutObjectClipboard(const std::vector<uint8_t>& block) = 0;

@@ -211,6 +211,22 @@ TEST(DisabledFieldsModel, ListsAndReenablesAtXZero) {
   EXPECT_EQ(f.GetPropValue(labelmodel::kPropXPosition), 0);
   EXPECT_EQ(label.m_PrintObjs.size(), 2u);
 
+  // A field whose unit type is gone: the unit type is asked for; one not in
+  // the definition is refused with 61265.
+  view.SelectField(label.m_PrintObjs[0].get());
+  view.DisableSelected();
+  label.m_PrintObjs[0]->m_UnitType = 0;
+  m.Fill();
+  EXPECT_EQ(m.Lines()[0], "Unknown");
+  host.ui.pickUnitType = 99;
+  host.ui.messages.clear();
+  EXPECT_FALSE(m.Edit(0, host.ui));
+  EXPECT_EQ(host.ui.messages, (std::vector<std::string>{EditText(kMsgInternal)}));
+  host.ui.pickUnitType = kUnitNumeric;
+  EXPECT_TRUE(m.Edit(0, host.ui));
+  EXPECT_EQ(label.m_PrintObjs[0]->m_UnitType, kUnitNumeric);
+  EXPECT_EQ(label.m_PrintObjs[0]->m_PrintID, kPidPrice);
+
   // Delete removes a disabled field from the label.
   view.SelectField(label.m_PrintObjs[1].get());
   view.DisableSelected();

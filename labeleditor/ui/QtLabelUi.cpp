@@ -41,8 +41,14 @@ std::optional<std::string> QtLabelUi::SelectPrintId(const std::vector<std::strin
 }
 
 std::optional<uint16_t> QtLabelUi::SelectUnitType(const std::vector<const labelmodel::CItemType*>& types) {
+  return SelectUnitTypeFrom(types, 0);
+}
+
+std::optional<uint16_t> QtLabelUi::SelectUnitTypeFrom(const std::vector<const labelmodel::CItemType*>& types,
+                                                      uint16_t select) {
   CSelectUnitTypeDlg d(parent_);
   d.m_Types = types;
+  d.m_Select = select;
   if (d.Exec() != fui::result::Ok) return std::nullopt;
   return d.m_Chosen;
 }

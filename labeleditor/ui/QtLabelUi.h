@@ -43,6 +43,8 @@ class QtLabelUi : public labelmodel::LabelUi {
   bool EditFieldProperties(labelmodel::CPrintObj& copy, int fieldNumber) override;
   std::optional<std::string> SelectPrintId(const std::vector<std::string>& names) override;
   std::optional<uint16_t> SelectUnitType(const std::vector<const labelmodel::CItemType*>& types) override;
+  std::optional<uint16_t> SelectUnitTypeFrom(const std::vector<const labelmodel::CItemType*>& types,
+                                             uint16_t select) override;
   bool EditLabelProperties(labelmodel::LabelProperties& props) override;
   bool PutObjectClipboard(const std::vector<uint8_t>& block) override;
   std::optional<std::vector<uint8_t>> GetObjectClipboard() override;
