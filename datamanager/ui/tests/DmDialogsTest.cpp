@@ -9,7 +9,9 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QMenuBar>
+#include <QFontDialog>
 #include <QTest>
+#include <QTimer>
 
 #include "DmFixture.h"
 #include "datamanager/LabelSizesModel.h"
@@ -463,4 +465,36 @@ TEST(DmDialogs, SetupCommandsThroughTheMenus) {
     ASSERT_TRUE(shop.Run(32781));
   }
   EXPECT_EQ(shop.frame->Model().Rs232().m_strPort, "COM2");
+}
+
+// Set Display Font edits the copy of the description font: kept on OK of
+// the options, dropped on Cancel.
+TEST(DmDialogs, DisplayFontIsKeptOnlyWithTheOptions) {
+  Shop shop(true);
+  shop.Settings().SetDisplayFont(-13, 400, false, "Nothing Such");
+  for (bool ok : {false, true}) {
+    SCOPED_TRACE(ok);
+    Answer a([&](Dialog& d) {
+      QTimer::singleShot(0, [] {
+        auto* fd = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(fd, nullptr);
+        QFont f("DejaVu Sans");
+        f.setPixelSize(20);
+        f.setBold(true);
+        f.setItalic(true);
+        fd->setCurrentFont(f);
+        fd->accept();
+      });
+      Click(d, OptionsModel::kDisplayFontButton);
+      Click(d, ok ? result::Ok : result::Cancel);
+    });
+    ASSERT_TRUE(shop.Run(32777));
+    const CScaleSettings& s = shop.Settings();
+    EXPECT_EQ(s.GetDisplayFontFace(), ok ? "DejaVu Sans" : "Nothing Such");
+    EXPECT_EQ(s.GetDisplayFontItalic(), ok);
+    if (ok) {
+      EXPECT_EQ(s.GetDisplayFontHeight(), -20);
+      EXPECT_EQ(s.GetDisplayFontWeight(), 700u);
+    }
+  }
 }
