@@ -572,3 +572,77 @@ TEST(QuilletWindows, PlacementAndListSizeComeBackNextTime) {
 
 }  // namespace
 }  // namespace labeleditor::ui
+
+#include "netlink/HalvexLink.h"
+#include "netlink/tests/NetSite.h"
+#include "netlink/ui/NetLinkDialogs.h"
+
+namespace labeleditor::ui {
+namespace {
+
+// The program's own path to a networked scale: the list window's send goes
+// through the frame's site with the "Communicating with Scales" window, and
+// what the scale stored comes back into a new document by Receive.
+TEST(QuilletWindows, SendsAllLabelsToANetworkScaleAndReceivesThemIntoANewDocument) {
+  netlink::testing::NetSite site;
+  site.Add(9);
+  site.Start();
+  StartFolder start(9);
+  MessageRecorder quiet;
+  labelmodel::testing::FakeUi fakeUi;
+  CMainFrame frame(start.dir.path, start.temp());
+  frame.Start();
+  auto& list = frame.Settings().LinkList();
+  list.SetEnv(site.env);
+  for (auto& link : site.list.m_Links) {
+    auto copy = std::make_unique<netlink::CHalvexLink>();
+    copy->CopyFrom(static_cast<const netlink::CHalvexSocketLink&>(*link));
+    list.Add(std::move(copy));
+  }
+  CZentaLabelDoc* doc = frame.NewDocument();
+  ASSERT_NE(doc, nullptr);
+  for (int slot : {0, 1, 4}) ASSERT_TRUE(doc->Model().CreateLabel(slot, fakeUi));
+  doc->UpdateAllViews();
+
+  int progress = 0;
+  {
+    DialogScript script([&](Dialog& d) {
+      if (qobject_cast<netlink::ui::CNetCommsDlg*>(&d) && progress++ == 0)
+        SaveScreenshot(d, "quillet-communicating-with-scales");
+    });
+    MessageRecorder messages;
+    EXPECT_TRUE(frame.router().Dispatch(cmd::kSendAllLabels));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join("|").toStdString();
+  }
+  EXPECT_GE(progress, 1);
+  EXPECT_EQ(site.Scale(0).Records(scalesim::NetKind::LabelFormat).size(), 3u);
+
+  // Receive From Scale with no window active makes a new document from
+  // what the scale holds.
+  {
+    MessageRecorder dontSave({result::No});
+    for (auto* c : frame.children()) c->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  ASSERT_TRUE(frame.Documents().empty());
+  {
+    DialogScript script([](Dialog& d) {
+      if (qobject_cast<netlink::ui::CReceiveDataDlg*>(&d)) d.EndDialog(result::Ok);
+    });
+    MessageRecorder messages({result::Ok});
+    frame.router().Dispatch(cmd::ReceiveFromScale);
+  }
+  ASSERT_EQ(frame.Documents().size(), 1u);
+  CZentaLabelDoc* received = frame.Documents().back();
+  EXPECT_TRUE(received->Model().IsTemporary());
+  EXPECT_EQ(received->Model().Db().GetTable(31)->GetRecordCount(), 3u);
+  EXPECT_EQ(received->Model().LabelCount(), 3u);
+  EXPECT_TRUE(received->isModified());
+  {
+    MessageRecorder no({result::No, result::No, result::No});
+    frame.close();
+  }
+}
+
+}  // namespace
+}  // namespace labeleditor::ui
