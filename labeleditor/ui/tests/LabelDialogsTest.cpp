@@ -221,6 +221,38 @@ TEST(EditLabelPropertiesDlg, MillimetreEntryWithRangesAndHiddenFields) {
   }
 }
 
+TEST(EditLabelPropertiesDlg, AssignsAndClearsTheBackgroundBitmap) {
+  Fixture fx;
+  labelmodel::LabelProperties p;
+  p.height = 300;
+  p.width = 400;
+  int cleared = 0;
+  {
+    framework::ui::test::FileChooser files({framework::ui::FileDialog::Answer{"/tmp/back.bmp", 1}});
+    MessageRecorder messages({result::Cancel, result::Ok});
+    CEditLabelPropertiesDlg d(fx.ctx.Gen(), p);
+    d.clearBackground = [&] { ++cleared; };
+    Answer a([&](Dialog& dlg) {
+      Click(dlg, 102);
+      EXPECT_TRUE(dlg.ControlAs<QCheckBox>(1033)->isChecked());
+      EXPECT_EQ(p.bitmapFile, "/tmp/back.bmp");
+      Click(dlg, 103);  // 62090 answered Cancel: nothing happens
+      EXPECT_EQ(cleared, 0);
+      EXPECT_EQ(p.bitmapFile, "/tmp/back.bmp");
+      Click(dlg, 103);  // answered OK
+      EXPECT_EQ(cleared, 1);
+      EXPECT_TRUE(p.bitmapFile.empty());
+      EXPECT_FALSE(dlg.ControlAs<QCheckBox>(1033)->isChecked());
+      Click(dlg, result::Ok);
+    });
+    ASSERT_EQ(d.Exec(), result::Ok);
+    ASSERT_EQ(files.requests().size(), 1u);
+    EXPECT_EQ(files.requests()[0].defaultExt, "bmp");
+    EXPECT_EQ(messages.texts().size(), 2);
+  }
+  EXPECT_FALSE(p.showBackground);
+}
+
 TEST(EditDisabledFieldsDlg, ReenablesThroughTheEditorAndDeletes) {
   Fixture fx;
   CTovLabel label(fx.ctx);
