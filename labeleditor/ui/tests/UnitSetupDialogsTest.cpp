@@ -236,3 +236,46 @@ TEST(PrintIdsDlg, AddOverwritesASameCodeAndEditMoves) {
 
 }  // namespace
 }  // namespace labeleditor::ui
+
+namespace labeleditor::ui {
+namespace {
+
+TEST(UnitTypeDefDlg, UnitCodesAndRemovedProperties) {
+  Fixture fx;
+  auto& def = fx.ctx.Def();
+  CItemType work;
+  work.Copy(*def.m_ItemTypes.Lookup(kUnitText));
+  work.m_PropIDs = def.m_ItemTypes.Lookup(kUnitText)->m_PropIDs;
+  MessageRecorder messages;
+  CUnitTypeDefDlg d(work, def.m_Props, fx.ctx.Gen(), -1);
+  d.m_Code = kUnitText;
+  d.m_KindName = kUnitKindNames[1];
+  Answer a([&](Dialog& dlg) {
+    if (!qobject_cast<CUnitTypeDefDlg*>(&dlg)) {  // the code's value dialog
+      Type(dlg, labelmodel::ui::ids::kName, "Seven");
+      Type(dlg, labelmodel::ui::ids::kValue, "7");
+      Click(dlg, result::Ok);
+      return;
+    }
+    EXPECT_EQ(Rows(dlg, 1068), 2);  // the codes 1 and 21 of the fixture
+    Click(dlg, 102);
+    EXPECT_EQ(Rows(dlg, 1068), 3);
+    Select(dlg, 1068, 0);
+    Click(dlg, 104);
+    EXPECT_EQ(Rows(dlg, 1068), 2);
+    SelectTexts(dlg, 1012, {"P28"});
+    Click(dlg, 1002);  // X Position back to the available list
+    Click(dlg, result::Ok);
+    EXPECT_TRUE(dlg.isVisible());  // no X Position: 61241
+    Click(dlg, result::Cancel);
+  });
+  EXPECT_EQ(d.Exec(), result::Cancel);
+  EXPECT_EQ(work.m_Special.Lookup(1), nullptr);
+  ASSERT_NE(work.m_Special.Lookup(7), nullptr);
+  EXPECT_EQ(work.m_Special.Lookup(7)->m_Meaning, "Seven");
+  EXPECT_EQ(std::count(work.m_PropIDs.begin(), work.m_PropIDs.end(), 28), 0);
+  EXPECT_EQ(messages.texts(), QStringList{QString::fromStdString(EditText(kMsgMissingPosition))});
+}
+
+}  // namespace
+}  // namespace labeleditor::ui
