@@ -542,3 +542,56 @@ TEST(LabelEditView, CutAndPasteThroughTheClipboard) {
 
 }  // namespace
 }  // namespace labeleditor::ui
+
+#include <QComboBox>
+
+namespace labeleditor::ui {
+namespace {
+
+// Model 13: a field title's editor edits the label's own titles and its
+// Text Table ID list offers the new one at once.
+TEST(PropertyEditorDialog, EditFieldTitlesRefillsTheTextTableList) {
+  Fixture fx(13);
+  CTovLabel label(fx.ctx);
+  label.m_Width = 400;
+  label.m_Height = 300;
+  label.m_FieldTitles = {"Packed"};
+  label.m_FieldTitleAttrs = {3};
+  label.BuildFieldTitleMap();
+  CPrintObj* f = AddField(label, kUnitTitle, kPidTitle, {10, 100, 200, 140});
+  f->m_SubLabel[0] = true;
+  FakeDocument doc;
+  QtLabelUi ui;
+  ui.Bind(&label, &doc);
+  CFieldTitleListDlg::SetEditTitle([](int, uint16_t&, std::string& text, QWidget*) {
+    text = "Best before";
+    return true;
+  });
+  int before = -1, after = -1;
+  Answer answer([&](Dialog& d) {
+    if (auto* list = qobject_cast<CFieldTitleListDlg*>(&d)) {
+      QTest::mouseClick(list->ControlAs<QPushButton>(1000), Qt::LeftButton);
+      PressOk(d);
+      return;
+    }
+    auto* ed = qobject_cast<CEditPropertiesDlg*>(&d);
+    ASSERT_NE(ed, nullptr);
+    ASSERT_TRUE(d.Control(102)->isVisible());
+    QComboBox* table = nullptr;
+    for (size_t r = 0; r < ed->Model().Rows().size(); ++r)
+      if (ed->Model().Rows()[r].code == labelmodel::kPropTextTableId)
+        table = qobject_cast<QComboBox*>(ed->RowControl(r));
+    ASSERT_NE(table, nullptr);
+    before = table->count();
+    QTest::mouseClick(d.ControlAs<QPushButton>(102), Qt::LeftButton);
+    after = table->count();
+    PressOk(d);
+  });
+  EXPECT_TRUE(label.EditPrintObj(*f, &doc, ui));
+  CFieldTitleListDlg::SetEditTitle({});
+  EXPECT_EQ(label.m_FieldTitles, (std::vector<std::string>{"Packed", "Best before"}));
+  EXPECT_EQ(after, before + 1);
+}
+
+}  // namespace
+}  // namespace labeleditor::ui
