@@ -24,11 +24,8 @@ bool CTextLineFile::Open(const std::filesystem::path& path) {
     Close();
     return false;
   }
-  fileLength_ = static_cast<uint64_t>(st.st_size);
-  readSoFar_ = 0;
   pos_ = end_ = 0;
   atEnd_ = false;
-  lines_ = 0;
   error_ = 0;
   buf_[0] = '\0';
   return true;
@@ -53,7 +50,6 @@ bool CTextLineFile::Refill() {
       break;
     }
     end_ += static_cast<size_t>(r);
-    readSoFar_ += static_cast<uint64_t>(r);
   }
   buf_[end_] = '\0';
   return end_ > before;
@@ -83,7 +79,6 @@ char* CTextLineFile::ReadLine() {
     while (i < end_ && (IsLineEnd(buf_[i]) || buf_[i] == '\0')) buf_[i++] = '\0';
     pos_ = i;
     if (empty) continue;
-    ++lines_;
     return buf_.data() + start;
   }
 }

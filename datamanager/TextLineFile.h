@@ -27,7 +27,6 @@ class CTextLineFile {
   char* ReadLine();
   void Close();
   uint32_t GetError() const { return error_; }
-  size_t LinesRead() const { return lines_; }
 
  private:
   // Moves the unread bytes to the front and reads behind them; true when
@@ -39,9 +38,6 @@ class CTextLineFile {
   size_t pos_ = 0;  // read position in buf_
   size_t end_ = 0;  // end of valid data in buf_
   bool atEnd_ = false;  // the file has nothing more to read
-  uint64_t fileLength_ = 0;
-  uint64_t readSoFar_ = 0;
-  size_t lines_ = 0;
   uint32_t error_ = 0;
 };
 

@@ -113,15 +113,6 @@ int CBlockingSocket::ConnectWithTimeout(const sockaddr_in& address, milliseconds
   return 0;
 }
 
-void CBlockingSocket::Connect(const sockaddr_in& address) {
-  if (m_hSocket < 0) throw CBlockingSocketException("Connect", EBADF);
-  int r;
-  do {
-    r = ::connect(m_hSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-  } while (r != 0 && errno == EINTR);
-  if (r != 0) throw CBlockingSocketException("Connect", errno);
-}
-
 int CBlockingSocket::Send(const uint8_t* data, size_t length, int seconds) {
   return Send(data, length, milliseconds(seconds < 0 ? 0 : seconds * 1000LL));
 }

@@ -68,8 +68,6 @@ class CBlockingSocket {
   int ConnectWithTimeout(const sockaddr_in& address, int seconds, framework::Event* cancel);
   int ConnectWithTimeout(const sockaddr_in& address, std::chrono::milliseconds timeout,
                          framework::Event* cancel);
-  // A plain blocking connect; throws "Connect".
-  void Connect(const sockaddr_in& address);
 
   // Waits until writable, then one send; returns the bytes that call sent.
   // Throws "Send timeout" or "Send".

@@ -37,7 +37,6 @@ class CHalvexSocketLink : public CIdEnqLink {
   bool SendBytes(std::span<const uint8_t> bytes, size_t& sent) override;
   bool ReceiveBytes(std::span<uint8_t> buffer, size_t& received) override;
   uint32_t GetTimeoutSetting() const override { return m_TimeoutSetting; }
-  uint32_t GetReadTimeout() const override { return 100; }
   std::string GetListText() const override;
   bool StoreReceivedData() override { return false; }
   const uint16_t* GetIpAddress() const override { return m_IpAddress; }

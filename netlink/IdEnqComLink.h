@@ -26,7 +26,6 @@ class CIdEnqComLink : public CIdEnqLink {
     return false;
   }
   uint32_t GetTimeoutSetting() const override { return 5; }
-  uint32_t GetReadTimeout() const override { return 100; }
   std::string GetListText() const override { return {}; }
   bool StoreReceivedData() override { return false; }
   const uint16_t* GetIpAddress() const override { return nullptr; }

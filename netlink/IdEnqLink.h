@@ -54,7 +54,6 @@ class CIdEnqLink : public framework::ArchiveObject {
   virtual bool SendBytes(std::span<const uint8_t> bytes, size_t& sent) = 0;
   virtual bool ReceiveBytes(std::span<uint8_t> buffer, size_t& received) = 0;
   virtual uint32_t GetTimeoutSetting() const = 0;
-  virtual uint32_t GetReadTimeout() const = 0;
   virtual std::string GetListText() const = 0;
   // Runs the link's settings dialog; true on OK. Links kept only for their
   // settings have none.

@@ -25,7 +25,6 @@ class CIdEnqSocketLink : public CIdEnqLink {
     return false;
   }
   uint32_t GetTimeoutSetting() const override { return m_TimeoutSetting; }
-  uint32_t GetReadTimeout() const override { return 100; }
   std::string GetListText() const override { return {}; }
   bool StoreReceivedData() override { return false; }
   const uint16_t* GetIpAddress() const override { return m_IpAddress; }

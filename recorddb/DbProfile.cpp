@@ -11,7 +11,6 @@ DbProfile DbProfile::For(framework::Program program) {
     p.maxRecordSize = 0xFFFFFFFFu;
     p.upgradeOlderOnOpen = true;
     p.reportWriteErrors = false;
-    p.usesFreeKeySearch = true;
     p.notDatabaseText = "Cannot open file.\nNot a valid Quillet database file.";
     p.readOnlyMessageId = kMsgReadOnlyLabelEditor;
     p.readOnlyText =
@@ -23,7 +22,6 @@ DbProfile DbProfile::For(framework::Program program) {
     p.maxRecordSize = 0xFFFF;
     p.upgradeOlderOnOpen = false;
     p.reportWriteErrors = true;
-    p.usesFreeKeySearch = false;
     p.notDatabaseText =
         "Cannot open database.\nThe database file is not a recognized Brimvale database format.";
     p.readOnlyMessageId = kMsgReadOnlyDataManager;

@@ -25,10 +25,6 @@ struct DbProfile {
   // Data manager: a write-through file error is shown (message 62063) and the
   // operation reports failure; label editor: the DbFileError reaches the caller.
   bool reportWriteErrors = true;
-  // Label editor: NextFreeKey / GetFreeKey; data manager: FindAtOrAfter,
-  // GetRecordAtOrAfter, GetOrAddRecord. Both sets exist; this says which one
-  // the program's own code is expected to use.
-  bool usesFreeKeySearch = false;
 
   // Message 62046: not a database of a version this program reads.
   std::string notDatabaseText;

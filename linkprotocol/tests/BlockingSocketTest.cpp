@@ -79,7 +79,7 @@ TEST(BlockingSocket, QuietPeerIsATimeoutNotAnError) {
   Listener l;
   CBlockingSocket s;
   s.Create();
-  s.Connect(Loopback(l.port));
+  ASSERT_EQ(0, s.ConnectWithTimeout(Loopback(l.port), 2, nullptr));
   uint8_t b[4];
   auto t0 = std::chrono::steady_clock::now();
   try {
@@ -96,7 +96,7 @@ TEST(BlockingSocket, PeerResetIsAReceiveError) {
   Listener l;
   CBlockingSocket s;
   s.Create();
-  s.Connect(Loopback(l.port));
+  ASSERT_EQ(0, s.ConnectWithTimeout(Loopback(l.port), 2, nullptr));
   int peer = l.Accept();
   linger lg{1, 0};
   ::setsockopt(peer, SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
