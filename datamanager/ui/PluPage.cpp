@@ -78,7 +78,11 @@ PluPage::PluPage(const DmEditContext& ctx, QWidget* parent)
   list_->Model().FindByNumber("1");
 }
 
-PluPage::~PluPage() = default;
+PluPage::~PluPage() {
+  // The list's children go after this object is no longer a PluPage; what
+  // they signal on the way must not reach its slots.
+  disconnect(list_, nullptr, this, nullptr);
+}
 
 std::optional<uint32_t> PluPage::SelectedPlu() const {
   const CPluRec* rec = list_->Model().GetSelectedPlu();
