@@ -140,6 +140,8 @@ TEST(LabelEditView, MouseDragMovesAndHandleResizes) {
   view.show();
   CPrintObj& price = *e.price;
   const labelmodel::Rect before = price.m_Rect;
+  const int xBefore = price.GetPropValue(labelmodel::kPropXPosition);
+  const int yBefore = price.GetPropValue(labelmodel::kPropYPosition);
   const QRect r = ClientRectOf(view, price);
 
   // A move from the middle: 20 pixels right and 10 down at 100 % is 2 mm
@@ -150,6 +152,9 @@ TEST(LabelEditView, MouseDragMovesAndHandleResizes) {
   EXPECT_EQ(price.m_Rect.right, before.right + 20);
   EXPECT_EQ(price.m_Rect.top, before.top - 10);
   EXPECT_EQ(price.m_Rect.bottom, before.bottom - 10);
+  // The stored position follows: 2 mm right, 1 mm toward the bottom edge.
+  EXPECT_EQ(price.GetPropValue(labelmodel::kPropXPosition) - xBefore, 20);
+  EXPECT_EQ(price.GetPropValue(labelmodel::kPropYPosition) - yBefore, -10);
   EXPECT_EQ(view.Model().Undo().CanUndo(), true);
 
   // A text field's right-edge handle widens it; the left edge stays.
