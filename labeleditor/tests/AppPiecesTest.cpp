@@ -60,3 +60,29 @@ TEST(ToolboxKindsTest, KindsOfTheDefinitionInButtonOrder) {
 
 }  // namespace
 }  // namespace labeleditor
+
+#include "labeleditor/WindowCascade.h"
+
+namespace labeleditor {
+namespace {
+
+TEST(EditWindowCascadeTest, FirstBesideTheListThenDownAndRightWithinTheScreen) {
+  const WindowRect list{0, 0, 480, 360};
+  // 20 caption + 95 toolbox + 448 label = 563, under two thirds of 1200.
+  const WindowRect first = EditWindowCascade::First(list, 448, 20, 1200, 900);
+  EXPECT_EQ(first, (WindowRect{240, 20, 563, 600}));
+  // A label wider than the screen allows: two thirds of it, moved left to fit.
+  EXPECT_EQ(EditWindowCascade::First({700, 30, 480, 360}, 2000, 20, 1200, 900), (WindowRect{400, 50, 800, 600}));
+
+  WindowRect r = first;
+  r = EditWindowCascade::Next(r, 20, 1200, 900);
+  EXPECT_EQ(r, (WindowRect{260, 40, 563, 600}));
+  // Down until the bottom would leave the screen: back at the top.
+  for (int i = 0; i < 20; ++i) r = EditWindowCascade::Next(r, 20, 1200, 900);
+  EXPECT_LE(r.y + r.height, 900);
+  EXPECT_LE(r.x + r.width, 1200) << "kept within the screen's width";
+  EXPECT_GE(r.x, 0);
+}
+
+}  // namespace
+}  // namespace labeleditor

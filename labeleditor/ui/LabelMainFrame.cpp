@@ -402,6 +402,28 @@ void CMainFrame::PlaceListChild(ChildFrame& child) {
   s.m_nextListY = y + caption;
 }
 
+void CMainFrame::PlaceDocWindow(CZentaLabelDoc& doc, ChildFrame& child) {
+  // The frame's client area (before the frame is first shown, its own size).
+  const QSize area = isVisible() ? mdiArea()->viewport()->size() : size();
+  const int caption = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  WindowRect r;
+  if (!doc.nextWindow) {
+    WindowRect list{0, 0, settings_->m_listWidth, settings_->m_listHeight};
+    for (ChildFrame* c : children())
+      if (auto* l = dynamic_cast<CMyChildWnd*>(c); l && &l->Doc() == &doc)
+        list = {l->x(), l->y(), l->width(), l->height()};
+    r = EditWindowCascade::First(list, static_cast<int>(settings_->GetGenSetup().m_MaxLabelWidth), caption,
+                                 area.width(), area.height());
+  } else {
+    r = EditWindowCascade::Next(*doc.nextWindow, caption, area.width(), area.height());
+  }
+  // Never smaller than the toolbox and a little of the label need.
+  r.width = std::max(r.width, 320);
+  r.height = std::max(r.height, 300);
+  child.setGeometry(r.x, r.y, r.width, r.height);
+  doc.nextWindow = r;
+}
+
 CZentaLabelDoc* CMainFrame::ShowListWindow(CZentaLabelDoc* doc) {
   auto* view = new CMainListView(doc->Binding(), *listUi_);
   view->SetDocument(doc);
@@ -499,14 +521,7 @@ CEditChildWnd* CMainFrame::OpenEditWindow(CZentaLabelDoc& doc, int slot) {
   };
   connect(child, &CEditChildWnd::toolPrompt, this, [this](const QString& t) { statusBar()->showMessage(t); });
   AddChild(child);
-  // Wide enough for the label at its zoom, within two thirds of the screen.
-  const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                        : QRect(0, 0, 1024, 768);
-  const int caption = style()->pixelMetric(QStyle::PM_TitleBarHeight);
-  const int width = std::min<int>(caption + CMainFrameSettings::kEditWindowExtraWidth +
-                                      static_cast<int>(settings_->GetGenSetup().m_MaxLabelWidth),
-                                  screen.width() * 2 / 3);
-  child->resize(std::max(width, 320), std::max(screen.height() * 2 / 3, 300));
+  PlaceDocWindow(doc, *child);
   view->OnInitialUpdate();
   return child;
 }
@@ -537,7 +552,7 @@ CLogoChildWnd* CMainFrame::OpenLogoWindow(CZentaLabelDoc& doc) {
   auto* child = new CLogoChildWnd(doc, *view);
   child->SetMenuTable(Pruned(EditMenu()));
   AddChild(child);
-  child->resize(std::max(child->width(), 560), std::max(child->height(), 420));
+  PlaceDocWindow(doc, *child);
   view->OnInitialUpdate();
   return child;
 }

@@ -122,6 +122,7 @@ class CMainFrame : public framework::ui::MainFrame {
   bool RefuseWhileChildOpen();
   void PlaceListChild(framework::ui::ChildFrame& child);
   CZentaLabelDoc* ShowListWindow(CZentaLabelDoc* doc);
+  void PlaceDocWindow(CZentaLabelDoc& doc, framework::ui::ChildFrame& child);
   void OnLoadScaleSetup();
   void OnSaveScaleSetup();
   void OnLoadSiteSetup();

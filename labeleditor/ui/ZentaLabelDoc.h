@@ -12,6 +12,7 @@
 
 #include "framework/ui/Document.h"
 #include "labeleditor/DocListBinding.h"
+#include "labeleditor/WindowCascade.h"
 #include "labeleditor/ZentaDbDoc.h"
 
 namespace labeleditor::ui {
@@ -33,6 +34,9 @@ class CZentaLabelDoc : public framework::ui::Document, public DocWindows {
   const CZentaDbDoc& Model() const { return *model_; }
   CDocListBinding& Binding() { return *binding_; }
   CMainFrame& Frame() { return frame_; }
+  // Where the document's next editing or logo window goes (none yet: beside
+  // the list window).
+  std::optional<WindowRect> nextWindow;
 
   bool OnNewDocument() override;
   bool OnOpenDocument(const std::filesystem::path& path) override;
