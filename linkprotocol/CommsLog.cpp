@@ -1,48 +1,30 @@
 #include "CommsLog.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <ctime>
 
 #include "framework/Files.h"
+#include "framework/LogFile.h"
 
 namespace linkprotocol {
+
+namespace {
+// Serial link sessions: US-style time, bytes above 127 as they are, the
+// entry's own CR LF after the dump.
+constexpr framework::LogFormat kFormat{"%m/%d/%Y %I:%M:%S %p", false, false};
+}  // namespace
 
 CommsLog::CommsLog() : stamp_(&CommsLog::DefaultTimestamp) {}
 
 std::string CommsLog::DefaultTimestamp() {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char buf[64];
-  std::strftime(buf, sizeof buf, "%m/%d/%Y %I:%M:%S %p", &tm);
-  return buf;
+  return framework::LocalTimeStamp(kFormat);
 }
 
 std::string CommsLog::HexDump(std::span<const uint8_t> bytes) {
-  std::string out;
-  for (size_t at = 0; at < bytes.size(); at += 16) {
-    const size_t n = std::min<size_t>(16, bytes.size() - at);
-    std::string hex;
-    std::string chars;
-    for (size_t i = 0; i < n; ++i) {
-      char h[4];
-      std::snprintf(h, sizeof h, "%02x ", bytes[at + i]);
-      hex += h;
-      const uint8_t b = bytes[at + i];
-      chars += b < 0x20 ? '.' : static_cast<char>(b);
-    }
-    hex.resize(48, ' ');
-    out += hex;
-    out += "  ";
-    out += chars;
-    out += "\r\n";
-  }
-  return out;
+  return framework::HexDump(bytes, kFormat);
 }
 
 std::string CommsLog::Format(Kind kind, std::span<const uint8_t> bytes) const {
@@ -60,28 +42,8 @@ std::string CommsLog::FormatError(const std::string& text) const {
 
 void CommsLog::Append(const std::string& path, const std::string& text) {
   if (path.empty()) return;
-  const std::filesystem::path p = framework::PathFromStored(path);
-  if (!framework::IsRegularOrAbsent(p)) return;
-  int fd =
-      ::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-  if (fd < 0) return;
-  struct stat st {};
-  // The path may have changed between the check and the open.
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return;
-  }
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    const char* d = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-      ssize_t w = ::write(fd, d, left);
-      if (w <= 0) break;
-      d += w;
-      left -= static_cast<size_t>(w);
-    }
-  }
-  ::close(fd);
+  framework::AppendToLogFile(framework::PathFromStored(path), text,
+                             framework::LogLock::SkipWhenHeld);
 }
 
 void CommsLog::Write(const std::string& path, Kind kind, std::span<const uint8_t> bytes) const {

@@ -1,39 +1,23 @@
 #include "netlink/LinkLog.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <ctime>
+#include <algorithm>
 #include <fstream>
 #include <vector>
 
 #include "framework/Files.h"
+#include "framework/LogFile.h"
 #include "framework/StringTable.h"
 
 namespace netlink {
 
+namespace {
+// Network link sessions: the locale's date and time, bytes above 127 as '.',
+// a blank line after every dump.
+constexpr framework::LogFormat kFormat{"%x %X", true, true};
+}  // namespace
+
 std::string HexDump(std::span<const uint8_t> bytes) {
-  std::string out;
-  static const char* hex = "0123456789abcdef";
-  for (size_t i = 0; i < bytes.size(); i += 16) {
-    size_t n = std::min<size_t>(16, bytes.size() - i);
-    std::string line;
-    for (size_t k = 0; k < n; ++k) {
-      line += hex[bytes[i + k] >> 4];
-      line += hex[bytes[i + k] & 0xF];
-      line += ' ';
-    }
-    line.resize(48, ' ');
-    line += "  ";
-    for (size_t k = 0; k < n; ++k) {
-      uint8_t c = bytes[i + k];
-      line += (c < 32 || c > 127) ? '.' : static_cast<char>(c);
-    }
-    out += line;
-    out += "\r\n";
-  }
-  out += "\r\n";
-  return out;
+  return framework::HexDump(bytes, kFormat);
 }
 
 std::string LogEntry(int kind, uint16_t linkId, std::span<const uint8_t> bytes,
@@ -74,33 +58,11 @@ std::string LogEntry(int kind, uint16_t linkId, std::span<const uint8_t> bytes,
 }
 
 std::string LogTimeStamp() {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char buf[64];
-  size_t n = std::strftime(buf, sizeof buf, "%x %X", &tm);
-  return std::string(buf, n);
+  return framework::LocalTimeStamp(kFormat);
 }
 
 bool AppendToLog(const std::filesystem::path& path, std::string_view text) {
-  if (path.empty() || !framework::IsRegularOrAbsent(path)) return false;
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return false;
-  const char* p = text.data();
-  size_t left = text.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t w = ::write(fd, p, left);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    p += w;
-    left -= static_cast<size_t>(w);
-  }
-  ::close(fd);
-  return ok;
+  return framework::AppendToLogFile(path, text, framework::LogLock::None);
 }
 
 bool TrimLogFile(const std::filesystem::path& path, uint64_t limit) {

@@ -25,11 +25,11 @@ TEST(IntegerText, ScanReadsTheLeadingNumberInTheGivenForm) {
   const Case cases[] = {
       {"123abc", {}, true, false, 123, false, 3},
       {"  \t42 7", kSigned, true, false, 42, false, 5},
-      {"  42", {}, false, false, 0, false, 0},       // blanks not allowed
+      {"  42", {}, false, false, 0, false, 0},  // blanks not allowed
       {"-17,", kSigned, true, true, 17, false, 3},
-      {"+17", {}, false, false, 0, false, 0},        // sign not allowed
+      {"+17", {}, false, false, 0, false, 0},  // sign not allowed
       {"-17", {" ", true, false}, false, false, 0, false, 0},
-      {"+-5", kSigned, false, false, 0, false, 0},   // one sign only
+      {"+-5", kSigned, false, false, 0, false, 0},  // one sign only
       {" -", kSigned, false, false, 0, false, 1},
       {"", kSigned, false, false, 0, false, 0},
       {"00018446744073709551615", {}, true, false, UINT64_MAX, false, 23},
