@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace datamanager {
+#include "datamanager/TablesFwd.h"
 
-class CScaleSettings;
+namespace datamanager {
 
 struct DescFont {
   std::string name;

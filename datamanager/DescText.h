@@ -13,11 +13,10 @@
 #include <vector>
 
 #include "datamanager/DescFonts.h"
+#include "datamanager/TablesFwd.h"
 #include "framework/CodePage.h"
 
 namespace datamanager {
-
-class CScaleSettings;
 
 // Text extents of Thai text in a scale font, in dots.
 class IThaiMeasure {

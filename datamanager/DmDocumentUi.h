@@ -11,6 +11,7 @@
 
 #include "datamanager/LabProp.h"
 #include "datamanager/SettingsSource.h"
+#include "datamanager/TablesFwd.h"
 #include "recorddb/DbUi.h"
 
 namespace linkprotocol {
@@ -20,7 +21,6 @@ class CZentaLink;
 namespace datamanager {
 
 class CDorrickZentaDoc;
-class CStoreRec;
 
 // A file dialog as the original shows it: default extension, initial name,
 // filter string, whether the file must exist or an overwrite is asked.

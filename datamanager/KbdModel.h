@@ -16,6 +16,7 @@
 
 #include "datamanager/KbdGeometry.h"
 #include "datamanager/KeyDataRec.h"
+#include "datamanager/TablesFwd.h"
 
 namespace recorddb {
 class CObjDBTable;
@@ -24,7 +25,6 @@ class CObjDBTable;
 namespace datamanager {
 
 class CLabProp;
-class CScaleSettings;
 
 // Keys the page moves the selection with (the virtual-key codes).
 enum KbdKey : int {

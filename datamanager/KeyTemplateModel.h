@@ -13,14 +13,13 @@
 
 #include "datamanager/KeyDataRec.h"
 #include "datamanager/PluFields.h"
+#include "datamanager/TablesFwd.h"
 
 namespace recorddb {
 class CObjDBTable;
 }
 
 namespace datamanager {
-
-class ISettingsSource;
 
 // What the dialog reads besides the two records.
 struct KeyTemplateContext {

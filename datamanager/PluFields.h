@@ -11,10 +11,9 @@
 
 #include "datamanager/LabProp.h"
 #include "datamanager/PluRec.h"
+#include "datamanager/TablesFwd.h"
 
 namespace datamanager {
-
-class CScaleSettings;
 
 constexpr uint16_t kFirstFieldId = 1005;
 constexpr uint16_t kLastFieldId = 1062;

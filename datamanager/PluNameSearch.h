@@ -1,18 +1,9 @@
 #pragma once
-// The wildcard search of the PLU lists: '*' any run of characters, '?' one
-// character, anything else itself; name bytes below 0x80 compare in upper
-// case. The match backtracks, so "*AAB" finds "AAAB".
-#include <string>
-#include <string_view>
-
-#include "framework/CodePage.h"
+// The table lives in scaletables/, shared by both programs; this header keeps
+// the data manager's names for it.
+#include "scaletables/PluNameSearch.h"
 
 namespace datamanager {
-
-// The pattern FindByName uses: a '*' appended when it is empty or does not
-// end with one, so a plain text matches the names that begin with it.
-std::string PreparePluPattern(std::string_view pattern);
-
-bool MatchPluName(std::string_view name, std::string_view pattern, const framework::CodePage& cp);
-
+using scaletables::PreparePluPattern;
+using scaletables::MatchPluName;
 }  // namespace datamanager

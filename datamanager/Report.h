@@ -17,6 +17,7 @@
 #include "datamanager/DmDocumentUi.h"
 #include "datamanager/LabProp.h"
 #include "datamanager/ScaleSettings.h"
+#include "datamanager/TablesFwd.h"
 #include "datamanager/TwipSink.h"
 #include "framework/Archive.h"
 #include "framework/CodePage.h"
@@ -27,8 +28,6 @@ class CObjDBTable;
 }  // namespace recorddb
 
 namespace datamanager {
-
-class CPluRec;
 
 // --- shared formatting ---------------------------------------------------------
 

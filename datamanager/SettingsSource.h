@@ -1,29 +1,10 @@
 #pragma once
-// What the data manager's tables and models ask the main frame: the settings
-// block, NZ nutrition mode and the PLU field definitions. The main frame
-// implements it; tests use SimpleSettingsSource.
-#include <cstdint>
-
+// The table lives in scaletables/, shared by both programs; this header keeps
+// the data manager's names for it.
 #include "datamanager/ScaleSettings.h"
+#include "scaletables/SettingsSource.h"
 
 namespace datamanager {
-
-class CLabProp;
-
-class ISettingsSource {
- public:
-  virtual ~ISettingsSource() = default;
-  virtual const CScaleSettings& GetScaleSettings() const = 0;
-  virtual bool IsNzNutritionMode() const { return GetScaleSettings().IsNzNutritionMode(); }
-  // The first definition in the PLU field map with this field id, or null.
-  virtual const CLabProp* FindPluField(uint16_t /*fieldId*/) const { return nullptr; }
-};
-
-// A settings source over a settings block it owns.
-class SimpleSettingsSource : public ISettingsSource {
- public:
-  const CScaleSettings& GetScaleSettings() const override { return settings; }
-  CScaleSettings settings;
-};
-
+using scaletables::ISettingsSource;
+using scaletables::SimpleSettingsSource;
 }  // namespace datamanager

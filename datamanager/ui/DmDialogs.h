@@ -12,12 +12,12 @@
 #include "datamanager/DmDocumentUi.h"
 #include "datamanager/LabProp.h"
 #include "datamanager/ScaleSettings.h"
+#include "datamanager/TablesFwd.h"
 
 class QWidget;
 
 namespace datamanager {
 class CDorrickZentaDoc;
-class CStoreRec;
 class DmFrameModel;
 }  // namespace datamanager
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "datamanager/KeyTemplateModel.h"
+#include "datamanager/TablesFwd.h"
 #include "framework/ui/Dialog.h"
 
 class QCheckBox;
@@ -16,10 +17,6 @@ class QFontComboBox;
 class QPushButton;
 class QLineEdit;
 class QLabel;
-
-namespace datamanager {
-class CScaleSettings;
-}
 
 namespace datamanager::ui {
 

@@ -1,12 +1,12 @@
-#include "datamanager/PluDefTb.h"
+#include "scaletables/PluDefTb.h"
 
 #include <cstring>
 
-#include "datamanager/JetFieldList.h"
-#include "datamanager/PluNameSearch.h"
+#include "scaletables/JetFieldList.h"
+#include "scaletables/PluNameSearch.h"
 #include "recorddb/ObjDB.h"
 
-namespace datamanager {
+namespace scaletables {
 namespace {
 
 using R = CPluRec;
@@ -136,4 +136,4 @@ int CPluDefTb::GetPluDigits() const {
   return max < 1000 ? 3 : max < 10000 ? 4 : max < 100000 ? 5 : 6;
 }
 
-}  // namespace datamanager
+}  // namespace scaletables

@@ -1,8 +1,8 @@
-#include "datamanager/StoreTb.h"
+#include "scaletables/StoreTb.h"
 
-#include "datamanager/JetFieldList.h"
+#include "scaletables/JetFieldList.h"
 
-namespace datamanager {
+namespace scaletables {
 
 namespace {
 constexpr JetFieldSpec kStoreFields[] = {
@@ -44,4 +44,4 @@ std::unique_ptr<CStoreRec> CStoreTb::UnpackRecord(std::span<const uint8_t> bytes
   return RecordFromProbe(no, CStoreRec::kDataSize, probe);
 }
 
-}  // namespace datamanager
+}  // namespace scaletables

@@ -1,10 +1,10 @@
-#include "datamanager/ScaleSettings.h"
+#include "scaletables/ScaleSettings.h"
 
 #include "recorddb/CharsetSettings.h"
 
 #include <algorithm>
 
-namespace datamanager {
+namespace scaletables {
 
 CScaleSettings::CScaleSettings(BlankTag) {
   for (int i = 0; i < kLabelSizes; ++i) SetSizeWidth(i, 60);
@@ -117,4 +117,4 @@ void CScaleSettings::SetDefaultKeyBlock(int recordNo, std::span<const uint8_t> b
               body_.begin() + long(kDefaultKeysheet + kKeyBlockSize * size_t(recordNo - 1)));
 }
 
-}  // namespace datamanager
+}  // namespace scaletables

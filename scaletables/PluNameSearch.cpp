@@ -1,6 +1,6 @@
-#include "datamanager/PluNameSearch.h"
+#include "scaletables/PluNameSearch.h"
 
-namespace datamanager {
+namespace scaletables {
 namespace {
 
 inline char Upper(char c) {
@@ -83,4 +83,4 @@ bool MatchPluName(std::string_view name, std::string_view pattern, const framewo
   return cp.IsDoubleByte() ? MatchChars(name, pattern, cp) : MatchBytes(name, pattern);
 }
 
-}  // namespace datamanager
+}  // namespace scaletables

@@ -1,9 +1,9 @@
-#include "datamanager/FieldBytes.h"
+#include "scaletables/FieldBytes.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace datamanager {
+namespace scaletables {
 
 namespace detail {
 namespace {
@@ -104,4 +104,4 @@ void SetFieldText(std::span<uint8_t> data, size_t offset, size_t width, std::str
   std::memset(data.data() + offset + n, 0, width - n);
 }
 
-}  // namespace datamanager
+}  // namespace scaletables

@@ -1,9 +1,9 @@
-#include "datamanager/ScaleText.h"
+#include "scaletables/ScaleText.h"
 
 #include "recorddb/CodecProfile.h"
 #include "recorddb/NationalCharset.h"
 
-namespace datamanager {
+namespace scaletables {
 namespace {
 const recorddb::CodecProfile& Profile() {
   static const recorddb::CodecProfile profile =
@@ -27,4 +27,4 @@ std::string FromScaleText(std::string_view scaleText, uint16_t set, size_t max) 
   return recorddb::FromScaleText(Profile(), scaleText, set, Limit(max));
 }
 
-}  // namespace datamanager
+}  // namespace scaletables

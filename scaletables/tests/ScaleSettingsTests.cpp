@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "datamanager/ScaleSettings.h"
+#include "scaletables/ScaleSettings.h"
 
-using namespace datamanager;
+using namespace scaletables;
 
 TEST(ScaleSettings, BodyOffsetsAndConstructionValues) {
   CScaleSettings blank = CScaleSettings::Blank();

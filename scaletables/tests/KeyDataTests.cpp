@@ -3,9 +3,9 @@
 #include <array>
 #include <vector>
 
-#include "datamanager/KeyDataRec.h"
+#include "scaletables/KeyDataRec.h"
 
-using namespace datamanager;
+using namespace scaletables;
 using Entry = std::array<uint8_t, kKeyEntrySize>;
 
 namespace {

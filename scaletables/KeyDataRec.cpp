@@ -1,11 +1,11 @@
-#include "datamanager/KeyDataRec.h"
+#include "scaletables/KeyDataRec.h"
 
 #include <algorithm>
 
-#include "datamanager/FieldBytes.h"
-#include "datamanager/ScaleSettings.h"
+#include "scaletables/FieldBytes.h"
+#include "scaletables/ScaleSettings.h"
 
-namespace datamanager {
+namespace scaletables {
 
 void CKeyDataRec::SetAppearance(std::span<const uint8_t> block) {
   std::fill_n(data_.begin() + kAppearance, kAppearanceSize, 0);
@@ -128,4 +128,4 @@ bool UnpackKeyEntry(std::span<const uint8_t> entry, const KeyCodecOptions& opt, 
   return true;
 }
 
-}  // namespace datamanager
+}  // namespace scaletables

@@ -1,12 +1,12 @@
-#include "datamanager/StoreRec.h"
+#include "scaletables/StoreRec.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "datamanager/FieldBytes.h"
-#include "datamanager/ScaleText.h"
+#include "scaletables/FieldBytes.h"
+#include "scaletables/ScaleText.h"
 
-namespace datamanager {
+namespace scaletables {
 
 std::string CStoreRec::GetName() const {
   return GetFieldText(data_, kName, kTextSize);
@@ -93,4 +93,4 @@ bool UnpackStore(std::span<const uint8_t> in, const StoreCodecOptions& opt, uint
   return true;
 }
 
-}  // namespace datamanager
+}  // namespace scaletables

@@ -1,13 +1,13 @@
-#include "datamanager/PluLayout.h"
+#include "scaletables/PluLayout.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "datamanager/FieldBytes.h"
-#include "datamanager/ScaleSettings.h"
-#include "datamanager/ScaleText.h"
+#include "scaletables/FieldBytes.h"
+#include "scaletables/ScaleSettings.h"
+#include "scaletables/ScaleText.h"
 
-namespace datamanager {
+namespace scaletables {
 namespace {
 
 using F = PluLayoutField;
@@ -216,4 +216,4 @@ bool UnpackPlu(std::span<const uint8_t> in, const PluCodecContext& ctx,
   return true;
 }
 
-}  // namespace datamanager
+}  // namespace scaletables

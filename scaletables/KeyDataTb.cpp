@@ -1,8 +1,8 @@
-#include "datamanager/KeyDataTb.h"
+#include "scaletables/KeyDataTb.h"
 
-#include "datamanager/JetFieldList.h"
+#include "scaletables/JetFieldList.h"
 
-namespace datamanager {
+namespace scaletables {
 
 namespace {
 using K = CKeyDataRec;
@@ -71,4 +71,4 @@ std::unique_ptr<CKeyDataRec> CKeyDataTb::UnpackRecord(std::span<const uint8_t> e
   return rec;
 }
 
-}  // namespace datamanager
+}  // namespace scaletables

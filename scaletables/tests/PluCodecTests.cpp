@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "datamanager/FieldBytes.h"
-#include "datamanager/PluLayout.h"
-#include "datamanager/PluNameSearch.h"
-#include "datamanager/PluRec.h"
+#include "scaletables/FieldBytes.h"
+#include "scaletables/PluLayout.h"
+#include "scaletables/PluNameSearch.h"
+#include "scaletables/PluRec.h"
 
-using namespace datamanager;
+using namespace scaletables;
 using Bytes = std::vector<uint8_t>;
 
 namespace {

@@ -1,11 +1,11 @@
-#include "datamanager/PluRec.h"
+#include "scaletables/PluRec.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "datamanager/FieldBytes.h"
+#include "scaletables/FieldBytes.h"
 
-namespace datamanager {
+namespace scaletables {
 
 std::string CPluRec::GetName() const {
   return GetFieldText(data_, kName, kNameSize);
@@ -114,4 +114,4 @@ int CPluRec::CountDescLines() const {
   return lines;
 }
 
-}  // namespace datamanager
+}  // namespace scaletables

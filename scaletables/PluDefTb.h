@@ -1,0 +1,61 @@
+#pragma once
+// The PLU table (data-type 21): PLU records keyed by PLU number up to the
+// settings' highest PLU number, their Jet fields, their scale records for the
+// scale type in force, the wildcard search by name and the price update.
+// The label editor keeps the same table with a fixed key range, its own
+// layout choice and a shorter Jet field list (Variant::LabelEditor).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "scaletables/PluLayout.h"
+#include "scaletables/PluRec.h"
+#include "scaletables/SettingsSource.h"
+#include "recorddb/DBZentaTb.h"
+#include "recorddb/KeyCursor.h"
+
+namespace scaletables {
+
+class CPluDefTb : public recorddb::CDBZentaTb {
+ public:
+  enum class Variant { DataManager, LabelEditor };
+  static constexpr uint16_t kTableType = 21;
+
+  // settings must outlive the table. editorScaleType gives the label
+  // editor's scale-type setting (101..108) for its variant.
+  CPluDefTb(recorddb::CObjDB* owner, const ISettingsSource& settings,
+            Variant variant = Variant::DataManager, std::string name = "ZentaPlus",
+            std::function<uint16_t()> editorScaleType = {});
+
+  uint32_t GetMinKey() const override { return 1; }
+  uint32_t GetMaxKey() const override;
+  // Up to the largest used size of a PLU record.
+  std::unique_ptr<recorddb::CObjDBRecord> CreateRecord(uint32_t dataSize) override;
+  void DefineFields() override;
+
+  // Packs the PLU at or after cursor for the scale; false when none is left.
+  bool PackNextRecord(recorddb::KeyCursor& cursor, std::span<uint8_t> buffer,
+                      size_t& length) override;
+  // A new record (not added) from a received PLU, or null.
+  std::unique_ptr<CPluRec> UnpackRecord(std::span<const uint8_t> bytes);
+  std::unique_ptr<recorddb::CObjDBRecord> UnpackReceived(std::span<const uint8_t> bytes) override {
+    return UnpackRecord(bytes);
+  }
+
+  // Keys of the PLUs whose name matches the (upper-case) pattern.
+  bool FindByName(std::string_view pattern, std::vector<uint32_t>& keys) const;
+  bool SetUnitPrice(uint32_t key, uint32_t price);
+  int GetPluDigits() const;
+
+  PluCodecContext CodecContext() const;
+
+ private:
+  const ISettingsSource& settings_;
+  Variant variant_;
+  std::function<uint16_t()> editorScaleType_;
+};
+
+}  // namespace scaletables
