@@ -8,7 +8,7 @@ function(scale_add_tests target)
     set(ARG_LABEL unit)
   endif()
   add_executable(${target} ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest GTest::gtest_main Threads::Threads)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} framework_testsupport GTest::gmock GTest::gtest GTest::gtest_main Threads::Threads)
   gtest_discover_tests(${target}
     PROPERTIES LABELS ${ARG_LABEL}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
@@ -119,7 +119,7 @@ function(scale_ui_tests target)
   add_executable(${target} ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   scale_refresh_automoc(${target} ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} framework_ui_testsupport Qt6::Test
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} framework_ui_testsupport framework_testsupport Qt6::Test
     GTest::gmock GTest::gtest Threads::Threads)
   gtest_discover_tests(${target}
     PROPERTIES LABELS ui ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

@@ -3,19 +3,13 @@
 #include <fstream>
 
 #include "datamanager/DatabaseBackup.h"
+#include "framework/testsupport/TempDir.h"
 
 using namespace datamanager;
 namespace fs = std::filesystem;
 
 namespace {
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/backupXXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
+using framework::test::TempDir;
 
 std::time_t Noon(int y, int m, int d) {
   std::tm tm{};

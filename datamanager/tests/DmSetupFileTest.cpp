@@ -4,19 +4,13 @@
 
 #include "datamanager/DmSetupFile.h"
 #include "framework/Files.h"
+#include "framework/testsupport/TempDir.h"
 
 using namespace datamanager;
 namespace fs = std::filesystem;
 
 namespace {
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/dmsetupXXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
+using framework::test::TempDir;
 
 DmSetup SampleSetup() {
   DmSetup s;

@@ -15,6 +15,7 @@
 #include "datamanager/PluDefTb.h"
 #include "datamanager/PluRec.h"
 #include "datamanager/StoreRec.h"
+#include "framework/testsupport/TempDir.h"
 #include "linkprotocol/HeadlessSessionUi.h"
 #include "linkprotocol/ZentaRs232Link.h"
 
@@ -22,14 +23,7 @@ namespace doctest {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/dmdocXXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
+using framework::test::TempDir;
 
 class ScriptedUi : public datamanager::DmDocumentUi {
  public:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/LogFile.h"
+#include "framework/testsupport/TempDir.h"
 
 namespace fs = std::filesystem;
 using framework::AppendToLogFile;
@@ -42,9 +43,8 @@ TEST(LogFile, HexDumpFormsDifferOnlyInHighBytesAndTheClosingLine) {
 }
 
 TEST(LogFile, AppendsOnlyToARegularFileOrANewOne) {
-  const fs::path dir = fs::temp_directory_path() / ("logfile-test-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const framework::test::TempDir tmp("logfile");
+  const fs::path& dir = tmp.path;
   const fs::path log = dir / "comms.log";
   EXPECT_TRUE(AppendToLogFile(log, "ab", LogLock::None));
   EXPECT_TRUE(AppendToLogFile(log, "c", LogLock::SkipWhenHeld));
@@ -57,7 +57,6 @@ TEST(LogFile, AppendsOnlyToARegularFileOrANewOne) {
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
   EXPECT_FALSE(AppendToLogFile(dir / "fifo", "x", LogLock::None)) << "a FIFO, never waited on";
   EXPECT_EQ(ReadAll(log), "abc");
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/testsupport/TempDir.h"
 #include "labeleditor/GenSetupTableSettings.h"
 #include "labeleditor/LabelTransfers.h"
 #include "labeleditor/MainListModel.h"
@@ -26,16 +27,7 @@ namespace labeleditor::testing {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "lelistXXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    path = ::mkdtemp(buf.data());
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
+using framework::test::TempDir;
 
 // Answers in order; when a queue is empty the default answer is given.
 struct ScriptedUi : TransferUi, ListUi, netlink::ScaleChooser {

@@ -1,3 +1,4 @@
+#include "framework/testsupport/TempDir.h"
 #include "labeleditor/ZentaDB.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "zentadbXXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    path = ::mkdtemp(buf.data());
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
+using framework::test::TempDir;
 
 // A data manager database of plain blocks, written by the engine itself.
 class DataManagerDb : public recorddb::CObjDB {

@@ -1,3 +1,4 @@
+#include "framework/testsupport/TempDir.h"
 #include "labelmodel/LabelFormatTb.h"
 
 #include <gtest/gtest.h>
@@ -19,20 +20,13 @@ class Scale : public recorddb::NetScale {
   uint16_t model;
 };
 
-struct TempDir {
-  TempDir() {
-    path = std::filesystem::temp_directory_path() /
-           ("lfmt-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(path);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
+struct TempDir : framework::test::TempDir {
+  TempDir() : framework::test::TempDir("lfmt-") {}
   void Write(const std::string& name, size_t n, uint8_t first) const {
     std::vector<char> bytes(n, 0x11);
     if (n) bytes[0] = static_cast<char>(first);
     std::ofstream(path / name, std::ios::binary).write(bytes.data(), static_cast<long>(n));
   }
-  std::filesystem::path path;
 };
 
 std::unique_ptr<CLabelFormatRec> RecordWith(uint32_t key, size_t n) {

@@ -1,3 +1,4 @@
+#include "framework/testsupport/TempDir.h"
 #include "labelmodel/LogoTb.h"
 
 #include <gtest/gtest.h>
@@ -42,19 +43,12 @@ std::vector<uint8_t> Bmp(int32_t w, int32_t h, int bits, uint32_t seed = 1) {
   return b;
 }
 
-struct TempDir {
-  TempDir() {
-    path = std::filesystem::temp_directory_path() /
-           ("logo-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
+struct TempDir : framework::test::TempDir {
+  TempDir() : framework::test::TempDir("logo-") {}
   void Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
     std::ofstream(path / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
   }
-  std::filesystem::path path;
 };
 
 TEST(Logo, LhFormOfAThousandByteBitmap) {

@@ -1,3 +1,4 @@
+#include "framework/testsupport/TempDir.h"
 #include "netlink/LinkLog.h"
 
 #include <gtest/gtest.h>
@@ -17,15 +18,7 @@ std::string Read(const fs::path& p) {
   return b ? std::string(b->begin(), b->end()) : std::string("<missing>");
 }
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    path = fs::temp_directory_path() / ("netlink_log_" + std::to_string(::getpid()) + "_" +
-                                        std::to_string(reinterpret_cast<uintptr_t>(this)));
-    fs::create_directories(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
+using framework::test::TempDir;
 
 TEST(LinkLogTest, EntriesByKind) {
   const uint8_t bytes[] = {0x50, 0x00, 0x41, 0x7F, 0x80, 0x1F, 0x20, 0x7E, 0x00,

@@ -422,7 +422,7 @@ TEST(ObjDBFault, FailedWholeFileWritesLeaveTheOldFile) {
   EXPECT_FALSE(db.SaveAs(target));
   EXPECT_EQ(ReadFile(path), before);
   EXPECT_EQ(ReadFile(target), Seq(1, 9));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 2);
   db.Close();
 
   // The upgrade of an older file cannot be written (file size limit).
@@ -445,7 +445,7 @@ TEST(ObjDBFault, FailedWholeFileWritesLeaveTheOldFile) {
   EXPECT_FALSE(le.IsOpen());
   EXPECT_FALSE(le.GetErrorText().empty());
   EXPECT_EQ(ReadFile(old), oldBytes);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 3);
 }
 
 }  // namespace

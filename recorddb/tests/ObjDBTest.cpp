@@ -221,7 +221,7 @@ TEST_P(ObjDBFile, SaveAsReplacesAnExistingFileAndContinuesThere) {
   EXPECT_EQ(ReadFile(target),
             Builder().Rec(3, 5, 4, 4, 1).Rec(4, 1, 2, 2, 3).Rec(3, 9, 1, 1, 9).bytes());
   EXPECT_FALSE(std::filesystem::exists("WORKFILE.TMP"));
-  for (auto& e : std::filesystem::directory_iterator(dir.path()))
+  for (auto& e : std::filesystem::directory_iterator(dir.path))
     EXPECT_TRUE(e.path() == path || e.path() == target) << e.path();
 }
 

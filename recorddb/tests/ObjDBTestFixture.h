@@ -13,6 +13,7 @@
 
 #include "framework/ByteWriter.h"
 #include "framework/Files.h"
+#include "framework/testsupport/TempDir.h"
 #include "recorddb/DbUi.h"
 #include "recorddb/ObjDB.h"
 #include "recorddb/ObjDBTable.h"
@@ -103,24 +104,7 @@ class ScriptedUi : public DbUi {
 };
 
 // A fresh folder under the temp dir, removed at the end of the test.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "objdbXXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    path_ = ::mkdtemp(buf.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using framework::test::TempDir;
 
 inline std::vector<uint8_t> ReadFile(const std::filesystem::path& p) {
   return framework::ReadWholeFile(p).value_or(std::vector<uint8_t>{});
