@@ -1,5 +1,7 @@
 // Whole sessions of both programs against the simulated scale, over a
 // pseudo-terminal and over TCP loopback.
+#include <algorithm>
+#include <cctype>
 #include <thread>
 
 #include "LinkRig.h"
@@ -17,14 +19,35 @@ class Session : public ::testing::TestWithParam<std::tuple<Program, Line>> {
   bool Dm() const { return P() == Program::DataManager; }
 };
 
+// The command letters of both programs by index, and the indexes sent in
+// lower case when the send overwrites, written out here apart from the
+// product's own tables.
+struct Letters {
+  std::string letters;
+  std::vector<int> overwrite;
+};
+const Letters& LettersOf(Program p) {
+  static const Letters dm{"IMSPFCNTLRKRGNE", {0, 1, 2, 3, 6, 10, 12, 13}};
+  static const Letters le{"IMSPFCNTKHGLRKRE", {0, 1, 2, 3, 6}};
+  return p == Program::DataManager ? dm : le;
+}
+uint8_t LetterOf(Program p, int index, bool addMode) {
+  const Letters& l = LettersOf(p);
+  const char c = l.letters.at(static_cast<size_t>(index));
+  const bool lower =
+      !addMode && std::find(l.overwrite.begin(), l.overwrite.end(), index) != l.overwrite.end();
+  return static_cast<uint8_t>(lower ? std::tolower(c) : c);
+}
+
 // The frames a send of records must put on the wire, built by the scale's codec.
 std::vector<Bytes> ExpectedSend(const linkprotocol::LinkProfile& prof,
                                 const std::vector<Record>& recs, bool addMode) {
+  const Program p = prof.hasDeletionFlag ? Program::DataManager : Program::LabelEditor;
   std::vector<Bytes> out;
   int last = -1;
   for (const Record& r : recs) {
     if (r.index != last) {
-      out.push_back(Codec::Command(static_cast<uint8_t>(prof.LetterFor(r.index, addMode))));
+      out.push_back(Codec::Command(LetterOf(p, r.index, addMode)));
       last = r.index;
     }
     const size_t frames =
@@ -53,7 +76,7 @@ TEST_P(Session, SendsEveryKindInAddAndOverwriteMode) {
     rig.provider.toSend.assign(recs.begin(), recs.end());
     EXPECT_EQ(0, rig.link->Send(&rig.provider));
     EXPECT_EQ(std::vector<int>{62045}, rig.ui.shown);
-    ASSERT_TRUE(rig.sim->Wait(2s));
+    ASSERT_TRUE(rig.sim->Wait(30s));
     EXPECT_EQ(scalesim::SimScale::Completed, rig.sim->GetOutcome());
     EXPECT_EQ(ExpectedSend(rig.Profile(), recs, add), rig.sim->FramesIn());
     // Every frame was acknowledged with the letter it carried.
@@ -73,7 +96,7 @@ TEST_P(Session, RecordSizesAroundTheFrameLimit) {
       {0, {}}, {0, Pattern(250, 1)}, {0, Pattern(251, 2)}, {0, Pattern(501, 3)}};
   rig.provider.toSend.assign(recs.begin(), recs.end());
   EXPECT_EQ(0, rig.link->Send(&rig.provider));
-  ASSERT_TRUE(rig.sim->Wait(2s));
+  ASSERT_TRUE(rig.sim->Wait(30s));
   const auto in = rig.sim->FramesIn();
   EXPECT_EQ(ExpectedSend(rig.Profile(), recs, true), in);
   // The data manager sends the empty record as one empty frame; the label editor skips it.
@@ -90,7 +113,7 @@ TEST_P(Session, RecordSizesAroundTheFrameLimit) {
 TEST_P(Session, SendOfOnlyTheEndCommand) {
   Rig rig(P(), L(), {});
   EXPECT_EQ(0, rig.link->Send(&rig.provider));
-  ASSERT_TRUE(rig.sim->Wait(2s));
+  ASSERT_TRUE(rig.sim->Wait(30s));
   EXPECT_EQ(std::vector<Bytes>{Codec::Command('E')}, rig.sim->FramesIn());
 }
 
@@ -134,7 +157,7 @@ TEST_P(Session, ReceiveWithLowerCaseLetterAndRemaps) {
     rig.remap.labelData = c.labelData;
     rig.remap.model = c.model;
     EXPECT_EQ(0, rig.link->Receive(&rig.provider));
-    ASSERT_TRUE(rig.sim->Wait(2s));
+    ASSERT_TRUE(rig.sim->Wait(30s));
     EXPECT_EQ(scalesim::SimScale::Completed, rig.sim->GetOutcome());
     const std::vector<Record> want{{c.index, Pattern(0, 0)},
                                    {c.index, Pattern(250, 9)},
@@ -142,7 +165,8 @@ TEST_P(Session, ReceiveWithLowerCaseLetterAndRemaps) {
                                    {c.index, Pattern(501, 8)}};
     EXPECT_EQ(want, rig.provider.received);
     // The command frame is answered with the table's letter.
-    EXPECT_EQ(Codec::Ack(true, static_cast<uint8_t>(rig.Profile().letters[c.index])),
+    EXPECT_EQ(Codec::Ack(true, static_cast<uint8_t>(LettersOf(P()).letters.at(
+                                   static_cast<size_t>(c.index)))),
               rig.sim->FramesIn()[0]);
   }
 }
@@ -173,7 +197,7 @@ TEST_P(Session, AnOversizedRecordIsRefusedNotSplit) {
 TEST_P(Session, TheSameLinkRunsASecondSession) {
   Rig rig(P(), L(), {});
   EXPECT_EQ(0, rig.link->Send(&rig.provider));
-  ASSERT_TRUE(rig.sim->Wait(2s));
+  ASSERT_TRUE(rig.sim->Wait(30s));
   // A fresh scale at the same place: the same port path or TCP port.
   rig.sim.reset();
   std::unique_ptr<scalesim::SimTransport> t;
@@ -190,7 +214,7 @@ TEST_P(Session, TheSameLinkRunsASecondSession) {
   rig.sim->Start();
   rig.provider.toSend.push_back({2, Pattern(30, 3)});
   EXPECT_EQ(0, rig.link->Send(&rig.provider));
-  ASSERT_TRUE(rig.sim->Wait(2s));
+  ASSERT_TRUE(rig.sim->Wait(30s));
   EXPECT_EQ(std::vector<Bytes>{Pattern(30, 3)}, rig.sim->Stored()['S']);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include "NetSite.h"
 #include "netlink/HeadlessCommsDialog.h"
@@ -165,6 +166,43 @@ TEST(LinkListTest, StopAllGivesUpAfterItsPasses) {
   // the answer, once its read had timed out.
   EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(700));
   EXPECT_EQ(site.list.m_Links[0]->GetFirstError(), kCancelledByUser);
+}
+
+TEST(LinkListTest, StopAllReturnsAfterItsPassesWhileAWorkerStillRuns) {
+  // A worker that ignores cancel while it waits 2 s for a reply that never
+  // comes; StopAll makes 3 passes of 50 ms and must return long before.
+  NetLinkTimings t = testing::TestTimings();
+  t.stopAllPasses = 3;
+  t.stopAllPassWait = std::chrono::milliseconds(50);
+  t.readTimeout = std::chrono::seconds(2);
+  t.cancelGrace = std::chrono::hours(1);
+  NetSite site(t);
+  site.Add(10, NetFaultPlan{.stall = true});
+  site.Start();
+  site.doc.Add(31, 1, "a");
+  struct Probe : CommsProgressDialog {
+    Probe(NetSite& s, bool& done) : site(s), workerDoneAtReturn(done) {}
+    NetSite& site;
+    bool& workerDoneAtReturn;
+    void PostLinkProgress(int, uint16_t) override {}
+    bool DoModal(CIdEnqLinkList& list) override {
+      for (auto& link : list.m_Links)
+        if (link->HasProgressSink()) link->StartEvent().Set();
+      // Only once the worker waits for the reply: a cancel before it
+      // connects would end it at once.
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (site.Scale(0).Stats().batches == 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      list.StopAll();
+      workerDoneAtReturn = list.m_Links[0]->DoneEvent().IsSet();
+      return false;
+    }
+  };
+  bool workerDone = true;
+  site.list.SetDialogFactory([&] { return std::make_unique<Probe>(site, workerDone); });
+  EXPECT_EQ(site.list.Send(nullptr, &site.doc, {{0, 31, 1, 1}}), kCancelledByUser);
+  EXPECT_GT(site.Scale(0).Stats().batches, 0u);
+  EXPECT_FALSE(workerDone);
 }
 
 }  // namespace

@@ -343,3 +343,112 @@ TEST(PluLayouts, FieldsFitTheirFixedPartWithoutOverlapAndRoundTrip) {
     }
   }
 }
+
+// Golden bytes for every layout, from the layout table (offset/digits of each
+// field) written out here on its own: a field at a wrong offset or with the
+// wrong digits in the codec's table cannot pass.
+TEST(PluLayouts, GoldenBytesOfEveryLayout) {
+  enum Fld {
+    kNo, kMode, kPrice, kWeight, kPack, kTare, kDate, kShelf, kItem, kMsg, kNutr, kPTare, kPos,
+    kPosSel, kStore, kNewP, kUnitQ, kMarkdown, kIngr, kMsg3, kFieldCount
+  };
+  struct Cell {
+    int at = -1, digits = 0;
+  };
+  struct Column {
+    const char* name;
+    PluLayoutId id;
+    int length;
+    Cell cells[kFieldCount];
+  };
+  // Each column: PLU number, sales mode, unit price, fixed weight, pack
+  // quantity, tare, date flag, shelf life, item code, extra message,
+  // nutrition, prop. tare, POS code, POS code select, storage instructions,
+  // new price, unit quantity, markdown price, ingredients reference, extra
+  // message 3.
+  const Column columns[] = {
+      {"USA/Mexico, Canada", PluLayoutId::UsaCanada, 26,
+       {{0, 6}, {3, 1}, {4, 6}, {7, 5}, {10, 2}, {11, 4}, {13, 1}, {14, 4}, {16, 8}, {20, 2},
+        {21, 3}, {23, 3}}},
+      {"Philippines and default", PluLayoutId::Default, 26,
+       {{0, 6}, {3, 1}, {4, 6}, {7, 5}, {10, 2}, {11, 4}, {13, 1}, {14, 4}, {16, 8}, {20, 2},
+        {21, 2}, {22, 3}}},
+      {"Thailand", PluLayoutId::Thailand, 32,
+       {{0, 6}, {3, 1}, {4, 6}, {7, 5}, {10, 2}, {11, 4}, {13, 1}, {14, 4}, {16, 8}, {20, 4},
+        {22, 2}, {23, 3}, {25, 10}}},
+      {"International POS Code", PluLayoutId::IntlPosCode, 32,
+       {{0, 6}, {3, 1}, {4, 6}, {7, 5}, {10, 2}, {11, 4}, {13, 1}, {14, 4}, {16, 8}, {20, 2},
+        {21, 2}, {22, 3}, {24, 10}, {29, 1}}},
+      {"Turkey", PluLayoutId::Turkey, 28,
+       {{0, 6}, {3, 1}, {4, 8}, {8, 5}, {11, 2}, {12, 4}, {14, 1}, {15, 4}, {17, 8}, {21, 2}}},
+      {"South Africa", PluLayoutId::SouthAfrica, 26,
+       {{0, 6}, {3, 1}, {4, 8}, {8, 5}, {11, 2}, {12, 4}, {14, 1}, {15, 4}, {17, 8}, {21, 2}}},
+      {"Sweden, Hungary", PluLayoutId::SwedenHungary, 30,
+       {{0, 6}, {3, 1}, {4, 6}, {7, 6}, {10, 2}, {11, 4}, {13, 1}, {14, 4}, {16, 8}, {20, 2},
+        {}, {}, {}, {}, {24, 2}, {25, 6}}},
+      {"Taiwan", PluLayoutId::Taiwan, 30,
+       {{0, 6}, {3, 1}, {4, 6}, {7, 6}, {10, 2}, {11, 4}, {13, 1}, {14, 4}, {16, 8}, {20, 2},
+        {}, {}, {}, {}, {}, {}, {24, 2}, {25, 6}}},
+      {"NZ nutrition", PluLayoutId::NzNutrition, 36,
+       {{0, 6}, {3, 1}, {4, 6}, {7, 5}, {10, 2}, {11, 4}, {13, 1}, {14, 4}, {16, 8}, {20, 3},
+        {22, 6}, {25, 3}, {}, {}, {30, 3}, {}, {}, {}, {27, 6}, {32, 3}}},
+      // The label editor's scale type 102: two zero bytes at 25-26.
+      {"label editor Philippines", PluLayoutId::EditorPhilippines, 27,
+       {{0, 6}, {3, 1}, {4, 8}, {8, 5}, {11, 2}, {12, 4}, {14, 1}, {15, 4}, {17, 8}, {21, 2},
+        {22, 2}, {23, 3}}},
+  };
+  const size_t recordAt[kFieldCount] = {
+      CPluRec::kPluNo,      CPluRec::kSalesMode,      CPluRec::kUnitPrice, CPluRec::kFixedWeight,
+      CPluRec::kPackQuantity, CPluRec::kTare,         CPluRec::kDateFlag,  CPluRec::kShelfLife,
+      CPluRec::kItemCode,   CPluRec::kExtraMessage,   CPluRec::kNutrition, CPluRec::kPropTare,
+      CPluRec::kPosCode,    CPluRec::kPosCodeSelect,  CPluRec::kStorageInstruction,
+      CPluRec::kNewPrice,   CPluRec::kUnitQuantity,   CPluRec::kMarkdownPrice, 0,
+      CPluRec::kExtraMessage3};
+  const size_t width[kFieldCount] = {4, 1, 4, 4, 2, 2, 1, 2, 4, 2, 2, 2, 0, 1, 4, 4, 1, 4, 0, 2};
+  // A value of exactly d digits, different for each field.
+  const auto value = [](int field, int d) {
+    uint64_t v = 0;
+    for (int i = 0; i < d; ++i) v = v * 10 + static_cast<uint64_t>((field + i) % 9 + 1);
+    return v;
+  };
+  const uint32_t plu = static_cast<uint32_t>(value(kNo, 6));
+  for (const Column& c : columns) {
+    SCOPED_TRACE(c.name);
+    CPluRec r = MakePlu(plu,
+                        "\x0d\x03"
+                        "AB");
+    Bytes expect(static_cast<size_t>(c.length), 0);
+    const auto put = [&](const Cell& cell, uint64_t v) {
+      const int n = (cell.digits + 1) / 2;
+      for (int b = n - 1; b >= 0; --b) {
+        expect[static_cast<size_t>(cell.at + b)] = static_cast<uint8_t>((v % 10) | (v / 10 % 10) << 4);
+        v /= 100;
+      }
+    };
+    for (int f = 0; f < kFieldCount; ++f) {
+      const Cell& cell = c.cells[f];
+      if (cell.at < 0) continue;
+      if (f == kNo) {
+        put(cell, plu);
+      } else if (f == kPos) {
+        r.SetPosCode("1234567890");
+        put(cell, 1234567890);
+      } else if (f == kNutr && c.id == PluLayoutId::NzNutrition) {
+        r.Set(CPluRec::kNutrition, 2, 1);  // the NZ reference is the PLU's own number
+        put(cell, plu);
+      } else if (f == kIngr) {
+        put(cell, plu);
+      } else {
+        const uint64_t v = value(f, cell.digits);
+        r.Set(recordAt[f], width[f], static_cast<uint32_t>(v));
+        put(cell, v);
+      }
+    }
+    expect.insert(expect.end(), {0x00, 0x04, 0x0D, 0x03, 'A', 'B'});
+    PluCodecContext ctx;
+    ctx.layout = c.id;
+    ctx.hasNzNutrition = [](uint32_t) { return true; };
+    ctx.hasIngredients = [](uint32_t) { return true; };
+    EXPECT_EQ(Pack(r, ctx), expect);
+  }
+}
