@@ -15,14 +15,14 @@ function(scale_add_tests target)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# scale_add_fuzzer(<name> SOURCES ... LIBS ... [CORPUS dir])
+# scale_add_fuzzer(<name> SOURCES ... LIBS ... [CORPUS dir] [DICT file])
 # With SCALE_FUZZ a libFuzzer binary that scripts/fuzz runs for a short while.
 # Without it the same entry point is linked with a small driver that replays
 # the corpus and a fixed number of pseudo-random inputs, as a CTest case, so
 # that the gcc sanitizer build exercises it too.
 set_property(GLOBAL PROPERTY SCALE_FUZZERS "")
 function(scale_add_fuzzer name)
-  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS;DICT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   if(SCALE_FUZZ)
@@ -37,8 +37,13 @@ function(scale_add_fuzzer name)
     else()
       set(corpus "")
     endif()
+    if(ARG_DICT)
+      set(dict ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DICT})
+    else()
+      set(dict "")
+    endif()
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
-    file(APPEND ${CMAKE_BINARY_DIR}/fuzzers.txt "${name};${corpus}\n")
+    file(APPEND ${CMAKE_BINARY_DIR}/fuzzers.txt "${name};${corpus};${dict}\n")
   else()
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/framework/fuzz/FuzzDriver.cpp)
     set(args 2000)
@@ -54,7 +59,8 @@ endfunction()
 # The usual folder: library <name> from the folder's *.cpp, the test binary
 # <name>_tests from tests/*.cpp (label unit) and <name>_integration_tests from
 # tests/integration/*.cpp (label integration), and one fuzzer per file in
-# fuzz/*.cpp with its corpus in fuzz/corpus/<file stem>/ when present.
+# fuzz/*.cpp with its corpus in fuzz/corpus/<file stem>/ and its libFuzzer
+# dictionary in fuzz/<file stem>.dict when present.
 function(scale_folder name)
   cmake_parse_arguments(ARG "" "" "LIBS;TEST_LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -87,6 +93,9 @@ function(scale_folder name)
     set(corpus_args)
     if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${stem})
       set(corpus_args CORPUS fuzz/corpus/${stem})
+    endif()
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${stem}.dict)
+      list(APPEND corpus_args DICT fuzz/${stem}.dict)
     endif()
     scale_add_fuzzer(${name}_${stem} SOURCES ${f} LIBS ${name} ${ARG_TEST_LIBS} ${corpus_args})
   endforeach()

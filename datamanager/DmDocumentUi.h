@@ -22,7 +22,7 @@ namespace datamanager {
 
 class CDorrickZentaDoc;
 
-// A file dialog as the original shows it: default extension, initial name,
+// A file dialog as the document asks for it: default extension, initial name,
 // filter string, whether the file must exist or an overwrite is asked.
 struct FileDialogSpec {
   std::string defaultExt;

@@ -1,5 +1,6 @@
 #pragma once
-// The original framework's persistent form, little-endian throughout: strings
+// The persistent form of the programs' documents and settings files,
+// little-endian throughout: strings
 // with their three length forms, collection counts, objects by pointer with
 // class tags and back-references, and the collection and date forms built on
 // them. A storing archive appends to a buffer; a loading archive reads from a

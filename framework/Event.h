@@ -1,6 +1,7 @@
 #pragma once
-// An event in the manner of the original platform: manual or auto reset, a
-// wait with a time-out and a wait for any of several. Transfer workers use
+// A signal between threads that stays set until it is reset (manual) or
+// until one waiter takes it (auto reset), with a wait with a time-out and a
+// wait for any of several. Transfer workers use
 // these for start, cancel, data-ready and end signals.
 #include <chrono>
 #include <condition_variable>

@@ -81,7 +81,8 @@ class ExclusiveFile {
   int fd_ = -1;
 };
 
-// A path as stored by the original (either separator) made into a path.
+// A path as stored in a document or settings file (with either separator)
+// made into a path.
 fs::path PathFromStored(std::string_view stored);
 // Finds name in dir regardless of case; the exact name wins when it exists.
 std::optional<fs::path> FindFileNoCase(const fs::path& dir, std::string_view name);

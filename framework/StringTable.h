@@ -1,5 +1,5 @@
 #pragma once
-// Message texts by id, as the original's string table held them, and a
+// Message texts by id, as each program's message table holds them, and a
 // printf-style formatter that cannot overrun: each argument carries its type,
 // a conversion that does not match its argument prints the argument as it is,
 // and a missing argument prints nothing.

@@ -1,6 +1,6 @@
 #pragma once
-// Maps with the iteration order of the original framework's hash maps, which
-// decides every "first in map order" choice and the order maps are stored in:
+// Maps with a fixed iteration order, the order in which the files store them
+// and which decides every "first in map order" choice:
 // 17 buckets, bucket = hash % 17, buckets walked from 0 upward, and within a
 // bucket the newest entry first. Integer keys hash as key >> 4.
 //

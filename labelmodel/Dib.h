@@ -31,7 +31,7 @@ class CDib {
  public:
   // Compression values of the info header.
   static constexpr uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2;
-  // Messages of the original for the failures the caller reports.
+  // The texts of the failures the caller reports.
   static constexpr const char* kReadError = "Read error";
   static constexpr const char* kInvalidBitmap = "Invalid bitmap file";
   static constexpr const char* kNoMemory = "Unable to allocate DIB memory";

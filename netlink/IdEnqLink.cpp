@@ -1,5 +1,7 @@
 #include "netlink/IdEnqLink.h"
 
+#include <algorithm>
+
 #include "framework/Files.h"
 #include "netlink/HalvexFrames.h"
 #include "netlink/LinkLog.h"
@@ -53,8 +55,7 @@ void CIdEnqLink::Serialize(framework::Archive& ar) {
   m_Scales = ar.ReadObArray<CLinkScale>();
   for (const auto& s : m_Scales)
     if (!s) throw framework::ArchiveError("null scale in a link record");
-  m_LogLimit = kLogLimit;
-  TrimLog();
+  m_LogLimit = kLogLimit;  // the list that loads the link trims its log
 }
 
 void CIdEnqLink::SetJob(int operation, NetLinkDocument* doc, std::vector<SendItem> items,
@@ -218,14 +219,9 @@ void CIdEnqLink::WriteLogText(std::string_view text) {
 }
 
 void CIdEnqLink::TrimLog() {
-  if (m_LogPath.empty()) return;
-  auto path = framework::PathFromStored(m_LogPath);
-  std::error_code ec;
-  auto st = std::filesystem::symlink_status(path, ec);
-  if (ec || !std::filesystem::is_regular_file(st)) return;
-  auto size = std::filesystem::file_size(path, ec);
-  if (ec || size <= static_cast<uint64_t>(m_LogLimit)) return;
-  TrimLogFile(path, static_cast<uint64_t>(m_LogLimit));
+  if (m_LogPath.empty() || !env_ || !env_->logTrimmer) return;
+  env_->logTrimmer->Trim(framework::PathFromStored(m_LogPath),
+                         static_cast<uint64_t>(std::max(m_LogLimit, 0)));
 }
 
 }  // namespace netlink

@@ -61,6 +61,7 @@ void CIdEnqLinkList::Serialize(framework::Archive& ar) {
     }
     used.insert(l->m_LinkId);
     l->SetEnv(env_);
+    l->TrimLog();
   }
   m_Links = std::move(links);
 }

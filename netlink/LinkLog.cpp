@@ -97,4 +97,13 @@ bool TrimLogFile(const std::filesystem::path& path, uint64_t limit) {
   return !framework::WriteFileAtomic(path, kept);
 }
 
+void FileLogTrimmer::Trim(const std::filesystem::path& path, uint64_t limit) {
+  std::error_code ec;
+  auto st = std::filesystem::symlink_status(path, ec);
+  if (ec || !std::filesystem::is_regular_file(st)) return;
+  auto size = std::filesystem::file_size(path, ec);
+  if (ec || size <= limit) return;
+  TrimLogFile(path, limit);
+}
+
 }  // namespace netlink

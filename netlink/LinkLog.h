@@ -35,4 +35,20 @@ bool AppendToLog(const std::filesystem::path& path, std::string_view text);
 // (limit 0 empties it). False when the log is no regular file or a write failed.
 bool TrimLogFile(const std::filesystem::path& path, uint64_t limit);
 
+// What loading a site does to each link's log: keeps it below the link's
+// limit. Behind an interface so that a site can be loaded (and fuzzed)
+// without touching any file.
+class LogTrimmer {
+ public:
+  virtual ~LogTrimmer() = default;
+  virtual void Trim(const std::filesystem::path& path, uint64_t limit) = 0;
+};
+
+// The log on disk: trimmed in place when it is a regular file (not a link)
+// longer than limit.
+class FileLogTrimmer final : public LogTrimmer {
+ public:
+  void Trim(const std::filesystem::path& path, uint64_t limit) override;
+};
+
 }  // namespace netlink

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "framework/Clock.h"
+#include "netlink/LinkLog.h"
 #include "netlink/Ping.h"
 
 namespace netlink {
@@ -36,8 +37,9 @@ struct NetLinkEnv {
   std::shared_ptr<CPinger> pinger;
   NetLinkTimings timings;
   framework::Clock* clock = &framework::SystemClock::Instance();
+  std::shared_ptr<LogTrimmer> logTrimmer = std::make_shared<FileLogTrimmer>();
 
-  // The real ping, the system clock and the default timings.
+  // The real ping, the system clock, the logs on disk and the default timings.
   static std::shared_ptr<const NetLinkEnv> Default();
 };
 

@@ -158,7 +158,7 @@ TEST(Archive, MapRoundTripKeepsHashOrder) {
   framework::WordToObMap<Point> back;
   in.ReadMap(back);
   // Stored in map order, reinserted in stored order: the walk reverses
-  // within a bucket, exactly as the original framework does on reload.
+  // within a bucket, as every reload of a stored map does.
   EXPECT_EQ(back.Keys(), (std::vector<uint16_t>{0x000, 0x110, 0x220, 0x10}));
   EXPECT_EQ(back.Lookup(0x110)->x, 0x110);
 }
