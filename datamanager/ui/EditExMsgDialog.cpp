@@ -14,6 +14,7 @@
 #include "datamanager/MessageRec.h"
 #include "datamanager/ui/DescEditorWidget.h"
 #include "framework/StringTable.h"
+#include "framework/ui/TabOrder.h"
 #include "framework/ui/Text.h"
 
 namespace datamanager::ui {
@@ -89,6 +90,10 @@ EditExMsgDialog::EditExMsgDialog(const DmEditContext& ctx, CMessageTb& table, ui
   layout->addWidget(editorWidget_, 1);
   layout->addWidget(length_);
   layout->addWidget(MakeOkCancel());
+  // The editor is made first (the others report to it) but sits below the
+  // font row: Tab follows the layout.
+  framework::ui::SetTabOrder({number_, name_, fonts_, widths_, editorWidget_, Control(result::Ok),
+                              Control(result::Cancel)});
 
   if (model_.NumberAndNameLocked()) {
     number_->setEnabled(false);

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <set>
+#include <vector>
 
 #include "datamanager/DorrickZentaDoc.h"
 #include "datamanager/PluFields.h"
@@ -22,6 +23,7 @@
 #include "datamanager/ui/NutritionDialogs.h"
 #include "datamanager/ui/PluSubEditors.h"
 #include "datamanager/ui/SelectDialogs.h"
+#include "framework/ui/TabOrder.h"
 #include "framework/ui/Text.h"
 
 namespace datamanager::ui {
@@ -120,6 +122,16 @@ EditPluDialog::EditPluDialog(const DmEditContext& ctx, uint32_t plu, QWidget* pa
   layout->addWidget(fields);
   layout->addWidget(MakeOkCancel());
   BuildGrid();
+  // Tab follows the layout: the number row, the font row, the text, the
+  // fields (down each column, as they are numbered), OK and Cancel.
+  std::vector<QWidget*> order{number_, prev_, next_, newPlu, Control(1076), Control(1077), fonts_, widths_, editor_};
+  for (const EditPluModel::Cell& cell : model_->Grid()) {
+    order.push_back(Control(cell.controlId));
+    if (cell.browseId) order.push_back(Control(cell.browseId));
+  }
+  order.push_back(Control(result::Ok));
+  order.push_back(Control(result::Cancel));
+  framework::ui::SetTabOrder(order);
 
   connect(prev_, &QPushButton::clicked, this, [this] { Move(&EditPluModel::Prev); });
   connect(next_, &QPushButton::clicked, this, [this] { Move(&EditPluModel::Next); });

@@ -56,7 +56,7 @@ struct NutrientRow {
 constexpr NutrientRow kNutrients[] = {
     {"Total Fat", 1, 106, 1188, 1187, "grams"},      {"Saturated Fat", 2, 107, 1190, 1189, "grams"},
     {"Trans Fat", 14, 114, 1212, 0, "grams"},        {"Cholesterol", 3, 108, 1192, 1191, "milligrams"},
-    {"Sodium", 4, 109, 1194, 1193, "milligrams"},    {"Carbo- hydrate", 5, 110, 1196, 1195, "grams"},
+    {"Sodium", 4, 109, 1194, 1193, "milligrams"},    {"Carbohydrate", 5, 110, 1196, 1195, "grams"},
     {"Dietary Fiber", 6, 111, 1198, 1197, "grams"},  {"Protein", 7, 112, 1200, 1199, "grams"},
     {"Sugars", 8, 113, 1202, 1201, "grams"},
 };

@@ -16,6 +16,7 @@
 
 #include "framework/ui/FileDialog.h"
 #include "framework/ui/MessageBox.h"
+#include "framework/ui/TabOrder.h"
 #include "framework/ui/Text.h"
 #include "framework/ui/WaitCursor.h"
 #include "labelmodel/BmpValue.h"
@@ -117,6 +118,9 @@ CSetBitmapDlg::CSetBitmapDlg(QWidget* parent) : CSetPropValueDlg(Range::Byte, pa
   row->addWidget(button, 0, Qt::AlignTop);
   row->addWidget(frame_, 1);
   top()->insertLayout(1, row, 1);
+  // The button sits between the value and OK: so does its place on Tab.
+  framework::ui::SetTabOrder({Control(ids::kValue), button, Control(framework::ui::result::Ok),
+                              Control(framework::ui::result::Cancel)});
 }
 
 void CSetBitmapDlg::OnInitDialog() {

@@ -371,7 +371,8 @@ CSelectScaleDlg::CSelectScaleDlg(std::vector<ScaleLine> lines, QWidget* parent)
   QStringList texts;
   for (const ScaleLine& l : lines_) texts << ToQt(l.text);
   auto* model = new QStringListModel(texts, this);
-  view_ = Named(new QListView, kList);
+  // Made a child before the buttons so that Tab reaches the list first.
+  view_ = Named(new QListView(this), kList);
   view_->setModel(model);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->setSelectionMode(QAbstractItemView::SingleSelection);

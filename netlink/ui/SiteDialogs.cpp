@@ -115,6 +115,11 @@ CFtpFoldersDlg::CFtpFoldersDlg(std::vector<CFtpFolder>& folders, bool single, si
   view_->setSelectionMode(single ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->verticalHeader()->hide();
+  // One line of text a folder, as in the other lists of the program.
+  view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
+  view_->setShowGrid(false);
+  view_->setWordWrap(false);
   view_->horizontalHeader()->setStretchLastSection(true);
   const int width = view_->fontMetrics().horizontalAdvance(QString(60, QLatin1Char('x')));
   view_->setMinimumSize(width, view_->fontMetrics().height() * 10);

@@ -31,6 +31,7 @@
 #include "framework/ui/Clipboard.h"
 #include "framework/ui/testsupport/Responders.h"
 #include "framework/ui/testsupport/Screenshot.h"
+#include "framework/ui/testsupport/TabChain.h"
 
 namespace datamanager::ui::test {
 namespace {
@@ -189,6 +190,7 @@ TEST(MessagePage, AddEditDeleteThroughEditExtraMessage) {
       EXPECT_EQ(TextOf(d, 112).left(21), "Description Length = ");
       Type(d, 1047, "Fridge");
       SaveScreenshot(d, "brimvale_EditExtraMessage");
+      EXPECT_EQ(framework::ui::test::TabChain(d).join(' '), "1177 1047 1049 1054 110 1 2");
       Click(d, result::Ok);
     }});
     page.OnAdd();

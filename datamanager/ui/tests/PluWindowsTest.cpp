@@ -28,6 +28,7 @@
 #include "framework/ui/Clipboard.h"
 #include "framework/ui/testsupport/Responders.h"
 #include "framework/ui/testsupport/Screenshot.h"
+#include "framework/ui/testsupport/TabChain.h"
 
 namespace datamanager::ui::test {
 namespace {
@@ -153,6 +154,10 @@ TEST(PluPage, EditPluTypesTextAndPriceThatSurviveReopening) {
       EXPECT_EQ(dlg.Model().Editor().LineCount(), 2u);
       EXPECT_NE(LabelText(d, 112).indexOf("Description Length = "), -1);
       SaveScreenshot(d, "brimvale_EditPlu");
+      // Tab goes as the dialog is laid out: number row, font row, the text,
+      // the fields down each column, then OK and Cancel.
+      EXPECT_EQ(framework::ui::test::TabChain(d).join(' '),
+                "1014 1018 1017 1019 1049 1054 110 1900 1800 1801 1802 117 1803 1 2");
       const int price = GridControl(dlg, 1010);
       ASSERT_NE(price, 0);
       Type(d, price, "3.45");

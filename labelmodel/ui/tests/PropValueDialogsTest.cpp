@@ -14,6 +14,7 @@
 #include "framework/ui/Dialog.h"
 #include "framework/ui/testsupport/Responders.h"
 #include "framework/ui/testsupport/Screenshot.h"
+#include "framework/ui/testsupport/TabChain.h"
 #include "labelmodel/BmpValue.h"
 #include "labelmodel/FontTypeValue.h"
 #include "labelmodel/FontValue.h"
@@ -318,6 +319,7 @@ TEST(PropValueDialogs, CustomBitmapReadsTheChosenFileAndTellsWhatWentWrong) {
       EXPECT_EQ(files.requests()[0].fileName, "*.bmp");
       EXPECT_EQ(messages.texts(), c.messages);
       if (c.file == good) SaveScreenshot(d, "labelmodel_SetBitmap");
+      EXPECT_EQ(framework::ui::test::TabChain(d).join(' '), "1010 1011 1021 1 2");
       Click(d, result::Ok);
     });
     ASSERT_TRUE(EditPropValue(value));

@@ -20,6 +20,7 @@
 
 #include "framework/ui/testsupport/Responders.h"
 #include "framework/ui/testsupport/Screenshot.h"
+#include "framework/ui/testsupport/TabChain.h"
 #include "netlink/NetLinkTexts.h"
 #include "netlink/tests/NetSite.h"
 #include "recorddb/PathUtil.h"
@@ -361,6 +362,8 @@ TEST(SelectScaleDlg, ListsTheCompatibleScalesAndReturnsTheChosenOne) {
       EXPECT_EQ(view->model()->index(2, 0).data().toString(), "10.0.0.3");
       EXPECT_EQ(view->currentIndex().row(), 0);
       SaveScreenshot(d, "netlink_SelectScale");
+      EXPECT_EQ(framework::ui::test::TabChain(d),
+                QStringList({QString::number(CSelectScaleDlg::kList), QStringLiteral("1"), QStringLiteral("2")}));
       view->setCurrentIndex(view->model()->index(2, 0));
       Click(d, CSelectScaleDlg::kSelect);
     }});
