@@ -35,6 +35,7 @@
 #include "labeleditor/UnitPropertyLoaders.h"
 #include "labeleditor/ui/LabelDialogs.h"
 #include "labeleditor/ui/LabelEditView.h"
+#include "labeleditor/ui/LabelUnitListDlg.h"
 #include "labeleditor/ui/LogoView.h"
 #include "labeleditor/ui/MainListView.h"
 #include "labeleditor/ui/ZentaLabelDoc.h"
@@ -265,6 +266,14 @@ void CMainFrame::SetLinkDialogs() {
       if (dlg.Exec() != framework::ui::result::Ok) return false;
       work.ApplyEditOk();
       return true;
+    };
+  if (!f.unitList)
+    f.unitList = [](labelmodel::CTovLabel& label, labelmodel::LabelDocument* doc, QWidget* parent) {
+      QtLabelUi ui(parent);
+      ui.Bind(&label, doc);
+      CLabelUnitListDlg dlg(label, doc, ui, parent);
+      dlg.Exec();
+      return dlg.Changed();
     };
   if (!f.commsStatus)
     f.commsStatus = [this](netlink::CIdEnqLinkList& list, QWidget* parent) {
@@ -516,8 +525,8 @@ CEditChildWnd* CMainFrame::OpenEditWindow(CZentaLabelDoc& doc, int slot) {
     auto* v = dynamic_cast<const labelmodel::CBmpValue*>(doc.Model().BackgroundValues().Lookup(labelNo));
     return v != nullptr && !v->m_Image.IsEmpty() ? &v->m_Image : nullptr;
   };
-  h.showUnitList = [this](labelmodel::CTovLabel& label) {
-    return factories_.unitList && factories_.unitList(label, this);
+  h.showUnitList = [this, &doc](labelmodel::CTovLabel& label) {
+    return factories_.unitList && factories_.unitList(label, &doc.Model(), this);
   };
   connect(child, &CEditChildWnd::toolPrompt, this, [this](const QString& t) { statusBar()->showMessage(t); });
   AddChild(child);

@@ -23,6 +23,7 @@
 
 namespace labelmodel {
 class CTovLabel;
+class LabelDocument;
 }
 
 namespace labeleditor::ui {
@@ -61,7 +62,7 @@ class CMainFrame : public framework::ui::MainFrame {
     std::function<void(netlink::CIdEnqLinkList&, QWidget*)> commsStatus;
     // Loads a text table property's values from a file; true when it did.
     std::function<bool(labelmodel::CLabProp&, QWidget*)> loadTextTable;
-    std::function<bool(labelmodel::CTovLabel&, QWidget*)> unitList;
+    std::function<bool(labelmodel::CTovLabel&, labelmodel::LabelDocument*, QWidget*)> unitList;
   };
   // What the program sets before the frame is made (main, tests).
   static Factories& DefaultFactories();

@@ -135,7 +135,7 @@ void CZentaLabelDoc::LabelChanged(int slot) { frame_.RetitleEditWindows(*this, s
 
 bool CZentaLabelDoc::ViewUnitList(int slot) {
   auto* label = model_->GetLabel(slot);
-  return label != nullptr && frame_.GetFactories().unitList && frame_.GetFactories().unitList(*label, &frame_);
+  return label != nullptr && frame_.GetFactories().unitList && frame_.GetFactories().unitList(*label, model_.get(), &frame_);
 }
 
 void CZentaLabelDoc::OpenLogoList() { frame_.OpenLogoWindow(*this); }

@@ -646,3 +646,52 @@ TEST(QuilletWindows, SendsAllLabelsToANetworkScaleAndReceivesThemIntoANewDocumen
 
 }  // namespace
 }  // namespace labeleditor::ui
+
+#include <QTableView>
+
+#include "labeleditor/ui/LabelUnitListDlg.h"
+
+namespace labeleditor::ui {
+namespace {
+
+TEST(QuilletDialogs, LabelUnitListDeletesFieldsButNotTheStoreName) {
+  StartFolder start(6);
+  MessageRecorder quiet;
+  labelmodel::testing::FakeUi fakeUi;
+  CMainFrame frame(start.dir.path, start.temp());
+  frame.Start();
+  CZentaLabelDoc* doc = frame.NewDocument();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(doc->Model().CreateLabel(0, fakeUi));
+  auto& label = *doc->Model().GetLabel(0);
+  ASSERT_EQ(label.m_PrintObjs.size(), 2u);
+  CLabelUnitListDlg dlg(label, &doc->Model(), fakeUi);
+  DialogScript script([&](Dialog& d) {
+    auto& u = static_cast<CLabelUnitListDlg&>(d);
+    ASSERT_EQ(u.Table()->model()->rowCount(), 2);
+    SaveScreenshot(d, "quillet-label-unit-list");
+    // Select the store name's row and delete: refused.
+    for (int row = 0; row < 2; ++row) {
+      u.List().Select(row);
+      if (u.Table()->model()->index(row, 6).data().toString() == "Store Name") break;
+    }
+    QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("104")), Qt::LeftButton);
+    EXPECT_EQ(fakeUi.messages, (std::vector<std::string>{labelmodel::LabelUnitList::kStoreNameMsg}));
+    EXPECT_EQ(u.Table()->model()->rowCount(), 2);
+    EXPECT_FALSE(u.Changed());
+    // The other one goes.
+    for (int row = 0; row < 2; ++row)
+      if (u.Table()->model()->index(row, 6).data().toString() != "Store Name") u.List().Select(row);
+    QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("104")), Qt::LeftButton);
+    EXPECT_EQ(u.Table()->model()->rowCount(), 1);
+    QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+  });
+  dlg.Exec();
+  EXPECT_EQ(script.count, 1);
+  EXPECT_TRUE(dlg.Changed());
+  EXPECT_EQ(label.m_PrintObjs.size(), 1u);
+  frame.close();
+}
+
+}  // namespace
+}  // namespace labeleditor::ui
