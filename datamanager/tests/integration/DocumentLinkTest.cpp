@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../DocFixture.h"
+#include "../SimFixture.h"
 #include "datamanager/KeyDataRec.h"
 #include "datamanager/MessageRec.h"
 #include "datamanager/NutritionDataRec.h"
@@ -17,8 +18,6 @@ using namespace std::chrono_literals;
 using datamanager::CDorrickZentaDoc;
 
 namespace {
-
-using Stored = std::vector<scalesim::SimKind>;
 
 linkprotocol::LinkTimeouts Quick() {
   linkprotocol::LinkTimeouts t;
@@ -40,16 +39,7 @@ Stored SendAll(CDorrickZentaDoc& doc, TestFrame& frame) {
   sim.Start();
   doc.SendData(0);
   sim.Stop();
-  Stored out;
-  auto stored = sim.Stored();
-  for (uint8_t letter : sim.Commands()) {
-    uint8_t up = static_cast<uint8_t>(std::toupper(letter));
-    if (up == 'E' || stored.count(up) == 0) continue;
-    bool seen = false;
-    for (auto& k : out) seen = seen || k.letter == up;
-    if (!seen) out.push_back({up, stored[up]});
-  }
-  return out;
+  return StoredScript(sim);
 }
 
 void ReceiveInto(CDorrickZentaDoc& doc, TestFrame& frame, ScriptedUi& ui, const Stored& script,
@@ -67,22 +57,6 @@ void ReceiveInto(CDorrickZentaDoc& doc, TestFrame& frame, ScriptedUi& ui, const 
   ui.savePaths = {newDb};
   doc.ReceiveFromScale();
   sim.Stop();
-}
-
-// Every record of every table as (table, key, used bytes).
-std::vector<std::tuple<uint16_t, uint32_t, std::vector<uint8_t>>> Dump(CDorrickZentaDoc& doc) {
-  std::vector<std::tuple<uint16_t, uint32_t, std::vector<uint8_t>>> out;
-  for (uint16_t id = 1; id <= 51; ++id) {
-    auto* t = doc.Table(id);
-    if (!t) continue;
-    recorddb::KeyCursor c;
-    while (auto* r = t->GetNextRecord(c)) {
-      const uint8_t* d = r->GetData();
-      size_t n = std::min<size_t>(r->m_UsedSize, r->GetDataSize());
-      out.emplace_back(id, r->m_Key, std::vector<uint8_t>(d, d + n));
-    }
-  }
-  return out;
 }
 
 void Fill(CDorrickZentaDoc& doc) {
@@ -162,7 +136,7 @@ TEST(DocumentLink, SendAllThenReceiveIntoANewDatabaseGivesTheSameRecords) {
   ASSERT_TRUE(doc.Database().Create(dir.path / "first.zdb"));
   ASSERT_TRUE(doc.OpenDatabase(dir.path / "first.zdb"));
   Fill(doc);
-  const auto before = Dump(doc);
+  const auto before = DumpOf(doc);
 
   Stored first = SendAll(doc, frame);
   ASSERT_FALSE(first.empty());
@@ -172,7 +146,7 @@ TEST(DocumentLink, SendAllThenReceiveIntoANewDatabaseGivesTheSameRecords) {
 
   ReceiveInto(doc, frame, ui, first, dir.path / "second.zdb");
   EXPECT_EQ(doc.Title(), "second.zdb");
-  const auto after = Dump(doc);
+  const auto after = DumpOf(doc);
   ASSERT_EQ(after.size(), before.size());
   for (size_t i = 0; i < before.size(); ++i) {
     EXPECT_EQ(std::get<0>(after[i]), std::get<0>(before[i])) << i;

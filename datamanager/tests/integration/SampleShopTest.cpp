@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "../DocFixture.h"
+#include "../SimFixture.h"
 #include "datamanager/MessageRec.h"
 #include "scalesim/SimScale.h"
 #include "scalesim/SimTransport.h"
@@ -21,7 +22,6 @@ using datamanager::CDorrickZentaDoc;
 
 namespace {
 
-using Stored = std::vector<scalesim::SimKind>;
 
 const fs::path kSample = fs::path(SCALE_SOURCE_DIR) / "scalesim" / "samples" / "shop.txt";
 
@@ -145,16 +145,7 @@ TEST(SampleShop, TheSampleIsWhatTheShopSendsAndReceivesBackWhole) {
     sim.Start();
     doc.SendData(0);
     sim.Stop();
-    Stored kinds;
-    auto stored = sim.Stored();
-    for (uint8_t letter : sim.Commands()) {
-      const uint8_t up = static_cast<uint8_t>(std::toupper(letter));
-      if (up == 'E' || stored.count(up) == 0) continue;
-      bool seen = false;
-      for (auto& k : kinds) seen = seen || k.letter == up;
-      if (!seen) kinds.push_back({up, stored[up]});
-    }
-    sent = ScriptText(kinds);
+    sent = ScriptText(StoredScript(sim));
   }
   ASSERT_FALSE(sent.empty());
   if (const char* update = std::getenv("SCALE_UPDATE_SAMPLES"); update && *update == '1') {

@@ -12,6 +12,7 @@
 #include "datamanager/DmSetupFile.h"
 #include "datamanager/MessageRec.h"
 #include "datamanager/tests/DocFixture.h"
+#include "datamanager/tests/SimFixture.h"
 #include "datamanager/ui/DmMainFrame.h"
 #include "framework/ui/MessageBox.h"
 #include "recorddb/ProductionTb.h"
@@ -33,22 +34,8 @@ inline CScaleSettings AllOptions() {
   return s;
 }
 
-// Every record of every table as (table, key, used bytes).
-using Dump = std::vector<std::tuple<uint16_t, uint32_t, std::vector<uint8_t>>>;
-inline Dump DumpOf(datamanager::CDorrickZentaDoc& doc) {
-  Dump out;
-  for (uint16_t id = 1; id <= 51; ++id) {
-    auto* t = doc.Table(id);
-    if (!t) continue;
-    recorddb::KeyCursor c;
-    while (auto* r = t->GetNextRecord(c)) {
-      const uint8_t* d = r->GetData();
-      size_t n = std::min<size_t>(r->m_UsedSize, r->GetDataSize());
-      out.emplace_back(id, r->m_Key, std::vector<uint8_t>(d, d + n));
-    }
-  }
-  return out;
-}
+using doctest::Dump;
+using doctest::DumpOf;
 
 struct ShopFolder {
   QTemporaryDir tmp;

@@ -28,7 +28,8 @@ namespace lui = linkprotocol::ui;
 
 namespace {
 
-using Stored = std::vector<scalesim::SimKind>;
+using doctest::Stored;
+using doctest::StoredScript;
 
 void Click(Dialog& d, int id) {
   auto* b = d.ControlAs<QAbstractButton>(id);
@@ -44,20 +45,6 @@ linkprotocol::LinkTimeouts Patient() {
   t.handshakeTimeout = 60s;
   t.closeWait = 60s;
   return t;
-}
-
-// What a receiving scale stored, as the script a sending scale plays.
-Stored ScriptOf(const scalesim::SimScale& sim) {
-  Stored out;
-  auto stored = sim.Stored();
-  for (uint8_t letter : sim.Commands()) {
-    const uint8_t up = uint8_t(std::toupper(letter));
-    if (up == 'E' || stored.count(up) == 0) continue;
-    bool seen = false;
-    for (auto& k : out) seen = seen || k.letter == up;
-    if (!seen) out.push_back({up, stored[up]});
-  }
-  return out;
 }
 
 std::unique_ptr<scalesim::SimScale> Scale(scalesim::SimConfig::Role role, Stored script, std::string& port) {
@@ -85,7 +72,7 @@ Stored ShopScript(ShopFolder& shop) {
   sim->Start();
   doc.SendData(0);
   sim->Stop();
-  Stored script = ScriptOf(*sim);
+  Stored script = StoredScript(*sim);
   doc.OnCloseDocument();
   return script;
 }
@@ -233,7 +220,7 @@ TEST(DmTransfers, CommsPageSendsAllAndReceivesItBackIntoANewDatabase) {
   }
   receiver->Stop();
   EXPECT_TRUE(progressSeen);
-  const Stored script = ScriptOf(*receiver);
+  const Stored script = StoredScript(*receiver);
   ASSERT_FALSE(script.empty());
 
   auto sender = Scale(scalesim::SimConfig::Sender, script, port);
