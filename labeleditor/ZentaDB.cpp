@@ -1,6 +1,5 @@
 #include "labeleditor/ZentaDB.h"
 
-#include "labeleditor/KeptRecordTb.h"
 #include "labelmodel/LabelFormatTb.h"
 #include "labelmodel/LogoTb.h"
 #include "recorddb/ConfigTb.h"
@@ -9,6 +8,9 @@
 #include "recorddb/FieldTitleTb.h"
 #include "recorddb/LabelNutritionTb.h"
 #include "recorddb/ProductionTb.h"
+#include "scaletables/KeyDataTb.h"
+#include "scaletables/PluDefTb.h"
+#include "scaletables/StoreTb.h"
 
 namespace labeleditor {
 
@@ -32,19 +34,19 @@ std::unique_ptr<recorddb::CObjDBTable> CZentaDB::CreateTable(uint16_t type) {
   std::unique_ptr<CObjDBTable> t;
   switch (type) {
     case 21:
-      t = std::make_unique<CKeptRecordTb>(type, this, "Plus");
+      t = std::make_unique<scaletables::CPluDefTb>(this, tableSettings_, "Plus");
       break;
     case 22:
       t = std::make_unique<CExtraMsgTb>(type, this, "ExtraMsg", settings_);
       break;
     case 23:
-      t = std::make_unique<CKeptRecordTb>(type, this, "Store");
+      t = std::make_unique<scaletables::CStoreTb>(this, tableSettings_, "Store");
       break;
     case 24:
       t = std::make_unique<CNutritionTb>(type, this, "Nutrition");
       break;
     case 25:
-      t = std::make_unique<CKeptRecordTb>(type, this, "KeyData");
+      t = std::make_unique<scaletables::CKeyDataTb>(this, tableSettings_, "KeyData");
       break;
     case 26:
       t = std::make_unique<CConfigTb>(type, this, "Config");

@@ -4,14 +4,15 @@
 // ids are skipped when a file is read). Lives here rather than in recorddb
 // because its label-format table belongs to the label model.
 //
-// The data manager's PLU, store and key tables (21, 23, 25) are carried as
-// kept records: the label editor reads and writes them unchanged.
+// The PLU, store and key tables (21, 23, 25) are the data manager's classes
+// with the label editor's differences; they read its general parameters.
 // Received logos are also written to the scales-data folder when one is set.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 
 #include "framework/Clock.h"
+#include "labeleditor/TableSettingsSource.h"
 #include "labelmodel/LabelContext.h"
 #include "recorddb/LabelTableSettings.h"
 #include "recorddb/ObjDB.h"
@@ -34,6 +35,7 @@ class CZentaDB : public recorddb::CObjDB {
   const labelmodel::LabelContext& ctx_;
   std::filesystem::path scalesDataDir_;
   const recorddb::LabelTableSettings& settings_;
+  TableSettingsSource tableSettings_{settings_};
 };
 
 }  // namespace labeleditor

@@ -42,10 +42,18 @@ void CKeyDataTb::DefineFields() {
   AddFields(*this, kKeyFields);
 }
 
+bool CKeyDataTb::ForLabelEditor() const {
+  return settings_.GetProgram() == framework::Program::LabelEditor;
+}
+
+KeyCodecOptions CKeyDataTb::CodecOptions() const {
+  return {settings_.GetScaleSettings().GetScaleType(), ForLabelEditor()};
+}
+
 bool CKeyDataTb::PackNextRecord(recorddb::KeyCursor& cursor, std::span<uint8_t> buffer,
                                 size_t& length) {
   if (buffer.size() < kKeyEntrySize) return false;
-  const KeyCodecOptions opt{settings_.GetScaleSettings().GetScaleType(), false};
+  const KeyCodecOptions opt = CodecOptions();
   while (auto* rec = static_cast<CKeyDataRec*>(GetNextRecord(cursor))) {
     if (PackKeyEntry(*rec, opt, buffer.first<kKeyEntrySize>())) {
       length = kKeyEntrySize;
@@ -64,9 +72,11 @@ std::unique_ptr<CKeyDataRec> CKeyDataTb::UnpackRecord(std::span<const uint8_t> e
   auto rec = std::unique_ptr<CKeyDataRec>(static_cast<CKeyDataRec*>(made.release()));
   if (auto* existing = GetRecord(recordNo))
     rec->SetAppearance(static_cast<CKeyDataRec*>(existing)->Appearance());
-  else
+  else if (!ForLabelEditor())
     rec->SetAppearance(settings_.GetScaleSettings().GetDefaultKeyBlock(int(recordNo)));
-  if (!UnpackKeyEntry(entry, {settings_.GetScaleSettings().GetScaleType(), false}, *rec))
+  else  // the label editor has no default keysheet
+    rec->SetAppearance({});
+  if (!UnpackKeyEntry(entry, CodecOptions(), *rec))
     return nullptr;
   return rec;
 }

@@ -34,6 +34,8 @@ class CKeyDataTb : public recorddb::CDBZentaTb {
   }
 
  private:
+  bool ForLabelEditor() const;
+  KeyCodecOptions CodecOptions() const;
   const ISettingsSource& settings_;
 };
 

@@ -35,15 +35,11 @@ constexpr JetFieldSpec kPluFields[] = {
 
 }  // namespace
 
-CPluDefTb::CPluDefTb(recorddb::CObjDB* owner, const ISettingsSource& settings, Variant variant,
-                     std::string name, std::function<uint16_t()> editorScaleType)
-    : CDBZentaTb(kTableType, owner, std::move(name)),
-      settings_(settings),
-      variant_(variant),
-      editorScaleType_(std::move(editorScaleType)) {}
+CPluDefTb::CPluDefTb(recorddb::CObjDB* owner, const ISettingsSource& settings, std::string name)
+    : CDBZentaTb(kTableType, owner, std::move(name)), settings_(settings) {}
 
 uint32_t CPluDefTb::GetMaxKey() const {
-  return variant_ == Variant::LabelEditor ? 999999 : settings_.GetScaleSettings().GetMaxPluNumber();
+  return ForLabelEditor() ? 999999 : settings_.GetScaleSettings().GetMaxPluNumber();
 }
 
 std::unique_ptr<recorddb::CObjDBRecord> CPluDefTb::CreateRecord(uint32_t dataSize) {
@@ -52,7 +48,7 @@ std::unique_ptr<recorddb::CObjDBRecord> CPluDefTb::CreateRecord(uint32_t dataSiz
 }
 
 void CPluDefTb::DefineFields() {
-  if (variant_ == Variant::DataManager) {
+  if (!ForLabelEditor()) {
     AddFields(*this, kPluFields);
     return;
   }
@@ -65,11 +61,11 @@ PluCodecContext CPluDefTb::CodecContext() const {
   PluCodecContext ctx;
   const CScaleSettings& s = settings_.GetScaleSettings();
   ctx.maxPlu = GetMaxKey();
-  if (variant_ == Variant::LabelEditor) {
-    ctx.layout = LabelEditorPluLayout(editorScaleType_ ? editorScaleType_() : 0);
+  ctx.charSet = s.GetCharSet();
+  if (ForLabelEditor()) {
+    ctx.layout = LabelEditorPluLayout(s.GetScaleType());
     return ctx;
   }
-  ctx.charSet = s.GetCharSet();
   ctx.layout = DataManagerPluLayout(s.GetScaleType(), settings_.IsNzNutritionMode());
   if (ctx.layout == PluLayoutId::NzNutrition && GetOwner()) {
     recorddb::CObjDB* db = GetOwner();

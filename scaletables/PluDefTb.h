@@ -3,9 +3,9 @@
 // settings' highest PLU number, their Jet fields, their scale records for the
 // scale type in force, the wildcard search by name and the price update.
 // The label editor keeps the same table with a fixed key range, its own
-// layout choice and a shorter Jet field list (Variant::LabelEditor).
+// layout choice and a shorter Jet field list (its settings source says which
+// program keeps the table).
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -21,14 +21,11 @@ namespace scaletables {
 
 class CPluDefTb : public recorddb::CDBZentaTb {
  public:
-  enum class Variant { DataManager, LabelEditor };
   static constexpr uint16_t kTableType = 21;
 
-  // settings must outlive the table. editorScaleType gives the label
-  // editor's scale-type setting (101..108) for its variant.
+  // settings must outlive the table.
   CPluDefTb(recorddb::CObjDB* owner, const ISettingsSource& settings,
-            Variant variant = Variant::DataManager, std::string name = "ZentaPlus",
-            std::function<uint16_t()> editorScaleType = {});
+            std::string name = "ZentaPlus");
 
   uint32_t GetMinKey() const override { return 1; }
   uint32_t GetMaxKey() const override;
@@ -53,9 +50,10 @@ class CPluDefTb : public recorddb::CDBZentaTb {
   PluCodecContext CodecContext() const;
 
  private:
+  bool ForLabelEditor() const {
+    return settings_.GetProgram() == framework::Program::LabelEditor;
+  }
   const ISettingsSource& settings_;
-  Variant variant_;
-  std::function<uint16_t()> editorScaleType_;
 };
 
 }  // namespace scaletables

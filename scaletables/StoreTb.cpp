@@ -26,19 +26,23 @@ void CStoreTb::DefineFields() {
   AddFields(*this, kStoreFields);
 }
 
+StoreCodecOptions CStoreTb::CodecOptions() const {
+  return {settings_.GetScaleSettings().GetCharSet(),
+          settings_.GetProgram() == framework::Program::LabelEditor};
+}
+
 bool CStoreTb::PackNextRecord(recorddb::KeyCursor& cursor, std::span<uint8_t> buffer,
                               size_t& length) {
   auto* rec = static_cast<CStoreRec*>(GetNextRecord(cursor));
   if (!rec) return false;
-  length = PackStore(uint16_t(rec->m_Key), *rec, {settings_.GetScaleSettings().GetCharSet(), false},
-                     buffer);
+  length = PackStore(uint16_t(rec->m_Key), *rec, CodecOptions(), buffer);
   return length != 0;
 }
 
 std::unique_ptr<CStoreRec> CStoreTb::UnpackRecord(std::span<const uint8_t> bytes) {
   CStoreRec probe;
   uint16_t no = 0;
-  if (!UnpackStore(bytes, {settings_.GetScaleSettings().GetCharSet(), false}, no, probe) ||
+  if (!UnpackStore(bytes, CodecOptions(), no, probe) ||
       !IsValidKey(no))
     return nullptr;
   return RecordFromProbe(no, CStoreRec::kDataSize, probe);

@@ -30,6 +30,7 @@ class CStoreTb : public recorddb::CDBZentaTb {
   }
 
  private:
+  StoreCodecOptions CodecOptions() const;
   const ISettingsSource& settings_;
 };
 

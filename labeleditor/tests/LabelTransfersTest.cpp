@@ -21,6 +21,9 @@
 #include "recorddb/ProductionTb.h"
 #include "scalesim/SimScale.h"
 #include "scalesim/SimTransport.h"
+#include "scaletables/KeyDataTb.h"
+#include "scaletables/PluDefTb.h"
+#include "scaletables/StoreTb.h"
 
 namespace labeleditor {
 namespace {
@@ -241,6 +244,145 @@ TEST(LabelTransfersTest, SerialReceiveFollowsTheReceivedFileOptions) {
     EXPECT_TRUE(doc.transfers.ReceivedRecords().empty());
     EXPECT_EQ(doc.transfers.Counts().labelFormats, 1u);
     EXPECT_EQ(doc.transfers.Counts().configuration, 1u);
+  }
+}
+
+// PLU 123 as both tests below send and receive it.
+std::unique_ptr<scaletables::CPluRec> SamplePlu() {
+  auto r = std::make_unique<scaletables::CPluRec>();
+  using R = scaletables::CPluRec;
+  r->SetPluNo(123);
+  r->Set(R::kSalesMode, 1, 1);
+  r->SetUnitPrice(1234);
+  r->Set(R::kTare, 2, 50);
+  r->Set(R::kItemCode, 4, 12345678);
+  r->Set(R::kExtraMessage, 2, 7);
+  r->SetDesc("\x0d\x03"
+             "ABC");
+  r->MakeName({});
+  return r;
+}
+
+// The label editor's PLU, store and preset-key records go to the scale in
+// the layout of its scale-type setting: 102 has a 27-byte fixed part of its
+// own, every type it does not name the 26-byte default.
+TEST(LabelTransfersTest, SerialSendCarriesPluStoreAndKeysInTheScaleTypesLayout) {
+  struct Case {
+    uint16_t scaleType;
+    Bytes plu;
+  } cases[] = {
+      {100, {0x00, 0x01, 0x23, 0x01, 0x00, 0x12, 0x34, 0x00, 0x00, 0x00, 0x00,
+             0x00, 0x50, 0x00, 0x00, 0x00, 0x12, 0x34, 0x56, 0x78, 0x07, 0x00,
+             0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x0D, 0x03, 'A',  'B',  'C'}},
+      {102, {0x00, 0x01, 0x23, 0x01, 0x00, 0x00, 0x12, 0x34, 0x00, 0x00, 0x00, 0x00,
+             0x00, 0x50, 0x00, 0x00, 0x00, 0x12, 0x34, 0x56, 0x78, 0x07, 0x00, 0x00,
+             0x00, 0x00, 0x00, 0x00, 0x05, 0x0D, 0x03, 'A',  'B',  'C'}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scaleType);
+    ScriptedUi ui;
+    TestDoc doc(7, ui);
+    doc.ctx.Gen().m_ScaleType = c.scaleType;
+    auto put = [&](uint16_t type, uint32_t key, uint32_t size, auto rec) {
+      std::unique_ptr<recorddb::CObjDBRecord> base = std::move(rec);
+      ASSERT_TRUE(doc.db.GetTable(type)->AddRecord(key, size, base));
+    };
+    auto plu = SamplePlu();
+    const uint32_t used = plu->GetUsedSize();
+    put(21, 123, used, std::move(plu));
+    auto store = std::make_unique<scaletables::CStoreRec>();
+    store->SetName("ACME");
+    store->SetAddress("MARKET ROW");
+    store->SetNameFont(4);
+    store->SetAddrFont(6);
+    put(23, 1, scaletables::CStoreRec::kDataSize, std::move(store));
+    auto key = std::make_unique<scaletables::CKeyDataRec>();
+    key->SetKeyNo(67);
+    key->SetType(3);
+    key->SetKeyData(42);
+    put(25, 67, scaletables::CKeyDataRec::kDataSize, std::move(key));
+
+    scalesim::SimConfig cfg;
+    cfg.role = scalesim::SimConfig::Receiver;
+    SerialRig rig(cfg);
+    doc.serial = &rig.link;
+    doc.transfers.SendToScales(0);
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(rig.Letters(), (std::vector<uint8_t>{'S', 'I', 'P'}));
+    auto stored = rig.sim->Stored();
+    ASSERT_EQ(stored['I'].size(), 1u);
+    EXPECT_EQ(stored['I'][0], c.plu);
+    // The store in the label editor's form: plain lengths, the name's font
+    // for both lines.
+    ASSERT_EQ(stored['S'].size(), 1u);
+    const Bytes& s = stored['S'][0];
+    ASSERT_EQ(s.size(), scaletables::kStoreRecordSize);
+    EXPECT_EQ(Bytes(s.begin(), s.begin() + 11),
+              (Bytes{0x00, 0x01, 0x00, 4, 0x0D, 4, 'A', 'C', 'M', 'E', 0}));
+    EXPECT_EQ(Bytes(s.begin() + 104, s.begin() + 109), (Bytes{0x00, 10, 0x0D, 4, 'M'}));
+    // Every key type but 2 carries six digits in the label editor.
+    EXPECT_EQ(stored['P'], (std::vector<Bytes>{{45, 3, 0x00, 0x00, 0x42}}));
+  }
+}
+
+TEST(LabelTransfersTest, SerialReceiveStoresPluStoreAndKeys) {
+  for (uint16_t scaleType : {100, 102}) {
+    SCOPED_TRACE(scaleType);
+    ScriptedUi ui;
+    TestDoc doc(7, ui);
+    doc.ctx.Gen().m_ScaleType = scaleType;
+    // What the label editor sends is what it reads back.
+    Bytes plu(2048);
+    size_t len = 0;
+    {
+      TestDoc sender(7, ui);
+      sender.ctx.Gen().m_ScaleType = scaleType;
+      auto rec = SamplePlu();
+      const uint32_t used = rec->GetUsedSize();
+      std::unique_ptr<recorddb::CObjDBRecord> base = std::move(rec);
+      ASSERT_TRUE(sender.db.GetTable(21)->AddRecord(123, used, base));
+      recorddb::KeyCursor cursor;
+      auto* plus = dynamic_cast<scaletables::CPluDefTb*>(sender.db.GetTable(21));
+      ASSERT_NE(plus, nullptr);
+      ASSERT_TRUE(plus->PackNextRecord(cursor, plu, len));
+      plu.resize(len);
+    }
+    Bytes store(scaletables::kStoreRecordSize, 0);
+    store[1] = 1;
+    const Bytes nameLine = {0x00, 4, 0x0D, 5, 'A', 'C', 'M', 'E'};
+    std::copy(nameLine.begin(), nameLine.end(), store.begin() + 2);
+    const Bytes addressLine = {0x00, 3, 0x0D, 9, 'R', 'O', 'W'};
+    std::copy(addressLine.begin(), addressLine.end(), store.begin() + 104);
+    scalesim::SimConfig cfg;
+    cfg.role = scalesim::SimConfig::Sender;
+    cfg.startDelay = 200ms;
+    cfg.script = {{'I', {plu}}, {'S', {store}}, {'P', {Bytes{45, 16, 0x12, 0x34, 0x56}}}};
+    SerialRig rig(cfg);
+    doc.serial = &rig.link;
+    ui.received = ReceivedChoice{ReceivedLoad::CurrentDatabase, true};
+    doc.transfers.ReceiveFromScales();
+    EXPECT_TRUE(ui.shown.empty()) << (ui.texts.empty() ? "" : ui.texts[0]);
+    EXPECT_EQ(doc.transfers.Counts().plus, 1u);
+    EXPECT_EQ(doc.transfers.Counts().store, 1u);
+    EXPECT_EQ(doc.transfers.Counts().presetKeys, 1u);
+    auto* p = dynamic_cast<scaletables::CPluRec*>(doc.db.GetTable(21)->GetRecord(123));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->GetUnitPrice(), 1234u);
+    EXPECT_EQ(p->Get(scaletables::CPluRec::kItemCode, 4), 12345678u);
+    EXPECT_EQ(p->GetDesc(), "\x0d\x03"
+                            "ABC");
+    EXPECT_EQ(p->GetName(), "ABC");
+    auto* st = dynamic_cast<scaletables::CStoreRec*>(doc.db.GetTable(23)->GetRecord(1));
+    ASSERT_NE(st, nullptr);
+    EXPECT_EQ(st->GetName(), "ACME");
+    EXPECT_EQ(st->GetAddress(), "ROW");
+    // One font for both lines: the address line's.
+    EXPECT_EQ(st->GetNameFont(), 9);
+    EXPECT_EQ(st->GetAddrFont(), 9);
+    auto* k = dynamic_cast<scaletables::CKeyDataRec*>(doc.db.GetTable(25)->GetRecord(67));
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->GetType(), 16);
+    EXPECT_EQ(k->GetKeyData(), 123456u);
   }
 }
 
