@@ -75,41 +75,27 @@ class OptionsDlg : public fu::Dialog {
       edits_.push_back(id);
       QWidget* field = e;
       const QString note = Q(m_.Note(id));
-      if (!suffix.isEmpty() || !note.isEmpty()) {
+      // A short note is the unit beside the edit; a long one gets a row of
+      // its own under it, across the whole form, on one line (a wrapped label
+      // in a form is given too little height and is cut).
+      const bool unit = note.size() <= 8;
+      if (!suffix.isEmpty() || (unit && !note.isEmpty())) {
         field = new QWidget;
-        auto* col = new QVBoxLayout(field);
-        col->setContentsMargins(0, 0, 0, 0);
-        auto* row = new QHBoxLayout;
+        auto* row = new QHBoxLayout(field);
+        row->setContentsMargins(0, 0, 0, 0);
         row->addWidget(e);
-        // A short note is the unit beside the edit; a long one goes below.
-        const bool unit = note.size() <= 8;
-        if (unit && !note.isEmpty()) row->addWidget(new QLabel(note));
-        else if (!suffix.isEmpty()) row->addWidget(new QLabel(suffix));
+        row->addWidget(new QLabel(unit && !note.isEmpty() ? note : suffix));
         row->addStretch(1);
-        col->addLayout(row);
-        if (!unit) {
-          auto* label = new QLabel(note);
-          label->setWordWrap(true);
-          col->addWidget(label);
-        }
       }
       Add(form, id, new QLabel(Q(m_.Label(id))), field);
+      if (!unit) form->addRow(new QLabel(note));
     };
     auto addCheck = [&](int id) {
       auto* c = new QCheckBox(Q(m_.Label(id)));
       SetId(*c, id);
       checks_.push_back(id);
-      QWidget* field = c;
-      if (!m_.Note(id).empty()) {
-        field = new QWidget;
-        auto* col = new QVBoxLayout(field);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->addWidget(c);
-        auto* note = new QLabel(Q(m_.Note(id)));
-        note->setWordWrap(true);
-        col->addWidget(note);
-      }
-      Add(form, id, nullptr, field);
+      Add(form, id, nullptr, c);
+      if (!m_.Note(id).empty()) form->addRow(new QLabel(Q(m_.Note(id))));
     };
     auto addCombo = [&](int id, const std::vector<std::string_view>& items) {
       auto* c = new QComboBox;
