@@ -1,7 +1,10 @@
 #include "framework/ui/ChildFrame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QMainWindow>
+#include <QPixmap>
 
 #include "framework/ui/Document.h"
 #include "framework/ui/View.h"
@@ -12,6 +15,13 @@ ChildFrame::ChildFrame(QWidget* parent) : QMdiSubWindow(parent), inner_(new QMai
   inner_->setWindowFlags(Qt::Widget);
   setWidget(inner_);
   setAttribute(Qt::WA_DeleteOnClose);
+  // Without an icon of the program the title bar would show the toolkit's
+  // logo; an empty icon keeps the window-menu button and shows nothing.
+  if (QApplication::windowIcon().isNull()) {
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    setWindowIcon(QIcon(blank));
+  }
 }
 
 ChildFrame::~ChildFrame() = default;
