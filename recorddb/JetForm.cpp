@@ -48,9 +48,8 @@ JetForm::~JetForm() {
   CloseAll(false);
 }
 
-bool JetForm::Fail(CObjDB* db, const std::string& text) {
+bool JetForm::Fail(const std::string& text) {
   error_ = text;
-  if (db) db->SetDaoErrorText(text);
   return false;
 }
 
@@ -74,17 +73,16 @@ void JetForm::CloseAll(bool forgetTables) {
   recordsets_.clear();  // statements go before their connection
   bytes_.reset();
   jet_.Close();
-  owner_ = nullptr;
 }
 
 // --- tables ---
 
 bool JetForm::OpenRecordset(CObjDBTable& table) {
   if (table.GetName().empty()) return true;  // a table of no Jet form
-  if (!jet_.isOpen()) return Fail(owner_, "The Jet database is not open");
+  if (!jet_.isOpen()) return Fail("The Jet database is not open");
   CloseRecordset(table);
   auto rs = std::make_unique<JetRecordset>(jet_.connection(), table);
-  if (!rs->Open()) return Fail(owner_, rs->lastError());
+  if (!rs->Open()) return Fail(rs->lastError());
   table.m_pRecordset = rs.get();
   mapped_.push_back(&table);
   recordsets_.push_back(std::move(rs));
@@ -146,7 +144,7 @@ bool JetForm::LoadFromRecordset(CObjDBTable& table) {
         return Verdict::Keep;
       },
       sized);
-  return ok || Fail(owner_, rs->lastError());
+  return ok || Fail(rs->lastError());
 }
 
 namespace {
@@ -227,25 +225,11 @@ void JetForm::LoadRecordBytes(CObjDB& db, const std::vector<CObjDBTable*>& table
   });
 }
 
-bool JetForm::WriteAllToRecordset(CObjDBTable& table) {
-  return !table.m_pRecordset || WriteAllTo(*table.m_pRecordset, table);
-}
-
-bool JetForm::SeekRecordset(CObjDBTable& table, const CObjDBRecord& record) {
-  JetRecordset* rs = table.m_pRecordset;
-  if (!rs) return false;
-  std::unique_ptr<CObjDBRecord> scratch = table.CreateRecord(0);
-  if (!scratch) return false;
-  scratch->m_Key = record.m_Key;
-  return rs->ReadRow(*scratch);
-}
-
 // --- the database ---
 
 bool JetForm::OpenDao(CObjDB& db, const fs::path& path, bool load) {
   CloseAll();
   error_.clear();
-  owner_ = &db;
   try {
     jet_.Open(path, !db.IsReadThrough());
     version_ = jet_.ReadVersion().value_or(db.Profile().writeVersion);
@@ -268,12 +252,11 @@ bool JetForm::OpenDao(CObjDB& db, const fs::path& path, bool load) {
     }
   } catch (const JetError& e) {
     CloseAll();
-    return Fail(&db, e.what());
+    return Fail(e.what());
   } catch (const std::bad_alloc&) {
     CloseAll();
-    return Fail(&db, MemoryText(db));
+    return Fail(MemoryText(db));
   }
-  owner_ = &db;
   db.SetMode(DbMode::Jet);  // changes go to the rows first from now on
   return true;
 }
@@ -302,7 +285,7 @@ bool JetForm::CreateInto(CObjDB& db, const fs::path& path, bool scratch) {
   for (CObjDBTable* t : JetTables(db))
     if (!t->CreateTableDef(*this)) defined = false;
   pendingDefs_ = nullptr;
-  if (!defined) return Fail(nullptr, error_.empty() ? "Cannot define a table" : error_);
+  if (!defined) return Fail(error_.empty() ? "Cannot define a table" : error_);
   JetDatabase fresh;
   fresh.OpenNew(path);
   if (scratch) fresh.UseScratchMode();
@@ -318,15 +301,15 @@ bool JetForm::CreateDao(CObjDB& db, const fs::path& path) {
       // A database another program holds open is never removed under it.
       framework::ExclusiveFile probe;
       ec = probe.Open(path, O_RDONLY);
-      if (framework::IsLockedError(ec)) return Fail(nullptr, CObjDB::InUseText(path));
+      if (framework::IsLockedError(ec)) return Fail(CObjDB::InUseText(path));
     }
     fs::remove(path, ec);
-    if (ec) return Fail(nullptr, "Cannot replace " + path.string() + ": " + ec.message());
+    if (ec) return Fail("Cannot replace " + path.string() + ": " + ec.message());
     if (CreateInto(db, path, false)) return true;
   } catch (const JetError& e) {
-    Fail(nullptr, e.what());
+    Fail(e.what());
   } catch (const std::bad_alloc&) {
-    Fail(nullptr, MemoryText(db));
+    Fail(MemoryText(db));
   }
   std::error_code ec;
   fs::remove(path, ec);  // no half-made file is left behind
@@ -357,40 +340,33 @@ bool JetForm::CopyInto(CObjDB& db, const fs::path& path) {
   return all;
 }
 
-bool JetForm::CopyToDao(CObjDB& db, const fs::path& path) {
-  if (!db.IsOpen()) return Fail(nullptr, "The database is not open");
-  if (SamePath(path, db.GetPath())) return Fail(nullptr, "Cannot copy a database onto itself");
-  try {
-    framework::AtomicFileWriter work(path);
-    if (!work.ok()) return Fail(nullptr, "Cannot create a work file beside " + path.string());
-    if (!work.HoldTarget()) return Fail(nullptr, HoldFailure(work, path));
-    if (!CopyInto(db, work.tempPath())) return false;
-    if (!work.Commit()) return Fail(nullptr, "Cannot replace " + path.string());
-    return true;
-  } catch (const JetError& e) {
-    return Fail(nullptr, e.what());
-  } catch (const std::bad_alloc&) {
-    return Fail(nullptr, MemoryText(db));
-  }
-}
-
-bool JetForm::SaveAsDao(CObjDB& db, const fs::path& path) {
+bool JetForm::WriteCopy(CObjDB& db, const fs::path& path, bool holdTarget) {
   try {
     // The work file is written whole before anything else changes: a failed
     // copy leaves both the database and the file at path as they were.
     framework::AtomicFileWriter work(path);
-    if (!work.ok()) return Fail(nullptr, "Cannot create a work file beside " + path.string());
-    // The database's own Jet file is held by it; any other is replaced only
-    // when no other program holds it open.
-    if (!(db.IsOpen() && SamePath(path, db.GetPath())) && !work.HoldTarget())
-      return Fail(nullptr, HoldFailure(work, path));
+    if (!work.ok()) return Fail("Cannot create a work file beside " + path.string());
+    if (holdTarget && !work.HoldTarget()) return Fail(HoldFailure(work, path));
     if (!CopyInto(db, work.tempPath())) return false;
-    if (!work.Commit()) return Fail(nullptr, "Cannot replace " + path.string());
+    if (!work.Commit()) return Fail("Cannot replace " + path.string());
+    return true;
   } catch (const JetError& e) {
-    return Fail(nullptr, e.what());
+    return Fail(e.what());
   } catch (const std::bad_alloc&) {
-    return Fail(nullptr, MemoryText(db));
+    return Fail(MemoryText(db));
   }
+}
+
+bool JetForm::CopyToDao(CObjDB& db, const fs::path& path) {
+  if (!db.IsOpen()) return Fail("The database is not open");
+  if (SamePath(path, db.GetPath())) return Fail("Cannot copy a database onto itself");
+  return WriteCopy(db, path, true);
+}
+
+bool JetForm::SaveAsDao(CObjDB& db, const fs::path& path) {
+  // The database's own Jet file is held by it; any other is replaced only
+  // when no other program holds it open.
+  if (!WriteCopy(db, path, !(db.IsOpen() && SamePath(path, db.GetPath())))) return false;
   CloseAll();
   // The records in memory are what was just written: no load.
   return OpenDao(db, path, false);
@@ -428,7 +404,7 @@ bool JetForm::KeepBytes(CObjDBTable& table, const CObjDBRecord& record, bool rem
     else
       bytes_->Put(table.GetTableType(), record.m_Key, UsedBytes(record));
   } catch (const JetError& e) {
-    return Fail(table.GetOwner(), e.what());
+    return Fail(e.what());
   }
   return true;
 }
@@ -436,28 +412,28 @@ bool JetForm::KeepBytes(CObjDBTable& table, const CObjDBRecord& record, bool rem
 bool JetForm::AddRow(CObjDBTable& table, const CObjDBRecord& record) {
   JetRecordset* rs = LiveRecordset(table);
   if (!rs) return true;
-  if (!rs->AddRow(record)) return Fail(table.GetOwner(), rs->lastError());
+  if (!rs->AddRow(record)) return Fail(rs->lastError());
   return KeepBytes(table, record, false);
 }
 
 bool JetForm::DeleteRow(CObjDBTable& table, const CObjDBRecord& record) {
   JetRecordset* rs = LiveRecordset(table);
   if (!rs) return true;
-  if (!rs->DeleteRow(record.m_Key)) return Fail(table.GetOwner(), rs->lastError());
+  if (!rs->DeleteRow(record.m_Key)) return Fail(rs->lastError());
   return KeepBytes(table, record, true);
 }
 
 bool JetForm::EditRow(CObjDBTable& table, const CObjDBRecord& record) {
   JetRecordset* rs = LiveRecordset(table);
   if (!rs) return true;
-  if (!rs->EditRow(record)) return Fail(table.GetOwner(), rs->lastError());
+  if (!rs->EditRow(record)) return Fail(rs->lastError());
   return KeepBytes(table, record, false);
 }
 
 bool JetForm::ReadRow(CObjDBTable& table, CObjDBRecord& record) {
   JetRecordset* rs = LiveRecordset(table);
   if (!rs) return true;
-  return rs->ReadRow(record) || Fail(table.GetOwner(), rs->lastError());
+  return rs->ReadRow(record) || Fail(rs->lastError());
 }
 
 }  // namespace recorddb

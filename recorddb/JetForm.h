@@ -39,7 +39,7 @@ class JetForm : public JetHooks {
   // table's recordset and, when load is set, loads every row into memory;
   // the database is then in the Jet form.
   // Any failure closes everything again and leaves the reason in
-  // LastError() and in the database's DAO error text.
+  // LastError().
   bool OpenDao(CObjDB& db, const std::filesystem::path& path, bool load);
   // Closes every recordset and the file; false when none was open.
   bool CloseDao(CObjDB& db);
@@ -61,11 +61,6 @@ class JetForm : public JetHooks {
   // a key the table refuses is dropped, one of a key already in memory is
   // deleted from the file.
   bool LoadFromRecordset(CObjDBTable& table);
-  // Appends every record of the table in key order; a failing row makes the
-  // result false and the next one is still tried.
-  bool WriteAllToRecordset(CObjDBTable& table);
-  // True when the record's row is there.
-  bool SeekRecordset(CObjDBTable& table, const CObjDBRecord& record);
 
   bool IsOpen() const { return jet_.isOpen(); }
   // The version of the open file.
@@ -93,6 +88,9 @@ class JetForm : public JetHooks {
   // Writes the file (which must be absent or empty) without removing first.
   bool CreateInto(CObjDB& db, const std::filesystem::path& path, bool scratch);
   bool CopyInto(CObjDB& db, const std::filesystem::path& path);
+  // Writes the database as a new file through a work file that replaces the
+  // one at path; holdTarget first makes sure no other program holds it open.
+  bool WriteCopy(CObjDB& db, const std::filesystem::path& path, bool holdTarget);
   bool WriteAllTo(JetRecordset& rs, const CObjDBTable& table, JetRecordBytes* bytes = nullptr);
   // Writes what has no column (see JetRecordBytes) for the whole database.
   static void WriteKeptRecords(CObjDB& db, JetRecordBytes& bytes);
@@ -103,7 +101,8 @@ class JetForm : public JetHooks {
   // tables' pointers to them (not on destruction, when the tables may be
   // gone already).
   void CloseAll(bool forgetTables = true);
-  bool Fail(CObjDB* db, const std::string& text);
+  // Keeps text as LastError(); returns false.
+  bool Fail(const std::string& text);
   // A row operation applies only while the table has a recordset and the
   // database writes through.
   JetRecordset* LiveRecordset(CObjDBTable& table);
@@ -115,7 +114,6 @@ class JetForm : public JetHooks {
   std::unique_ptr<JetRecordBytes> bytes_;  // of the open file, when it has the table
   std::vector<CObjDBTable*> mapped_;  // tables whose m_pRecordset is ours
   std::vector<JetTableDef>* pendingDefs_ = nullptr;
-  CObjDB* owner_ = nullptr;
   uint16_t version_ = 0xFFFF;
   std::string error_;
 };

@@ -120,8 +120,6 @@ class CObjDB {
   void AddRetainedRecord(RetainedRecord record) { m_Retained.push_back(std::move(record)); }
   // End of the record area where the next appended record goes.
   uint64_t FileEnd() const { return m_FileEnd; }
-  const std::string& GetDaoErrorText() const { return m_DaoErrorText; }
-  void SetDaoErrorText(std::string text) { m_DaoErrorText = std::move(text); }
 
  protected:
   // Empties every table (records deleted, highest keys reset) and the free list.
@@ -165,7 +163,6 @@ class CObjDB {
   uint16_t m_HighestTableType;
   bool m_bCheckExtension = false;
   DbMode m_Mode = DbMode::Binary;
-  std::string m_DaoErrorText;
   bool m_bReadThrough = false;
   bool m_bWriteThrough = true;
   std::string m_ErrorText;

@@ -627,7 +627,7 @@ TEST_P(JetFormTest, OpenIsExclusiveAndRefusesWhatIsNotAJetFile) {
   JetForm other;
   KindDb second(GetParam(), &other);
   EXPECT_FALSE(other.OpenDao(second, mdb, true));
-  EXPECT_NE(second.GetDaoErrorText().find("in use"), std::string::npos);
+  EXPECT_NE(other.LastError().find("in use"), std::string::npos);
 
   fs::path junk = dir_ / "junk.mdb";
   { std::ofstream(junk) << std::string(4096, 'j'); }
