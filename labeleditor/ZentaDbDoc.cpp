@@ -58,8 +58,11 @@ std::string CZentaDbDoc::Text(uint32_t id) {
 CZentaDbDoc::CZentaDbDoc(DocHost& host, recorddb::DbUi& ui)
     : m_Host(host),
       m_Ui(ui),
-      m_Db(std::make_unique<CZentaDB>(host.Context(), host.TableSettings(), &ui)) {
+      m_Jet(std::make_unique<recorddb::JetForm>()),
+      m_Db(std::make_unique<CZentaDB>(host.Context(), host.TableSettings(), &ui, m_Jet.get())) {
   m_Db->SetWriteThrough(false);
+  // A name ending in "MDB" is kept in the Jet form.
+  m_Db->SetExtensionCheck(true);
   m_Db->SetScalesDataDir(host.ScalesDataDir());
 }
 

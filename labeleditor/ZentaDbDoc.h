@@ -30,6 +30,7 @@
 #include "labelmodel/PropValue.h"
 #include "labelmodel/TovLabel.h"
 #include "recorddb/DbUi.h"
+#include "recorddb/JetForm.h"
 #include "recorddb/LabelTableSettings.h"
 
 namespace labelmodel {
@@ -185,6 +186,8 @@ class CZentaDbDoc : public labelmodel::LabelDocument {
 
   DocHost& m_Host;
   recorddb::DbUi& m_Ui;
+  // The Jet form a database named "*.mdb" is kept in; outlives the database.
+  std::unique_ptr<recorddb::JetForm> m_Jet;
   std::unique_ptr<CZentaDB> m_Db;
   uint16_t m_ModelCode = 6;
   framework::WordToObMap<labelmodel::CPropValue> m_LogoValues;

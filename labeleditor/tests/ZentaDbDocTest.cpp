@@ -18,6 +18,9 @@
 #include "labelmodel/LabelFormatRec.h"
 #include "labelmodel/LogoTb.h"
 #include "recorddb/FieldTitleTb.h"
+#include "scaletables/KeyDataTb.h"
+#include "scaletables/PluDefTb.h"
+#include "scaletables/StoreTb.h"
 
 namespace labeleditor {
 namespace {
@@ -126,6 +129,55 @@ TEST(ZentaDbDocTest, SaveWritesLabelsByNumberAndDropsDeletedOnes) {
   EXPECT_EQ(back.GetLabel(4)->m_PrintObjs.size(), 2u);
   EXPECT_EQ(back.GetLabel(0), nullptr);
   EXPECT_EQ(back.LabelCount(), 1u);
+}
+
+// A document saved under a name ending in ".mdb" is kept in the Jet form,
+// PLU, store and preset-key records with the labels, and opens again whole.
+TEST(ZentaDbDocTest, JetFormSaveKeepsLabelsPluStoreAndKeys) {
+  Env env;
+  const fs::path file = env.scratch.path / "shop.mdb";
+  auto put = [](CZentaDbDoc& doc, uint16_t type, uint32_t key, uint32_t size, auto rec) {
+    std::unique_ptr<recorddb::CObjDBRecord> base = std::move(rec);
+    ASSERT_TRUE(doc.Db().GetTable(type)->AddRecord(key, size, base));
+  };
+  {
+    CZentaDbDoc doc(env.host, env.ui);
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_TRUE(doc.CreateLabel(2, env.labelUi));
+    auto plu = std::make_unique<scaletables::CPluRec>();
+    plu->SetPluNo(777);
+    plu->SetUnitPrice(4250);
+    plu->SetDesc("\x0d\x03PORK LOIN");
+    plu->MakeName({});
+    const uint32_t used = plu->GetUsedSize();
+    put(doc, 21, 777, used, std::move(plu));
+    auto store = std::make_unique<scaletables::CStoreRec>();
+    store->SetName("CORNER BUTCHER");
+    put(doc, 23, 1, scaletables::CStoreRec::kDataSize, std::move(store));
+    auto key = std::make_unique<scaletables::CKeyDataRec>();
+    key->SetKeyNo(5);
+    key->SetType(1);
+    key->SetKeyData(777);
+    put(doc, 25, 5, scaletables::CKeyDataRec::kDataSize, std::move(key));
+    ASSERT_TRUE(doc.OnSaveDocument(file)) << doc.Db().GetErrorText();
+    // Saved again over its own file.
+    ASSERT_TRUE(doc.OnSaveDocument(file)) << doc.Db().GetErrorText();
+  }
+  CZentaDbDoc back(env.host, env.ui);
+  ASSERT_TRUE(back.OnOpenDocument(file)) << back.Db().GetErrorText();
+  ASSERT_NE(back.GetLabel(2), nullptr);
+  EXPECT_EQ(back.LabelCount(), 1u);
+  auto* plu = dynamic_cast<scaletables::CPluRec*>(back.Db().GetTable(21)->GetRecord(777));
+  ASSERT_NE(plu, nullptr);
+  EXPECT_EQ(plu->GetUnitPrice(), 4250u);
+  EXPECT_EQ(plu->GetName(), "PORK LOIN");
+  EXPECT_EQ(plu->GetDesc(), "\x0d\x03PORK LOIN");
+  auto* store = dynamic_cast<scaletables::CStoreRec*>(back.Db().GetTable(23)->GetRecord(1));
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetName(), "CORNER BUTCHER");
+  auto* key = dynamic_cast<scaletables::CKeyDataRec*>(back.Db().GetTable(25)->GetRecord(5));
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->GetKeyData(), 777u);
 }
 
 TEST(ZentaDbDocTest, CancelledNewLabelLeavesTheSlotEmpty) {
