@@ -1,7 +1,6 @@
 // The Jet form end to end: tables of every field kind saved into an SQLite
 // file and read back, the load rules, row-first changes and the saves.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "framework/ByteWriter.h"
+#include "framework/testsupport/TempDir.h"
 #include "recorddb/ConfigTb.h"
 #include "recorddb/ExtraMsgTb.h"
 #include "recorddb/FieldTitleTb.h"
@@ -134,22 +134,7 @@ class KindDb : public CObjDB {
   }
 };
 
-class TempDir {
- public:
-  TempDir() {
-    std::string t = (fs::temp_directory_path() / "jetform-XXXXXX").string();
-    path_ = ::mkdtemp(t.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  fs::path operator/(const char* name) const { return path_ / name; }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using framework::test::TempDir;
 
 void Put(CObjDBRecord& r, size_t off, std::initializer_list<uint8_t> bytes) {
   std::copy(bytes.begin(), bytes.end(), r.GetData() + off);
@@ -585,7 +570,7 @@ TEST_P(JetFormTest, SaveAsOntoTheOpenFileWritesItAnewAndCarriesOn) {
   ASSERT_TRUE(Add(db, 36, 78, [](CObjDBRecord&) {}));
   EXPECT_EQ(QueryInt(mdb, "SELECT count(*) FROM FieldTitle"), 3);
   size_t files = 0;
-  for (const auto& e : fs::directory_iterator(dir_.path())) (void)e, ++files;
+  for (const auto& e : fs::directory_iterator(dir_.path)) (void)e, ++files;
   EXPECT_EQ(files, 2u);  // every.zdb and own.mdb: no work file left
 }
 
@@ -615,7 +600,7 @@ TEST_P(JetFormTest, SaveAsReplacesAtomicallyAndAFailedSaveLeavesTheTarget) {
   EXPECT_NE(jet.LastError().find("Bad"), std::string::npos);
   EXPECT_EQ(QueryInt(mdb, "SELECT count(*) FROM ZentaPlus"), 2);
   size_t files = 0;
-  for (const auto& e : fs::directory_iterator(dir_.path())) (void)e, ++files;
+  for (const auto& e : fs::directory_iterator(dir_.path)) (void)e, ++files;
   EXPECT_EQ(files, 3u);  // every.zdb, bad.zdb, target.mdb
 }
 
