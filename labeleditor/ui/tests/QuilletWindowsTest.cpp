@@ -101,6 +101,8 @@ TEST(QuilletWindows, StartsOnAFixtureDatabaseWithItsListWindowAndPrunedMenus) {
     EXPECT_EQ(doc.Model().LabelCount(), 2u);
     EXPECT_EQ(doc.Model().Path(), db);
     EXPECT_EQ(frame.windowTitle(), "Quillet: shop.zdb");
+    ASSERT_FALSE(app.recentFiles().entries().isEmpty());
+    EXPECT_EQ(app.recentFiles().entries().front(), QString::fromStdString(db.string()));
 
     auto* list = dynamic_cast<CMyChildWnd*>(frame.activeChild());
     ASSERT_NE(list, nullptr);
@@ -142,6 +144,8 @@ TEST(QuilletWindows, StartsWithoutSetupOnATemporaryDatabase) {
   EXPECT_EQ(list->TabBar()->count(), 3);
   const fs::path tempDb = doc.Model().Db().GetPath();
   EXPECT_TRUE(fs::exists(tempDb));
+  for (const QString& entry : app.recentFiles().entries())
+    EXPECT_NE(entry, QString::fromStdString(tempDb.string())) << "a temporary database is no recent file";
   EXPECT_EQ(tempDb.parent_path().parent_path(), start.temp());
   SaveScreenshot(frame, "quillet-main-no-setup");
   frame.close();
