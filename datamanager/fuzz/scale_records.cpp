@@ -26,11 +26,16 @@ namespace {
 struct World {
   SimpleSettingsSource settings;
   CZentaDB db{settings};
+  // The same tables as the label editor keeps them.
+  SimpleSettingsSource editorSettings{framework::Program::LabelEditor};
+  CZentaDB editorDb{editorSettings};
   World() {
     // A stored key so that received keys also copy an existing look.
-    auto* keys = db.GetTable(25);
-    auto r = keys->CreateRecord(128);
-    keys->AddRecord(1, 128, r);
+    for (CZentaDB* d : {&db, &editorDb}) {
+      auto* keys = d->GetTable(25);
+      auto r = keys->CreateRecord(128);
+      keys->AddRecord(1, 128, r);
+    }
   }
 };
 
@@ -133,19 +138,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     }
     case 9: {
-      // The label editor's forms of the shared codecs.
-      CPluRec plu;
-      PluCodecContext ctx;
-      ctx.layout = LabelEditorPluLayout(uint16_t(101 + setting % 9));
-      if (UnpackPlu(in, ctx, {}, plu)) {
-        std::vector<uint8_t> out(kMaxPackedPlu);
-        PackPlu(plu, ctx, out);
+      // The label editor's tables: its PLU layouts (scale types 100..108),
+      // key and store forms.
+      CScaleSettings& e = w.editorSettings.settings;
+      e.SetScaleType(uint16_t(100 + setting % 9));
+      e.SetCharSet((setting >> 5) % 17);
+      switch ((which / 10) % 3) {
+        case 0: {
+          auto* t = static_cast<CPluDefTb*>(w.editorDb.GetTable(21));
+          RoundTrip(t, t->UnpackRecord(in));
+          break;
+        }
+        case 1: {
+          auto* t = static_cast<CKeyDataTb*>(w.editorDb.GetTable(25));
+          auto rec = t->UnpackRecord(in);
+          if (rec && rec->m_Key != 1) RoundTrip(t, std::move(rec));
+          break;
+        }
+        default: {
+          auto* t = static_cast<CStoreTb*>(w.editorDb.GetTable(23));
+          RoundTrip(t, t->UnpackRecord(in));
+          break;
+        }
       }
-      CKeyDataRec key;
-      UnpackKeyEntry(in, {setting, true}, key);
-      CStoreRec store;
-      uint16_t no = 0;
-      UnpackStore(in, {0, true}, no, store);
       break;
     }
   }
