@@ -1,6 +1,7 @@
 #include "datamanager/ui/EditPluDialog.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFocusEvent>
@@ -11,6 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <set>
@@ -119,9 +123,17 @@ EditPluDialog::EditPluDialog(const DmEditContext& ctx, uint32_t plu, QWidget* pa
   auto* fields = new QGroupBox(this);
   fields->setLayout(new QGridLayout);
   fields->setObjectName(QStringLiteral("fields"));
-  layout->addWidget(fields);
+  // The fields scroll when there are too many of them for the screen.
+  fieldsScroll_ = new QScrollArea(this);
+  fieldsScroll_->setFrameShape(QFrame::NoFrame);
+  fieldsScroll_->setFocusPolicy(Qt::NoFocus);  // Tab goes to the fields in it
+  fieldsScroll_->setWidgetResizable(true);
+  fieldsScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  fieldsScroll_->setWidget(fields);
+  layout->addWidget(fieldsScroll_);
   layout->addWidget(MakeOkCancel());
   BuildGrid();
+  FitFieldsToScreen();
   // Tab follows the layout: the number row, the font row, the text, the
   // fields (down each column, as they are numbered), OK and Cancel.
   std::vector<QWidget*> order{number_, prev_, next_, newPlu, Control(1076), Control(1077), fonts_, widths_, editor_};
@@ -168,7 +180,7 @@ EditPluDialog::~EditPluDialog() {
 }
 
 void EditPluDialog::BuildGrid() {
-  auto* box = findChild<QGroupBox*>(QStringLiteral("fields"));
+  auto* box = static_cast<QGroupBox*>(fieldsScroll_->widget());
   auto* grid = static_cast<QGridLayout*>(box->layout());
   const int charW = fontMetrics().horizontalAdvance(QLatin1Char('0'));
   for (const EditPluModel::Cell& cell : model_->Grid()) {
@@ -213,6 +225,27 @@ void EditPluDialog::BuildGrid() {
   }
   for (int c = 0; c < 3; ++c) grid->setColumnStretch(c * 3 + 1, 1);
   box->setVisible(!model_->Grid().empty());
+}
+
+void EditPluDialog::FitFieldsToScreen() {
+  // Room kept for the window's title bar and frame.
+  constexpr int kWindowFrameAllowance = 60;
+  const bool any = !model_->Grid().empty();
+  fieldsScroll_->setVisible(any);
+  if (!any) return;
+  QWidget* fields = fieldsScroll_->widget();
+  const QSize want = fields->sizeHint();
+  fieldsScroll_->setMinimumWidth(want.width() + fieldsScroll_->verticalScrollBar()->sizeHint().width());
+  // What the rest of the dialog needs, then the room the screen leaves.
+  fieldsScroll_->setFixedHeight(0);
+  layout()->invalidate();
+  const int rest = layout()->sizeHint().height();
+  const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+  const int room = screen ? screen->availableGeometry().height() - rest - kWindowFrameAllowance : want.height();
+  fieldsScroll_->setFixedHeight(std::max(std::min(want.height(), room), std::min(want.height(), 120)));
+  // A window taller than two thirds of the screen would otherwise be cut to
+  // that when shown, squeezing the text box: the dialog takes its full size.
+  if (want.height() > room) resize(sizeHint());
 }
 
 std::string EditPluDialog::NumberText() const { return FromQt(number_->text()); }

@@ -20,6 +20,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace datamanager::ui {
 
@@ -40,6 +41,9 @@ class EditPluDialog : public framework::ui::Dialog {
 
  private:
   void BuildGrid();
+  // Gives the fields their full height, or as much as the screen leaves
+  // (they scroll then).
+  void FitFieldsToScreen();
   void ShowPlu();
   void ShowDescLength();
   bool StoreEdit(QLineEdit& edit, const CLabProp& def);
@@ -65,6 +69,7 @@ class EditPluDialog : public framework::ui::Dialog {
   QComboBox* widths_;
   QPushButton* prev_;
   QPushButton* next_;
+  QScrollArea* fieldsScroll_ = nullptr;
   std::map<QObject*, const CLabProp*> defs_;  // generated edits and lists
   bool storing_ = false;
 };

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 
@@ -279,6 +280,31 @@ TEST(EditPluDialog, NzLayoutOpensIngredientsAndNutrition) {
   EXPECT_EQ(dlg.Exec(), result::Cancel);
   EXPECT_TRUE(f.doc->Table(50)->KeyExists(20));
   ASSERT_TRUE(f.doc->Table(51)->KeyExists(20));
+}
+
+// Every field of a PLU shown: the dialog still fits on the screen (the
+// fields scroll), and the last field can be reached and typed in.
+TEST(EditPluDialog, ManyFieldsFitOnTheScreen) {
+  DataEditFixture f(3);
+  for (uint16_t id = 1000; id <= 1062; ++id)
+    if (!FindPluField(f.fields, id) && id != 1006 && id != 1057)
+      f.fields.SetAt(id, FieldDef(id, "Field", 0, 9999, 4));
+  DialogScript script({[&](Dialog& d) {
+    auto& dlg = static_cast<EditPluDialog&>(d);
+    ASSERT_GT(dlg.Model().Grid().size(), 50u);
+    SaveScreenshot(d, "brimvale_EditPlu_ManyFields");
+    const QRect screen = d.screen()->availableGeometry();
+    EXPECT_LE(d.frameGeometry().height(), screen.height());
+    EXPECT_LE(d.sizeHint().height(), screen.height());
+    const int last = dlg.Model().Grid().back().controlId;
+    auto* edit = d.ControlAs<QLineEdit>(last);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isVisibleTo(&d));
+    Type(d, last, "7");
+    Click(d, result::Ok);
+  }});
+  EditPluDialog dlg(f.Ctx(), 20);
+  EXPECT_EQ(dlg.Exec(), result::Ok);
 }
 
 TEST(ChangePriceDialog, StoresEachChangedPriceAsItMoves) {

@@ -18,8 +18,10 @@ QStringList TabChain(QWidget& window) {
   for (QWidget* w = window.nextInFocusChain(); w && w != &window; w = w->nextInFocusChain()) {
     if (w->window() != &window || !w->isVisibleTo(&window) || !w->isEnabled()) continue;
     if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy()) continue;
-    const QString name = NameOf(w, window);
-    if (name.isEmpty() || names.contains(name)) continue;
+    QString name = NameOf(w, window);
+    // An unnamed control that takes Tab shows as its class.
+    if (name.isEmpty()) name = QString::fromLatin1(w->metaObject()->className());
+    if (names.contains(name)) continue;
     names << name;
   }
   return names;
