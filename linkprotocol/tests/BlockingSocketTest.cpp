@@ -89,7 +89,7 @@ TEST(BlockingSocket, QuietPeerIsATimeoutNotAnError) {
     EXPECT_EQ("Receive timeout (select)", e.Operation());
     EXPECT_FALSE(e.IsError());
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, 10s);  // the 30 ms wait, with room for load
 }
 
 TEST(BlockingSocket, PeerResetIsAReceiveError) {
@@ -145,7 +145,7 @@ TEST(BlockingSocket, ConnectTimesOutOnAFullBacklog) {
     last = Thrown([&] { s->ConnectWithTimeout(Loopback(l.port), 100ms, nullptr); });
     if (last == "Connect - Timeout") {
       EXPECT_GE(std::chrono::steady_clock::now() - t0, 100ms);
-      EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s);
+      EXPECT_LT(std::chrono::steady_clock::now() - t0, 10s);  // not the system's own connect wait
     }
     fillers.push_back(std::move(s));
   }

@@ -86,7 +86,8 @@ TEST(SocketLink, PeerResetOrCloseIsACommunicationError) {
     Rig rig(Program::DataManager, Line::Tcp, cfg);
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(62009, rig.link->Receive(&rig.provider));
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s);
+    // At once: the rig's clock never runs out, so only the failed read ends it.
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 10s);
     const std::string log = rig.LogText();
     EXPECT_NE(std::string::npos,
               log.find(kind == scalesim::SimFault::Reset

@@ -69,10 +69,15 @@ TEST(LinkListTest, BinaryFleetRoundTrip) {
   }
 }
 
-TEST(LinkListTest, CancelEndsAStalledJobWithinOneSecond) {
+TEST(LinkListTest, CancelEndsAStalledJobLongBeforeItsReadTimesOut) {
   const size_t before_threads = testing::ThreadCount(), before_fds = testing::FdCount();
   {
-    NetSite site;
+    // Without the cancel the stalled reads would end after 20 s; with it the
+    // job ends at once (well under a second on a quiet machine; the bound
+    // leaves room for one loaded three times over).
+    NetLinkTimings t = testing::TestTimings();
+    t.readTimeout = std::chrono::seconds(20);
+    NetSite site(t);
     for (int i = 0; i < 8; ++i) site.Add(10, NetFaultPlan{.stall = true});
     site.Add(10);
     site.Start();
@@ -85,7 +90,7 @@ TEST(LinkListTest, CancelEndsAStalledJobWithinOneSecond) {
     });
     auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(site.list.Send(nullptr, &site.doc, {{0, 31, 1, 0xFFFFFFFF}}), kCancelledByUser);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1200));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
     EXPECT_FALSE(site.list.IsBusy());
   }
   EXPECT_EQ(testing::ThreadCount(), before_threads);
@@ -241,7 +246,9 @@ namespace {
 
 TEST(LinkListTest, CancelCutsTheReconnectPausesShort) {
   NetLinkTimings t = testing::TestTimings();
-  t.reconnectSleepSlow = std::chrono::milliseconds(1200);  // as for a model 6 scale
+  // Longer than a model 6 scale's 1.2 s, so that a pause the cancel did not
+  // cut cannot pass the bound below on a busy machine.
+  t.reconnectSleepSlow = std::chrono::seconds(10);
   t.sessionSleep = std::chrono::milliseconds(200);
   testing::NetSite site(t);
   for (int i = 0; i < 4; ++i) site.Add(6);
@@ -252,7 +259,7 @@ TEST(LinkListTest, CancelCutsTheReconnectPausesShort) {
       [] { return std::make_unique<HeadlessCommsDialog>(std::chrono::milliseconds(300)); });
   auto t0 = std::chrono::steady_clock::now();
   EXPECT_EQ(site.list.Send(nullptr, &site.doc, {{0, 31, 1, 99}, {0, 36, 1, 40}}), kCancelledByUser);
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1000));
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
 }
 
 }  // namespace
