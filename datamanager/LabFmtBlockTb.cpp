@@ -25,13 +25,7 @@ void CLabFmtBlockTb::DefineFields() {
 
 bool CLabFmtBlockTb::PackNextRecord(recorddb::KeyCursor& cursor, std::span<uint8_t> buffer,
                                     size_t& length) {
-  auto* rec = static_cast<CLabFmtBlockRec*>(GetNextRecord(cursor));
-  if (!rec) return false;
-  auto block = rec->GetBlock();
-  if (buffer.size() < block.size()) return false;
-  std::copy(block.begin(), block.end(), buffer.begin());
-  length = block.size();
-  return true;
+  return PackNextBlock<CLabFmtBlockRec>(cursor, buffer, length);
 }
 
 std::unique_ptr<CLabFmtBlockRec> CLabFmtBlockTb::UnpackRecord(std::span<const uint8_t> bytes) {

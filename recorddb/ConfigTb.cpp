@@ -28,13 +28,7 @@ void CConfigTb::DefineFields() {
 }
 
 bool CConfigTb::PackNextRecord(KeyCursor& cursor, std::span<uint8_t> buffer, size_t& length) {
-  auto* rec = static_cast<CConfigRec*>(GetNextRecord(cursor));
-  if (!rec) return false;
-  auto block = rec->GetBlock();
-  if (buffer.size() < block.size()) return false;
-  std::copy(block.begin(), block.end(), buffer.begin());
-  length = block.size();
-  return true;
+  return PackNextBlock<CConfigRec>(cursor, buffer, length);
 }
 
 std::unique_ptr<CConfigRec> CConfigTb::UnpackRecord(std::span<const uint8_t> bytes) {

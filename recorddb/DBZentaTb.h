@@ -102,6 +102,18 @@ class CDBZentaTb : public CObjDBTable {
     std::copy(probe.Data().begin(), probe.Data().end(), rec->Data().begin());
     return rec;
   }
+  // Packs the record at or after cursor as its block of scale bytes as they
+  // stand (Rec::GetBlock); false when none is left or the buffer is shorter.
+  template <class Rec>
+  bool PackNextBlock(KeyCursor& cursor, std::span<uint8_t> buffer, size_t& length) {
+    auto* rec = static_cast<Rec*>(GetNextRecord(cursor));
+    if (!rec) return false;
+    auto block = rec->GetBlock();
+    if (buffer.size() < block.size()) return false;
+    std::copy(block.begin(), block.end(), buffer.begin());
+    length = block.size();
+    return true;
+  }
 };
 
 }  // namespace recorddb

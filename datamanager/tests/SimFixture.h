@@ -2,18 +2,30 @@
 // What the data manager's link tests read back: the records a simulated
 // receiving scale stored, and every record of a document.
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <tuple>
 #include <vector>
 
 #include "datamanager/DorrickZentaDoc.h"
 #include "framework/AsciiText.h"
+#include "linkprotocol/LinkProfile.h"
 #include "recorddb/KeyCursor.h"
 #include "scalesim/SimScale.h"
 
 namespace doctest {
 
 using Stored = std::vector<scalesim::SimKind>;
+
+// Time-outs of a serial link to a simulated scale on this machine.
+inline linkprotocol::LinkTimeouts Quick() {
+  using namespace std::chrono_literals;
+  linkprotocol::LinkTimeouts t;
+  t.ackTimeout = 2000ms;
+  t.handshakeTimeout = 3000ms;
+  t.closeWait = 2000ms;
+  return t;
+}
 
 // What a receiving scale stored, one entry a kind in the order its commands
 // came (end-of-data left out): the script a sending scale plays back.

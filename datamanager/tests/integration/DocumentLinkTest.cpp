@@ -19,14 +19,6 @@ using datamanager::CDorrickZentaDoc;
 
 namespace {
 
-linkprotocol::LinkTimeouts Quick() {
-  linkprotocol::LinkTimeouts t;
-  t.ackTimeout = 2000ms;
-  t.handshakeTimeout = 3000ms;
-  t.closeWait = 2000ms;
-  return t;
-}
-
 // Sends all data of doc to a receiving scale; the kinds it stored, in the
 // order their commands came.
 Stored SendAll(CDorrickZentaDoc& doc, TestFrame& frame) {

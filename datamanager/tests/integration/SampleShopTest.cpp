@@ -81,14 +81,6 @@ void FillShop(CDorrickZentaDoc& doc) {
   doc.ClearReceivedList();
 }
 
-linkprotocol::LinkTimeouts Quick() {
-  linkprotocol::LinkTimeouts t;
-  t.ackTimeout = 2000ms;
-  t.handshakeTimeout = 3000ms;
-  t.closeWait = 2000ms;
-  return t;
-}
-
 // The sending scale's file form: one line a record, "<letter> <hex bytes>".
 std::string ScriptText(const Stored& kinds) {
   std::ostringstream out;
