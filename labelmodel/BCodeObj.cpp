@@ -59,7 +59,7 @@ bool CBCodeObj::OcrOn() const {
   return GetPropValue(kPropPrintOcr) == 1;
 }
 
-std::pair<int32_t, int32_t> CBCodeObj::CalcDefaultSize(const CItemType&) {
+std::pair<int32_t, int32_t> CBCodeObj::NaturalSize(const CItemType&, const PacketLayout*) {
   m_NatWidth = NaturalTenths(TextScale(), 190);
   m_NatHeight = 30;
   return {m_NatWidth, 0};

@@ -12,10 +12,13 @@ class CBCodeObj : public CPrintObj {
   static constexpr int32_t kFixedWidth = 226;
   static constexpr uint16_t kOcrStrip = 26;
   void Draw(DrawSink& dc, const Rect& dev, double fx, double fy) override;
-  std::pair<int32_t, int32_t> CalcDefaultSize(const CItemType& unit) override;
   void PrepareScalePacket(const CItemType& unit, std::span<uint8_t> packet) const override;
   void AdjustReceivedValues(const CItemType& unit) override;
   int32_t GetFixedWidth() const override { return kFixedWidth; }
+
+ protected:
+  std::pair<int32_t, int32_t> NaturalSize(const CItemType& unit,
+                                          const PacketLayout* layout) override;
 
  private:
   bool OcrOn() const;

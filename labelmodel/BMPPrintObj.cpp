@@ -13,27 +13,28 @@ namespace {
 constexpr uint16_t kImageSelection = 43;
 }
 
-uint16_t CBMPPrintObj::ImageNumber() const {
-  uint16_t n = GetPropValue(kPropImageId);
+uint16_t CBMPPrintObj::ImageNumber(const PacketLayout* layout) const {
+  uint16_t n = PropValue(layout, kPropImageId);
   if (n == 0xFFFF) n = 0;
   const auto& gen = Ctx().Gen();
   if (gen.m_ScaleType == 101 && n == 0 && gen.m_SafeHandlingLogo != 0) n = gen.m_SafeHandlingLogo;
-  const uint16_t sel = GetPropValue(kImageSelection);
+  const uint16_t sel = PropValue(layout, kImageSelection);
   if (sel != 0xFFFF && sel != 0) n = sel;
   return n;
 }
 
-const CBmpValue* CBMPPrintObj::Bitmap(std::string* selectionText) const {
-  const uint16_t sel = GetPropValue(kImageSelection);
+const CBmpValue* CBMPPrintObj::Bitmap(std::string* selectionText,
+                                      const PacketLayout* layout) const {
+  const uint16_t sel = PropValue(layout, kImageSelection);
   if (sel != 0xFFFF && sel != 0) {
     if (selectionText) {
-      const CItemType* unit = GetItemType();
-      const CPropValue* v = unit ? FindValueObject(*unit, kImageSelection) : nullptr;
+      const CItemType* unit = layout ? layout->itemType : GetItemType();
+      const CPropValue* v = unit ? FindValueObject(*unit, layout, kImageSelection) : nullptr;
       *selectionText = v ? v->m_Meaning : std::string();
     }
     return nullptr;
   }
-  const uint16_t n = ImageNumber();
+  const uint16_t n = ImageNumber(layout);
   if (const auto* logos = GetLogoValues())
     if (auto* b = dynamic_cast<const CBmpValue*>(logos->Lookup(n))) return b;
   if (const CLabProp* p = Ctx().Definition().FindPropertyByCode(kPropImageId))
@@ -77,13 +78,14 @@ void CBMPPrintObj::Draw(DrawSink& dc, const Rect& dev, double fx, double fy) {
   DrawOutline(dc, dev);
 }
 
-std::pair<int32_t, int32_t> CBMPPrintObj::CalcDefaultSize(const CItemType& unit) {
+std::pair<int32_t, int32_t> CBMPPrintObj::NaturalSize(const CItemType& unit,
+                                                       const PacketLayout* layout) {
   const CPrintID* pid = GetPrintID();
   const bool pop = pid && pid->m_Special == kSpecialPopMessages;
   std::string sel;
-  const CBmpValue* bmp = Bitmap(&sel);
+  const CBmpValue* bmp = Bitmap(&sel, layout);
   if (bmp && !bmp->m_Image.IsEmpty()) {
-    const CPropValue* orient = FindValueObject(unit, kPropOrientation);
+    const CPropValue* orient = FindValueObject(unit, layout, kPropOrientation);
     auto [w, h] = bmp->GetLabelSize(Ctx().Setup(), orient);
     m_NatWidth = w;
     m_NatHeight = h;
@@ -93,7 +95,7 @@ std::pair<int32_t, int32_t> CBMPPrintObj::CalcDefaultSize(const CItemType& unit)
     else if (!sel.empty())
       m_NatWidth = 9 * static_cast<int32_t>(sel.size()) + 2;
     else
-      m_NatWidth = ImageNumber() < 10 ? 56 : 65;
+      m_NatWidth = ImageNumber(layout) < 10 ? 56 : 65;
     m_NatHeight = 15;
   }
   return {m_NatWidth, m_NatHeight};

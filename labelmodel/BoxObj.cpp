@@ -26,7 +26,7 @@ void CBoxObj::Draw(DrawSink& dc, const Rect& dev, double /*fx*/, double /*fy*/) 
   DrawOutline(dc, dev);
 }
 
-std::pair<int32_t, int32_t> CBoxObj::CalcDefaultSize(const CItemType&) {
+std::pair<int32_t, int32_t> CBoxObj::NaturalSize(const CItemType&, const PacketLayout*) {
   m_NatWidth = m_NatHeight = 0;
   return {0, 0};
 }

@@ -8,11 +8,13 @@ class CBoxObj : public CPrintObj {
  public:
   using CPrintObj::CPrintObj;
   void Draw(DrawSink& dc, const Rect& dev, double fx, double fy) override;
-  std::pair<int32_t, int32_t> CalcDefaultSize(const CItemType& unit) override;
   bool IsOrientationFixed() const override { return true; }
   bool IsBox() const override { return m_ScaleUnit == 'B'; }
   bool IsVerticalLine() const override { return m_ScaleUnit == 'A'; }
   bool IsHorizontalLine() const override { return !IsBox() && !IsVerticalLine(); }
+ protected:
+  std::pair<int32_t, int32_t> NaturalSize(const CItemType& unit,
+                                          const PacketLayout* layout) override;
 };
 
 }  // namespace labelmodel

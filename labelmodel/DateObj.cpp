@@ -13,13 +13,13 @@ constexpr char kJulianSeps[] = {',', '.', ':', '/', ' ', '+', '-'};
 constexpr char kDateSeps[] = {',', '.', ':', '/', ' ', '-', '-'};
 }  // namespace
 
-std::string CDateObj::SampleText(char* separator) const {
-  const CItemType* unit = GetItemType();
+std::string CDateObj::SampleText(char* separator, const PacketLayout* layout) const {
+  const CItemType* unit = layout ? layout->itemType : GetItemType();
   const bool julian = unit && unit->m_Kind == kKindDateJulian;
-  const uint16_t si = GetPropValue(kSeparator);
+  const uint16_t si = PropValue(layout, kSeparator);
   const char sep = si < 7 ? (julian ? kJulianSeps[si] : kDateSeps[si]) : '/';
   if (separator) *separator = sep;
-  const uint16_t fmt = GetPropValue(kDateFormat);
+  const uint16_t fmt = PropValue(layout, kDateFormat);
   if (julian) {
     std::string s = "999";
     if (fmt == 1 || fmt == 2) {
@@ -30,10 +30,10 @@ std::string CDateObj::SampleText(char* separator) const {
   }
   std::string letters = "MDY";
   if (unit)
-    if (const CPropValue* f = FindValueObject(*unit, kDateFormat))
+    if (const CPropValue* f = FindValueObject(*unit, layout, kDateFormat))
       if (f->m_Meaning.size() >= 3) letters = f->m_Meaning.substr(0, 3);
-  const bool monthText = GetPropValue(kDateSymbol) == 1;
-  const uint16_t dv = GetPropValue(kNumDigits);
+  const bool monthText = PropValue(layout, kDateSymbol) == 1;
+  const uint16_t dv = PropValue(layout, kNumDigits);
   const int digits = dv == 0xFFFF ? 0 : dv;
   auto element = [&](char c, bool doubleYear) {
     if (c == 'Y') return std::string(digits >= 8 ? "YYYY" : (doubleYear ? "YY" : "Y"));
@@ -54,8 +54,9 @@ void CDateObj::Draw(DrawSink& dc, const Rect& dev, double fx, double fy) {
   DrawNarrowSample(dc, dev, fx, fy, sep, s);
 }
 
-std::pair<int32_t, int32_t> CDateObj::CalcDefaultSize(const CItemType& unit) {
-  return NarrowSampleSize(unit, SampleText());
+std::pair<int32_t, int32_t> CDateObj::NaturalSize(const CItemType& unit,
+                                                   const PacketLayout* layout) {
+  return NarrowSampleSize(unit, layout, SampleText(nullptr, layout));
 }
 
 }  // namespace labelmodel

@@ -8,8 +8,11 @@ class CDateObj : public CPrintObj {
  public:
   using CPrintObj::CPrintObj;
   void Draw(DrawSink& dc, const Rect& dev, double fx, double fy) override;
-  std::pair<int32_t, int32_t> CalcDefaultSize(const CItemType& unit) override;
-  std::string SampleText(char* separator = nullptr) const;
+  // The sample text; layout as for NaturalSize, or null.
+  std::string SampleText(char* separator = nullptr, const PacketLayout* layout = nullptr) const;
+ protected:
+  std::pair<int32_t, int32_t> NaturalSize(const CItemType& unit,
+                                          const PacketLayout* layout) override;
 };
 
 }  // namespace labelmodel

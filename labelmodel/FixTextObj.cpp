@@ -14,15 +14,16 @@
 
 namespace labelmodel {
 
-std::string CFixTextObj::TitleText() const {
-  const CPropValue* t = GetFieldTitle();
+std::string CFixTextObj::TitleText(const PacketLayout* layout) const {
+  const CPropValue* t = GetFieldTitle(layout);
   return t ? t->m_Meaning : std::string();
 }
 
-const CFontValue* CFixTextObj::TitleFont(const CItemType& unit, const CFontValue* font) const {
+const CFontValue* CFixTextObj::TitleFont(const CItemType& unit, const CFontValue* font,
+                                         const PacketLayout* layout) const {
   if (!Ctx().Setup().IsModel9_11_13() || !m_pLabel) return font;
-  if (GetPropValue(kPropFontSize) != 255) return font;
-  const uint16_t n = GetPropValue(kPropTextTableId);
+  if (PropValue(layout, kPropFontSize) != 255) return font;
+  const uint16_t n = PropValue(layout, kPropTextTableId);
   if (n == 0xFFFF || n < 2 || n - 1u >= m_pLabel->m_FieldTitleAttrs.size()) return font;
   const uint16_t attr = m_pLabel->m_FieldTitleAttrs[n - 1u];
   for (uint16_t id : unit.m_PropIDs)
@@ -91,9 +92,11 @@ void CFixTextObj::Draw(DrawSink& dc, const Rect& dev, double fx, double fy) {
   DrawOutline(dc, dev);
 }
 
-std::pair<int32_t, int32_t> CFixTextObj::CalcDefaultSize(const CItemType& unit) {
+std::pair<int32_t, int32_t> CFixTextObj::NaturalSize(const CItemType& unit,
+                                                      const PacketLayout* layout) {
   DrawingValues dv;
-  const CFontValue* font = GetDrawingValues(unit, dv) ? TitleFont(unit, dv.font) : nullptr;
+  const CFontValue* font =
+      GetDrawingValues(unit, layout, dv) ? TitleFont(unit, dv.font, layout) : nullptr;
   if (!font) {
     m_NatWidth = m_NatHeight = 5;
     return {0, 0};
@@ -102,7 +105,7 @@ std::pair<int32_t, int32_t> CFixTextObj::CalcDefaultSize(const CItemType& unit) 
   const auto& gen = Ctx().Gen();
   const int charW = font->m_Width + (dv.fontType && dv.fontType->m_Bold ? 1 : 0);
   const int pitch = PitchDots(dv.pitch);
-  const std::string text = TitleText();
+  const std::string text = TitleText(layout);
   int64_t L;
   if (!text.empty()) {
     int64_t l = static_cast<int64_t>(text.size());
@@ -118,7 +121,7 @@ std::pair<int32_t, int32_t> CFixTextObj::CalcDefaultSize(const CItemType& unit) 
       L = pitch + l * (charW + pitch);
     }
   } else {
-    const uint16_t n = GetPropValue(kPropTextTableId);
+    const uint16_t n = PropValue(layout, kPropTextTableId);
     L = n < 10 ? 6 * charW + 7 * pitch : 8 * pitch + 7 * charW;
   }
   m_NatWidth = NaturalTenths(TextScale(), L);

@@ -11,10 +11,10 @@ namespace {
 constexpr uint16_t kNumDigits = 6, kUnits = 8, kDecPoint = 35;
 }
 
-std::string CNumericObj::SampleText(bool* hasPoint) const {
-  const uint16_t digitsV = GetPropValue(kNumDigits);
+std::string CNumericObj::SampleText(bool* hasPoint, const PacketLayout* layout) const {
+  const uint16_t digitsV = PropValue(layout, kNumDigits);
   const int digits = digitsV == 0xFFFF ? 0 : digitsV;
-  const uint16_t p = GetPropValue(kDecPoint);
+  const uint16_t p = PropValue(layout, kDecPoint);
   std::string s(static_cast<size_t>(std::min(digits, 64)), '9');
   const bool point = p != 0xFFFF && p != 0;
   if (point) {
@@ -23,10 +23,10 @@ std::string CNumericObj::SampleText(bool* hasPoint) const {
     s.insert(s.begin() + (at - 1), '.');
   }
   if (hasPoint) *hasPoint = point;
-  const uint16_t units = GetPropValue(kUnits);
+  const uint16_t units = PropValue(layout, kUnits);
   if (units != 0xFFFF && units != 0) {
-    const CItemType* unit = GetItemType();
-    const CPropValue* u = unit ? FindValueObject(*unit, kUnits) : nullptr;
+    const CItemType* unit = layout ? layout->itemType : GetItemType();
+    const CPropValue* u = unit ? FindValueObject(*unit, layout, kUnits) : nullptr;
     if (u) s = units <= 128 ? u->m_Meaning + s : s + u->m_Meaning;
   }
   return s;
@@ -40,9 +40,10 @@ void CNumericObj::Draw(DrawSink& dc, const Rect& dev, double fx, double fy) {
   DrawOutline(dc, dev);
 }
 
-std::pair<int32_t, int32_t> CNumericObj::CalcDefaultSize(const CItemType& unit) {
+std::pair<int32_t, int32_t> CNumericObj::NaturalSize(const CItemType& unit,
+                                                      const PacketLayout* layout) {
   DrawingValues dv;
-  if (!GetDrawingValues(unit, dv) || !dv.font) {
+  if (!GetDrawingValues(unit, layout, dv) || !dv.font) {
     m_NatWidth = m_NatHeight = 5;
     return {0, 0};
   }
@@ -50,7 +51,7 @@ std::pair<int32_t, int32_t> CNumericObj::CalcDefaultSize(const CItemType& unit) 
   const int charW = dv.font->m_Width + (dv.fontType && dv.fontType->m_Bold ? 1 : 0);
   const int pitch = PitchDots(dv.pitch);
   bool point = false;
-  const std::string s = SampleText(&point);
+  const std::string s = SampleText(&point, layout);
   const int64_t n = static_cast<int64_t>(s.size());
   int64_t L = pitch + n * (charW + pitch) + (point ? 6 : 0);
   m_NatWidth = n ? NaturalTenths(TextScale(), L) : 0;

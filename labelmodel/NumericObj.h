@@ -8,9 +8,12 @@ class CNumericObj : public CPrintObj {
  public:
   using CPrintObj::CPrintObj;
   void Draw(DrawSink& dc, const Rect& dev, double fx, double fy) override;
-  std::pair<int32_t, int32_t> CalcDefaultSize(const CItemType& unit) override;
   // The sample text; units meaning placed in front (1..128) or behind.
-  std::string SampleText(bool* hasPoint = nullptr) const;
+  // layout as for NaturalSize, or null.
+  std::string SampleText(bool* hasPoint = nullptr, const PacketLayout* layout = nullptr) const;
+ protected:
+  std::pair<int32_t, int32_t> NaturalSize(const CItemType& unit,
+                                          const PacketLayout* layout) override;
 };
 
 }  // namespace labelmodel

@@ -1,5 +1,8 @@
 #include "labelmodel/PacketLayout.h"
 
+#include <climits>
+#include <cstdint>
+
 #include "labelmodel/GenSetup.h"
 #include "labelmodel/LabDef.h"
 #include "labelmodel/ModelTests.h"
@@ -8,7 +11,9 @@
 namespace labelmodel {
 
 void PacketLayout::Build(const CLabDef& def, const CGenSetup& gen, const CItemType& unit) {
+  itemType = &unit;
   unitCode = unit.m_Code;
+  firstOfCode.fill(-1);
   props.clear();
   widths.clear();
   offsets.clear();
@@ -23,6 +28,8 @@ void PacketLayout::Build(const CLabDef& def, const CGenSetup& gen, const CItemTy
       return;
     }
     const int i = static_cast<int>(props.size());
+    if (p->m_PropCode < kPropertyCodeCount && firstOfCode[p->m_PropCode] < 0 && i <= INT16_MAX)
+      firstOfCode[p->m_PropCode] = static_cast<int16_t>(i);
     if (p->m_PropCode == kPropYPosition && yIndex < 0) yIndex = i;
     if (p->m_PropCode == kPropYEndPosition && yEndIndex < 0) yEndIndex = i;
     if (p->m_PropCode == kPropHeight && heightIndex < 0) heightIndex = i;
@@ -32,6 +39,13 @@ void PacketLayout::Build(const CLabDef& def, const CGenSetup& gen, const CItemTy
     offsets.push_back(static_cast<uint16_t>(std::min<uint32_t>(pos, 0xFFFF)));
     pos += static_cast<uint32_t>(w);
   }
+}
+
+int PacketLayout::IndexOf(uint16_t code) const {
+  if (code < kPropertyCodeCount && props.size() <= INT16_MAX) return firstOfCode[code];
+  for (size_t i = 0; i < props.size(); ++i)
+    if (props[i]->m_PropCode == code) return static_cast<int>(i);
+  return -1;
 }
 
 int PacketLayout::HundredsFiller(size_t i) const {
@@ -44,7 +58,7 @@ int PacketLayout::HundredsFiller(size_t i) const {
 
 const PacketLayout& PacketLayoutCache::For(const CItemType& unit) {
   for (const auto& l : m_Layouts)
-    if (l->unitCode == unit.m_Code) return *l;
+    if (l->itemType == &unit) return *l;
   m_Layouts.push_back(std::make_unique<PacketLayout>());
   m_Layouts.back()->Build(m_Def, m_Gen, unit);
   return *m_Layouts.back();

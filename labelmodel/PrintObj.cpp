@@ -78,6 +78,13 @@ uint16_t CPrintObj::GetPropValue(uint16_t code, uint16_t* propId) const {
   return 0xFFFF;
 }
 
+uint16_t CPrintObj::PropValue(const PacketLayout* layout, uint16_t code) const {
+  if (!layout) return GetPropValue(code);
+  const int i = layout->IndexOf(code);
+  return i >= 0 && static_cast<size_t>(i) < m_Values.size() ? m_Values[static_cast<size_t>(i)]
+                                                             : 0xFFFF;
+}
+
 bool CPrintObj::SetPropValue(uint16_t code, uint16_t value) {
   const CItemType* unit = GetItemType();
   if (!unit) return false;
@@ -92,7 +99,13 @@ bool CPrintObj::SetPropValue(uint16_t code, uint16_t value) {
   return false;
 }
 
-const CPropValue* CPrintObj::FindValueObject(const CItemType& unit, uint16_t code) const {
+const CPropValue* CPrintObj::FindValueObject(const CItemType& unit, const PacketLayout* layout,
+                                             uint16_t code) const {
+  if (layout) {
+    const int i = layout->IndexOf(code);
+    if (i < 0 || static_cast<size_t>(i) >= m_Values.size()) return nullptr;
+    return layout->props[static_cast<size_t>(i)]->m_Values.Lookup(m_Values[static_cast<size_t>(i)]);
+  }
   const auto& def = m_Ctx->Definition();
   for (size_t i = 0; i < unit.m_PropIDs.size() && i < m_Values.size(); ++i) {
     const CLabProp* p = def.FindProperty(unit.m_PropIDs[i]);
@@ -117,8 +130,8 @@ const framework::WordToObMap<CPropValue>* CPrintObj::GetTitleValues() const {
   return m_pDoc->GetTitleValues();
 }
 
-const CPropValue* CPrintObj::GetFieldTitle() const {
-  const uint16_t v = GetPropValue(kPropTextTableId);
+const CPropValue* CPrintObj::GetFieldTitle(const PacketLayout* layout) const {
+  const uint16_t v = PropValue(layout, kPropTextTableId);
   if (v == 0xFFFF) return nullptr;
   if (m_Ctx->Setup().IsModel9_11_13())
     return m_pLabel ? m_pLabel->m_FieldTitleMap.Lookup(v) : nullptr;
@@ -127,11 +140,13 @@ const CPropValue* CPrintObj::GetFieldTitle() const {
   return p ? p->m_Values.Lookup(v) : nullptr;
 }
 
-bool CPrintObj::GetDrawingValues(const CItemType& unit, DrawingValues& out) const {
+bool CPrintObj::GetDrawingValues(const CItemType& unit, const PacketLayout* layout,
+                                 DrawingValues& out) const {
   out = DrawingValues{};
   const auto& def = m_Ctx->Definition();
-  for (size_t i = 0; i < unit.m_PropIDs.size(); ++i) {
-    const CLabProp* p = def.FindProperty(unit.m_PropIDs[i]);
+  const size_t n = layout ? layout->props.size() : unit.m_PropIDs.size();
+  for (size_t i = 0; i < n; ++i) {
+    const CLabProp* p = layout ? layout->props[i] : def.FindProperty(unit.m_PropIDs[i]);
     if (!p) return false;
     if (i >= m_Values.size()) continue;
     const uint16_t v = m_Values[i];
@@ -263,7 +278,14 @@ void CPrintObj::ClampToLabel(int32_t W, int32_t H, int32_t P) {
   }
 }
 
-std::pair<int32_t, int32_t> CPrintObj::CalcDefaultSize(const CItemType& unit) {
+std::pair<int32_t, int32_t> CPrintObj::CalcDefaultSize(const CItemType& unit,
+                                                        const PacketLayout* layout) {
+  layout = Usable(layout, &unit);
+  if (layout && &unit != GetItemType()) layout = nullptr;
+  return NaturalSize(unit, layout);
+}
+
+std::pair<int32_t, int32_t> CPrintObj::NaturalSize(const CItemType& unit, const PacketLayout*) {
   int32_t h = 0;
   const CPrintID* pid = GetPrintID();
   if (pid && unit.m_Kind == kKindText) {

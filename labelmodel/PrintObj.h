@@ -16,6 +16,7 @@
 
 #include "framework/WordToObMap.h"
 #include "labelmodel/DrawSink.h"
+#include "labelmodel/PacketLayout.h"
 #include "labelmodel/PropValue.h"
 
 namespace labelmodel {
@@ -29,8 +30,6 @@ class CLabProp;
 class CFontValue;
 class CFontTypeValue;
 class COrientValue;
-struct PacketLayout;
-
 class CPrintObj {
  public:
   explicit CPrintObj(const LabelContext& ctx) : m_Ctx(&ctx) {}
@@ -45,7 +44,12 @@ class CPrintObj {
                         const CFontTypeValue* fontType, const CPropValue* just,
                         const COrientValue* orient, int pitch, char special, std::string_view text);
   // Natural (width, height) in 0.1 mm; also stored in m_NatWidth/m_NatHeight.
-  virtual std::pair<int32_t, int32_t> CalcDefaultSize(const CItemType& unit);
+  std::pair<int32_t, int32_t> CalcDefaultSize(const CItemType& unit) {
+    return NaturalSize(unit, nullptr);
+  }
+  // The same with the properties of unit already resolved in layout (used
+  // only when it is whole and was built for unit, the field's unit type).
+  std::pair<int32_t, int32_t> CalcDefaultSize(const CItemType& unit, const PacketLayout* layout);
   virtual void PrepareScalePacket(const CItemType& /*unit*/, std::span<uint8_t> /*packet*/) const {}
   virtual void AdjustReceivedValues(const CItemType& /*unit*/) {}
   virtual bool IsOrientationFixed() const { return false; }
@@ -68,10 +72,18 @@ class CPrintObj {
   const CPrintID* GetPrintID() const;
   // Value of the first property of this code, and its ID; 0xFFFF when none.
   uint16_t GetPropValue(uint16_t code, uint16_t* propId = nullptr) const;
+  // The layout when it is whole and was built for unit, else null. The
+  // lookups below that take a layout read the properties from it, and from
+  // the definition when it is null.
+  static const PacketLayout* Usable(const PacketLayout* layout, const CItemType* unit) {
+    return layout && layout->ok && unit && layout->itemType == unit ? layout : nullptr;
+  }
+  // GetPropValue by a layout of the field's unit type (or null).
+  uint16_t PropValue(const PacketLayout* layout, uint16_t code) const;
   bool SetPropValue(uint16_t code, uint16_t value);
   const CFontValue* GetFontValue() const;
   // The field-title entry of the field's Text Table ID value, or null.
-  const CPropValue* GetFieldTitle() const;
+  const CPropValue* GetFieldTitle(const PacketLayout* layout = nullptr) const;
   // The document's logo and field-title values; null for model 7 or none.
   const framework::WordToObMap<CPropValue>* GetLogoValues() const;
   const framework::WordToObMap<CPropValue>* GetTitleValues() const;
@@ -82,9 +94,17 @@ class CPrintObj {
     const COrientValue* orient = nullptr;
     int pitch = 0;
   };
-  bool GetDrawingValues(const CItemType& unit, DrawingValues& out) const;
+  bool GetDrawingValues(const CItemType& unit, DrawingValues& out) const {
+    return GetDrawingValues(unit, nullptr, out);
+  }
+  bool GetDrawingValues(const CItemType& unit, const PacketLayout* layout,
+                        DrawingValues& out) const;
   // The allowed-value object of value v of the first property of this code.
-  const CPropValue* FindValueObject(const CItemType& unit, uint16_t code) const;
+  const CPropValue* FindValueObject(const CItemType& unit, uint16_t code) const {
+    return FindValueObject(unit, nullptr, code);
+  }
+  const CPropValue* FindValueObject(const CItemType& unit, const PacketLayout* layout,
+                                    uint16_t code) const;
 
   // --- defaults and geometry (label units) ---
   void SetDefaultValues(const CItemType& unit);
@@ -135,6 +155,10 @@ class CPrintObj {
   CTovLabel* m_pLabel = nullptr;
 
  protected:
+  // The natural size; layout, when not null, is whole and was built for unit,
+  // the field's unit type.
+  virtual std::pair<int32_t, int32_t> NaturalSize(const CItemType& unit,
+                                                  const PacketLayout* layout);
   // Resolves the unit type's properties; false when one is missing.
   bool ResolveProps(const CItemType& unit, std::vector<const CLabProp*>& props) const;
   // Text-direction and other dot pitch for this field's orientation.
@@ -158,7 +182,8 @@ class CPrintObj {
   // separators (, . : / blank) a third of a character wide.
   void DrawNarrowSample(DrawSink& dc, const Rect& dev, double fx, double fy, char separator,
                         const std::string& text);
-  std::pair<int32_t, int32_t> NarrowSampleSize(const CItemType& unit, const std::string& text);
+  std::pair<int32_t, int32_t> NarrowSampleSize(const CItemType& unit, const PacketLayout* layout,
+                                               std::string_view text);
   // Draws the base sample and the capacity overlay.
   void DrawCapacityOverlay(DrawSink& dc, const Rect& dev, const Rect& textRect,
                            const DrawingValues& dv) const;

@@ -59,9 +59,10 @@ void CPrintObj::DrawNarrowSample(DrawSink& dc, const Rect& dev, double fx, doubl
 }
 
 std::pair<int32_t, int32_t> CPrintObj::NarrowSampleSize(const CItemType& unit,
-                                                        const std::string& text) {
+                                                        const PacketLayout* layout,
+                                                        std::string_view text) {
   DrawingValues dv;
-  if (!GetDrawingValues(unit, dv) || !dv.font) {
+  if (!GetDrawingValues(unit, layout, dv) || !dv.font) {
     m_NatWidth = m_NatHeight = 5;
     return {0, 0};
   }

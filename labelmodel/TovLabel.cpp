@@ -120,15 +120,17 @@ const CPropValue* CTovLabel::FindPropValue(uint16_t propId, uint16_t value) cons
   return p ? p->m_Values.Lookup(value) : nullptr;
 }
 
-void CTovLabel::UpdateObjectRect(CPrintObj& obj) const {
+void CTovLabel::UpdateObjectRect(CPrintObj& obj, const PacketLayout* layout) const {
   int32_t w = obj.GetFixedWidth(), h = obj.GetFixedHeight();
   int32_t x = 0, y = 0;
   const COrientValue* orient = nullptr;
   if (const CItemType* unit = obj.GetItemType()) {
-    std::tie(w, h) = obj.CalcDefaultSize(*unit);
+    layout = CPrintObj::Usable(layout, unit);
+    std::tie(w, h) = obj.CalcDefaultSize(*unit, layout);
     const auto& def = m_Ctx->Definition();
-    for (size_t i = 0; i < unit->m_PropIDs.size() && i < obj.m_Values.size(); ++i) {
-      const CLabProp* p = def.FindProperty(unit->m_PropIDs[i]);
+    const size_t n = layout ? layout->props.size() : unit->m_PropIDs.size();
+    for (size_t i = 0; i < n && i < obj.m_Values.size(); ++i) {
+      const CLabProp* p = layout ? layout->props[i] : def.FindProperty(unit->m_PropIDs[i]);
       if (!p) continue;
       const uint16_t v = obj.m_Values[i];
       const uint16_t c = p->m_PropCode;
@@ -161,19 +163,27 @@ void CTovLabel::UpdateObjectRect(CPrintObj& obj) const {
   }
 }
 
-void CTovLabel::StoreObjectGeometry(CPrintObj& obj) const {
+void CTovLabel::StoreObjectGeometry(CPrintObj& obj, const PacketLayout* layout) const {
   const CItemType* unit = obj.GetItemType();
   if (!unit) return;
+  layout = CPrintObj::Usable(layout, unit);
   const auto& def = m_Ctx->Definition();
   const COrientValue* orient = nullptr;
   bool hasXEnd = false, hasYEnd = false, hasX = false, hasY = false;
-  // Codes by value index, looked up once (0xFFFF for a missing property).
-  const size_t n = std::min(unit->m_PropIDs.size(), obj.m_Values.size());
-  std::vector<uint16_t> codes(n, 0xFFFF);
+  // Properties by value index, looked up once (null when missing).
+  const size_t n =
+      std::min(layout ? layout->props.size() : unit->m_PropIDs.size(), obj.m_Values.size());
+  std::vector<const CLabProp*> resolved;
+  if (!layout) {
+    resolved.resize(n);
+    for (size_t i = 0; i < n; ++i) resolved[i] = def.FindProperty(unit->m_PropIDs[i]);
+  }
+  const std::vector<const CLabProp*>& props = layout ? layout->props : resolved;
+  auto codeAt = [&](size_t i) -> uint16_t { return props[i] ? props[i]->m_PropCode : 0xFFFF; };
   for (size_t i = 0; i < n; ++i) {
-    const CLabProp* p = def.FindProperty(unit->m_PropIDs[i]);
+    const CLabProp* p = props[i];
     if (!p) continue;
-    const uint16_t c = codes[i] = p->m_PropCode;
+    const uint16_t c = p->m_PropCode;
     hasXEnd |= c == kPropXEndPosition;
     hasYEnd |= c == kPropYEndPosition;
     hasX |= c == kPropXPosition;
@@ -204,7 +214,7 @@ void CTovLabel::StoreObjectGeometry(CPrintObj& obj) const {
   }
   auto u16 = [](int32_t v) { return static_cast<uint16_t>(v); };
   for (size_t i = 0; i < n; ++i) {
-    const uint16_t c = codes[i];
+    const uint16_t c = codeAt(i);
     uint16_t& v = obj.m_Values[i];
     if (hasXEnd && hasYEnd && c == kPropXEndPosition) v = u16(r.right);
     if (hasXEnd && hasYEnd && c == kPropYEndPosition) v = u16(r.top);
@@ -233,11 +243,11 @@ Rect CTovLabel::GetObjectValueRect(const CPrintObj& obj) const {
   return {x, y - h, x + w, y};
 }
 
-void CTovLabel::FitObject(CPrintObj& obj) const {
+void CTovLabel::FitObject(CPrintObj& obj, const PacketLayout* layout) const {
   const CPrintID* pid = nullptr;
   const CItemType* unit = nullptr;
   if (!obj.IsEnabled() || !obj.GetDefinition(pid, unit) || !pid) return;
-  obj.CalcDefaultSize(*unit);
+  obj.CalcDefaultSize(*unit, CPrintObj::Usable(layout, unit));
   const auto& gen = m_Ctx->Gen();
   obj.ClampToLabel(m_Width, m_Height, gen.m_ReverseFeed ? 0 : gen.m_PreprintLength);
   if (m_ProductNameArea && pid->m_Special == kSpecialProductName && unit->m_Kind == kKindText)

@@ -68,10 +68,13 @@ class CTovLabel {
   Point SnapPoint(int x, int y, const Rect& bounds, bool noSnap) const;
 
   // --- field geometry ---
-  void UpdateObjectRect(CPrintObj& obj) const;
-  void StoreObjectGeometry(CPrintObj& obj) const;
+  // layout: the properties of the field's unit type resolved once for many
+  // fields (PacketLayoutCache); ignored unless whole and built for that unit
+  // type, and then the definition is asked as without one.
+  void UpdateObjectRect(CPrintObj& obj, const PacketLayout* layout = nullptr) const;
+  void StoreObjectGeometry(CPrintObj& obj, const PacketLayout* layout = nullptr) const;
   Rect GetObjectValueRect(const CPrintObj& obj) const;
-  void FitObject(CPrintObj& obj) const;
+  void FitObject(CPrintObj& obj, const PacketLayout* layout = nullptr) const;
   void SnapToTextLines(CPrintObj& obj) const;
   void SnapRectToTextLines(bool topEdge, int lowestTop, int highestBottom, Rect& r) const;
   void OnObjectChanged(CPrintObj&) {}

@@ -306,7 +306,7 @@ bool CTovLabel::ReadScaleRecord(std::span<const uint8_t> data, LabelDocument* do
       invalid = true;
     }
     obj->m_ScaleUnit = unitCode;
-    UpdateObjectRect(*obj);
+    UpdateObjectRect(*obj, &layouts.For(*made));
     m_PrintObjs.push_back(std::move(obj));
   }
   if ((lost || invalid) && ui) {
@@ -391,9 +391,12 @@ void CTovLabel::ApplyScaleLayout() {
       o->m_PrintID = 0;
     }
   }
+  PacketLayoutCache layouts(m_Ctx->Definition(), gen);
   for (auto& o : m_PrintObjs) {
-    if (o->IsEnabled()) FitObject(*o);
-    StoreObjectGeometry(*o);
+    const CItemType* unit = o->GetItemType();
+    const PacketLayout* layout = unit ? &layouts.For(*unit) : nullptr;
+    if (o->IsEnabled()) FitObject(*o, layout);
+    StoreObjectGeometry(*o, layout);
   }
 }
 
