@@ -10,6 +10,7 @@ class CFontTypeValue : public CPropValue {
   void Serialize(framework::Archive& ar) override;
   void Copy(const CPropValue& src) override;
   std::unique_ptr<CPropValue> Clone() const override;
+  const CFontTypeValue* AsFontTypeValue() const override { return this; }
 
   bool m_Bold = false;
   bool m_Reverse = false;

@@ -21,6 +21,7 @@ class CFontValue : public CPropValue {
   void Serialize(framework::Archive& ar) override;
   void Copy(const CPropValue& src) override;
   std::unique_ptr<CPropValue> Clone() const override;
+  const CFontValue* AsFontValue() const override { return this; }
 
   // Character width and height in 0.1 mm through the dot pitch.
   int32_t GetLabelWidth(const SetupContext& ctx) const;

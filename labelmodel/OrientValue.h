@@ -13,6 +13,7 @@ class COrientValue : public CPropValue {
   void Serialize(framework::Archive& ar) override;
   void Copy(const CPropValue& src) override;
   std::unique_ptr<CPropValue> Clone() const override;
+  const COrientValue* AsOrientValue() const override { return this; }
 
   // The names of the dialog's drop list, index = orientation - 1.
   static const char* OrientationName(uint16_t orientation);

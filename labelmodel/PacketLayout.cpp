@@ -20,6 +20,9 @@ void PacketLayout::Build(const CLabDef& def, const CGenSetup& gen, const CItemTy
   yIndex = yEndIndex = heightIndex = -1;
   textTableSplit = IsModel10_15(gen.m_ModelCode);
   ok = true;
+  props.reserve(unit.m_PropIDs.size());
+  widths.reserve(unit.m_PropIDs.size());
+  offsets.reserve(unit.m_PropIDs.size());
   uint32_t pos = 2;
   for (uint16_t id : unit.m_PropIDs) {
     const CLabProp* p = def.FindProperty(id);

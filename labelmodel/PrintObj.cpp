@@ -17,6 +17,18 @@
 #include "labelmodel/TovLabel.h"
 
 namespace labelmodel {
+namespace {
+const CFontValue* AsFont(const CPropValue* v) {
+  return v ? v->AsFontValue() : nullptr;
+}
+const CFontTypeValue* AsFontType(const CPropValue* v) {
+  return v ? v->AsFontTypeValue() : nullptr;
+}
+const COrientValue* AsOrient(const CPropValue* v) {
+  return v ? v->AsOrientValue() : nullptr;
+}
+}  // namespace
+
 bool IsStaticItemKind(int kind) {
   return kind == kKindFieldTitle || kind == kKindLineBox || kind == kKindLogo || kind == kKindGraph;
 }
@@ -152,13 +164,13 @@ bool CPrintObj::GetDrawingValues(const CItemType& unit, const PacketLayout* layo
     const uint16_t v = m_Values[i];
     switch (p->m_PropCode) {
       case 1:
-        out.font = dynamic_cast<const CFontValue*>(p->m_Values.Lookup(v));
+        out.font = AsFont(p->m_Values.Lookup(v));
         break;
       case 2:
-        out.fontType = dynamic_cast<const CFontTypeValue*>(p->m_Values.Lookup(v));
+        out.fontType = AsFontType(p->m_Values.Lookup(v));
         break;
       case 3:
-        out.orient = dynamic_cast<const COrientValue*>(p->m_Values.Lookup(v));
+        out.orient = AsOrient(p->m_Values.Lookup(v));
         break;
       case 4:
         out.pitch = v;

@@ -12,6 +12,10 @@
 
 namespace labelmodel {
 
+class CFontValue;
+class CFontTypeValue;
+class COrientValue;
+
 class CPropValue : public framework::ArchiveObject {
  public:
   CPropValue() = default;
@@ -23,6 +27,13 @@ class CPropValue : public framework::ArchiveObject {
   virtual void Copy(const CPropValue& src);
   // A new object of this class with a deep copy of the members.
   virtual std::unique_ptr<CPropValue> Clone() const;
+  // This value as the subclass that carries a font, font type or
+  // orientation, or null: the same answer as a dynamic_cast for a fraction
+  // of its cost (every field's values are read this way while a label is
+  // decoded and sized).
+  virtual const CFontValue* AsFontValue() const { return nullptr; }
+  virtual const CFontTypeValue* AsFontTypeValue() const { return nullptr; }
+  virtual const COrientValue* AsOrientValue() const { return nullptr; }
 
   // The list-box line: "  %4.4d %-25.25s", with "* " in place of the two
   // blanks when the value is defaultValue.

@@ -113,6 +113,9 @@ bool IsHeightCode(uint16_t c) {
 bool IsWidthCode(uint16_t c) {
   return c == 16 || c == 22 || c == 30;
 }
+const COrientValue* AsOrient(const CPropValue* v) {
+  return v ? v->AsOrientValue() : nullptr;
+}
 }  // namespace
 
 const CPropValue* CTovLabel::FindPropValue(uint16_t propId, uint16_t value) const {
@@ -139,7 +142,7 @@ void CTovLabel::UpdateObjectRect(CPrintObj& obj, const PacketLayout* layout) con
       if (c == kPropYPosition) y = v;
       if (c == kPropXPosition) x = v;
       if (c == kPropOrientation)
-        orient = dynamic_cast<const COrientValue*>(FindPropValue(p->m_PropID, v));
+        orient = AsOrient(FindPropValue(p->m_PropID, v));
     }
   }
   const int o = (!orient || obj.IsOrientationFixed()) ? 1 : orient->m_Orientation;
@@ -189,7 +192,7 @@ void CTovLabel::StoreObjectGeometry(CPrintObj& obj, const PacketLayout* layout) 
     hasX |= c == kPropXPosition;
     hasY |= c == kPropYPosition;
     if (c == kPropOrientation)
-      orient = dynamic_cast<const COrientValue*>(FindPropValue(p->m_PropID, obj.m_Values[i]));
+      orient = AsOrient(FindPropValue(p->m_PropID, obj.m_Values[i]));
   }
   const int o = (!orient || obj.IsOrientationFixed()) ? 1 : orient->m_Orientation;
   obj.m_Orient = o;
