@@ -1,5 +1,7 @@
 #include "labelmodel/DateObj.h"
 
+#include <string_view>
+
 #include "labelmodel/FontTypeValue.h"
 #include "labelmodel/FontValue.h"
 #include "labelmodel/ItemType.h"
@@ -28,24 +30,32 @@ std::string CDateObj::SampleText(char* separator, const PacketLayout* layout) co
     }
     return s;
   }
-  std::string letters = "MDY";
+  std::string_view letters = "MDY";
   if (unit)
     if (const CPropValue* f = FindValueObject(*unit, layout, kDateFormat))
-      if (f->m_Meaning.size() >= 3) letters = f->m_Meaning.substr(0, 3);
+      if (f->m_Meaning.size() >= 3) letters = std::string_view(f->m_Meaning).substr(0, 3);
   const bool monthText = PropValue(layout, kDateSymbol) == 1;
   const uint16_t dv = PropValue(layout, kNumDigits);
   const int digits = dv == 0xFFFF ? 0 : dv;
-  auto element = [&](char c, bool doubleYear) {
-    if (c == 'Y') return std::string(digits >= 8 ? "YYYY" : (doubleYear ? "YY" : "Y"));
-    std::string e(2, c);
-    if (c == 'M' && monthText) e += 'M';
-    return e;
+  // Up to five digits: a separator after the first element only and a
+  // one-letter year; more: separators after the first two, a two-letter year.
+  const bool full = digits > 5;
+  std::string s;
+  s.reserve(16);
+  auto element = [&](char c) {
+    if (c == 'Y') {
+      s += digits >= 8 ? "YYYY" : (full ? "YY" : "Y");
+      return;
+    }
+    s.append(2, c);
+    if (c == 'M' && monthText) s += 'M';
   };
-  if (digits <= 5)
-    return element(letters[0], false) + sep + element(letters[1], false) +
-           element(letters[2], false);
-  return element(letters[0], true) + sep + element(letters[1], true) + sep +
-         element(letters[2], true);
+  element(letters[0]);
+  s += sep;
+  element(letters[1]);
+  if (full) s += sep;
+  element(letters[2]);
+  return s;
 }
 
 void CDateObj::Draw(DrawSink& dc, const Rect& dev, double fx, double fy) {

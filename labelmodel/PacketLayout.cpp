@@ -14,6 +14,7 @@ void PacketLayout::Build(const CLabDef& def, const CGenSetup& gen, const CItemTy
   itemType = &unit;
   unitCode = unit.m_Code;
   firstOfCode.fill(-1);
+  lastOfCode.fill(-1);
   props.clear();
   widths.clear();
   offsets.clear();
@@ -31,8 +32,10 @@ void PacketLayout::Build(const CLabDef& def, const CGenSetup& gen, const CItemTy
       return;
     }
     const int i = static_cast<int>(props.size());
-    if (p->m_PropCode < kPropertyCodeCount && firstOfCode[p->m_PropCode] < 0 && i <= INT16_MAX)
-      firstOfCode[p->m_PropCode] = static_cast<int16_t>(i);
+    if (p->m_PropCode < kPropertyCodeCount && i <= INT16_MAX) {
+      if (firstOfCode[p->m_PropCode] < 0) firstOfCode[p->m_PropCode] = static_cast<int16_t>(i);
+      lastOfCode[p->m_PropCode] = static_cast<int16_t>(i);
+    }
     if (p->m_PropCode == kPropYPosition && yIndex < 0) yIndex = i;
     if (p->m_PropCode == kPropYEndPosition && yEndIndex < 0) yEndIndex = i;
     if (p->m_PropCode == kPropHeight && heightIndex < 0) heightIndex = i;

@@ -34,6 +34,8 @@ struct PacketLayout {
   // For each known property code, the index of the first value of that code;
   // -1 when the unit type has none.
   std::array<int16_t, kPropertyCodeCount> firstOfCode{};
+  // The same for the last value of each code.
+  std::array<int16_t, kPropertyCodeCount> lastOfCode{};
 
   void Build(const CLabDef& def, const CGenSetup& gen, const CItemType& unit);
   // Index of the first value whose property has this code, or -1.

@@ -1,6 +1,7 @@
 #include "labelmodel/PrintObj.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "framework/ByteReader.h"
@@ -155,6 +156,20 @@ const CPropValue* CPrintObj::GetFieldTitle(const PacketLayout* layout) const {
 bool CPrintObj::GetDrawingValues(const CItemType& unit, const PacketLayout* layout,
                                  DrawingValues& out) const {
   out = DrawingValues{};
+  if (layout && layout->props.size() <= INT16_MAX && m_Values.size() >= layout->props.size()) {
+    // Each of the five codes takes its last value, as the walk below does.
+    auto last = [&](uint16_t code) -> const CPropValue* {
+      const int i = layout->lastOfCode[code];
+      if (i < 0) return nullptr;
+      return layout->props[static_cast<size_t>(i)]->m_Values.Lookup(m_Values[static_cast<size_t>(i)]);
+    };
+    out.font = AsFont(last(1));
+    out.fontType = AsFontType(last(2));
+    out.orient = AsOrient(last(3));
+    if (const int i = layout->lastOfCode[4]; i >= 0) out.pitch = m_Values[static_cast<size_t>(i)];
+    out.just = last(5);
+    return true;
+  }
   const auto& def = m_Ctx->Definition();
   const size_t n = layout ? layout->props.size() : unit.m_PropIDs.size();
   for (size_t i = 0; i < n; ++i) {

@@ -20,8 +20,8 @@ std::string CTimeObj::SampleText(char* separator, const PacketLayout* layout) co
   const uint16_t dv = PropValue(layout, kNumDigits);
   const int digits = dv == 0xFFFF ? 0 : dv;
   std::string s = "HH";
-  if (digits > 3) s += std::string(1, sep) + "MM";
-  if (digits > 5) s += std::string(1, sep) + "SS";
+  if (digits > 3) s.append(1, sep).append("MM");
+  if (digits > 5) s.append(1, sep).append("SS");
   const uint16_t sym = PropValue(layout, kTimeSymbol);
   if (sym == 1 || sym == 129) s += "AM";
   return s;
