@@ -48,7 +48,7 @@ void PacketLayout::Build(const CLabDef& def, const CGenSetup& gen, const CItemTy
 }
 
 int PacketLayout::IndexOf(uint16_t code) const {
-  if (code < kPropertyCodeCount && props.size() <= INT16_MAX) return firstOfCode[code];
+  if (code < kPropertyCodeCount && Covers(props.size())) return firstOfCode[code];
   for (size_t i = 0; i < props.size(); ++i)
     if (props[i]->m_PropCode == code) return static_cast<int>(i);
   return -1;

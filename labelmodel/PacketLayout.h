@@ -40,6 +40,12 @@ struct PacketLayout {
   void Build(const CLabDef& def, const CGenSetup& gen, const CItemType& unit);
   // Index of the first value whose property has this code, or -1.
   int IndexOf(uint16_t code) const;
+  // True when a field with this many values has one for every property and
+  // the two code tables index them all: then the first and last value of a
+  // code are where the tables say, and no walk over the values is needed.
+  bool Covers(size_t valueCount) const {
+    return props.size() <= INT16_MAX && valueCount >= props.size();
+  }
   // Index of the one-byte filler two bytes before value i, which holds the
   // hundreds of a Text Table ID; -1 when there is none.
   int HundredsFiller(size_t i) const;

@@ -156,7 +156,7 @@ const CPropValue* CPrintObj::GetFieldTitle(const PacketLayout* layout) const {
 bool CPrintObj::GetDrawingValues(const CItemType& unit, const PacketLayout* layout,
                                  DrawingValues& out) const {
   out = DrawingValues{};
-  if (layout && layout->props.size() <= INT16_MAX && m_Values.size() >= layout->props.size()) {
+  if (layout && layout->Covers(m_Values.size())) {
     // Each of the five codes takes its last value, as the walk below does.
     auto last = [&](uint16_t code) -> const CPropValue* {
       const int i = layout->lastOfCode[code];

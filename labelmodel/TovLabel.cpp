@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 
 #include "labelmodel/ItemType.h"
 #include "labelmodel/LabelContext.h"
@@ -130,19 +131,34 @@ void CTovLabel::UpdateObjectRect(CPrintObj& obj, const PacketLayout* layout) con
   if (const CItemType* unit = obj.GetItemType()) {
     layout = CPrintObj::Usable(layout, unit);
     std::tie(w, h) = obj.CalcDefaultSize(*unit, layout);
-    const auto& def = m_Ctx->Definition();
-    const size_t n = layout ? layout->props.size() : unit->m_PropIDs.size();
-    for (size_t i = 0; i < n && i < obj.m_Values.size(); ++i) {
-      const CLabProp* p = layout ? layout->props[i] : def.FindProperty(unit->m_PropIDs[i]);
-      if (!p) continue;
-      const uint16_t v = obj.m_Values[i];
-      const uint16_t c = p->m_PropCode;
-      if (IsHeightCode(c)) h = v;
-      if (IsWidthCode(c)) w = v;
-      if (c == kPropYPosition) y = v;
-      if (c == kPropXPosition) x = v;
-      if (c == kPropOrientation)
-        orient = AsOrient(FindPropValue(p->m_PropID, v));
+    const auto& v = obj.m_Values;
+    if (layout && layout->Covers(v.size())) {
+      // The last value of each code decides, as in the walk below.
+      auto last = [&](std::initializer_list<uint16_t> codes) {
+        int i = -1;
+        for (uint16_t c : codes) i = std::max<int>(i, layout->lastOfCode[c]);
+        return static_cast<size_t>(i);
+      };
+      constexpr size_t kNone = static_cast<size_t>(-1);
+      if (const size_t i = last({15, 21, 29}); i != kNone) h = v[i];
+      if (const size_t i = last({16, 22, 30}); i != kNone) w = v[i];
+      if (const size_t i = last({kPropYPosition}); i != kNone) y = v[i];
+      if (const size_t i = last({kPropXPosition}); i != kNone) x = v[i];
+      if (const size_t i = last({kPropOrientation}); i != kNone)
+        orient = AsOrient(FindPropValue(layout->props[i]->m_PropID, v[i]));
+    } else {
+      const auto& def = m_Ctx->Definition();
+      const size_t n = layout ? layout->props.size() : unit->m_PropIDs.size();
+      for (size_t i = 0; i < n && i < v.size(); ++i) {
+        const CLabProp* p = layout ? layout->props[i] : def.FindProperty(unit->m_PropIDs[i]);
+        if (!p) continue;
+        const uint16_t c = p->m_PropCode;
+        if (IsHeightCode(c)) h = v[i];
+        if (IsWidthCode(c)) w = v[i];
+        if (c == kPropYPosition) y = v[i];
+        if (c == kPropXPosition) x = v[i];
+        if (c == kPropOrientation) orient = AsOrient(FindPropValue(p->m_PropID, v[i]));
+      }
     }
   }
   const int o = (!orient || obj.IsOrientationFixed()) ? 1 : orient->m_Orientation;
@@ -183,16 +199,26 @@ void CTovLabel::StoreObjectGeometry(CPrintObj& obj, const PacketLayout* layout) 
   }
   const std::vector<const CLabProp*>& props = layout ? layout->props : resolved;
   auto codeAt = [&](size_t i) -> uint16_t { return props[i] ? props[i]->m_PropCode : 0xFFFF; };
-  for (size_t i = 0; i < n; ++i) {
-    const CLabProp* p = props[i];
-    if (!p) continue;
-    const uint16_t c = p->m_PropCode;
-    hasXEnd |= c == kPropXEndPosition;
-    hasYEnd |= c == kPropYEndPosition;
-    hasX |= c == kPropXPosition;
-    hasY |= c == kPropYPosition;
-    if (c == kPropOrientation)
-      orient = AsOrient(FindPropValue(p->m_PropID, obj.m_Values[i]));
+  if (layout && layout->Covers(obj.m_Values.size())) {
+    // What the walk below finds: which codes there are, the last orientation.
+    hasXEnd = layout->firstOfCode[kPropXEndPosition] >= 0;
+    hasYEnd = layout->firstOfCode[kPropYEndPosition] >= 0;
+    hasX = layout->firstOfCode[kPropXPosition] >= 0;
+    hasY = layout->firstOfCode[kPropYPosition] >= 0;
+    if (const int i = layout->lastOfCode[kPropOrientation]; i >= 0)
+      orient = AsOrient(FindPropValue(props[static_cast<size_t>(i)]->m_PropID,
+                                      obj.m_Values[static_cast<size_t>(i)]));
+  } else {
+    for (size_t i = 0; i < n; ++i) {
+      const CLabProp* p = props[i];
+      if (!p) continue;
+      const uint16_t c = p->m_PropCode;
+      hasXEnd |= c == kPropXEndPosition;
+      hasYEnd |= c == kPropYEndPosition;
+      hasX |= c == kPropXPosition;
+      hasY |= c == kPropYPosition;
+      if (c == kPropOrientation) orient = AsOrient(FindPropValue(p->m_PropID, obj.m_Values[i]));
+    }
   }
   const int o = (!orient || obj.IsOrientationFixed()) ? 1 : orient->m_Orientation;
   obj.m_Orient = o;
