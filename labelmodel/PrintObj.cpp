@@ -307,9 +307,7 @@ void CPrintObj::ClampToLabel(int32_t W, int32_t H, int32_t P) {
 
 std::pair<int32_t, int32_t> CPrintObj::CalcDefaultSize(const CItemType& unit,
                                                         const PacketLayout* layout) {
-  layout = Usable(layout, &unit);
-  if (layout && &unit != GetItemType()) layout = nullptr;
-  return NaturalSize(unit, layout);
+  return NaturalSize(unit, Usable(layout, &unit));
 }
 
 std::pair<int32_t, int32_t> CPrintObj::NaturalSize(const CItemType& unit, const PacketLayout*) {

@@ -48,7 +48,8 @@ class CPrintObj {
     return NaturalSize(unit, nullptr);
   }
   // The same with the properties of unit already resolved in layout (used
-  // only when it is whole and was built for unit, the field's unit type).
+  // only when it is whole and was built for unit). unit must be the field's
+  // unit type (GetItemType()), as the field's own lookups assume.
   std::pair<int32_t, int32_t> CalcDefaultSize(const CItemType& unit, const PacketLayout* layout);
   virtual void PrepareScalePacket(const CItemType& /*unit*/, std::span<uint8_t> /*packet*/) const {}
   virtual void AdjustReceivedValues(const CItemType& /*unit*/) {}

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <span>
 
 #include "labelmodel/ItemType.h"
 #include "labelmodel/LabelContext.h"
@@ -242,6 +243,42 @@ void CTovLabel::StoreObjectGeometry(CPrintObj& obj, const PacketLayout* layout) 
       break;
   }
   auto u16 = [](int32_t v) { return static_cast<uint16_t>(v); };
+  auto value = [&](uint16_t code) -> uint16_t {
+    switch (code) {
+      case kPropXEndPosition:
+        return u16(r.right);
+      case kPropYEndPosition:
+        return u16(r.top);
+      case kPropXPosition:
+        return u16(ref.x);
+      case kPropYPosition:
+        return u16(ref.y);
+      default:
+        return IsWidthCode(code) ? u16(wv) : u16(hv);
+    }
+  };
+  if (layout && layout->Covers(obj.m_Values.size())) {
+    // When no code here has more than one value, write each at its index;
+    // otherwise the walk below writes them all.
+    constexpr uint16_t kSizes[] = {15, 16, 21, 22, 29, 30};
+    constexpr uint16_t kEnds[] = {kPropXEndPosition, kPropYEndPosition};
+    constexpr uint16_t kPositions[] = {kPropXPosition, kPropYPosition};
+    bool once = true;
+    for (auto codes : {std::span<const uint16_t>(kSizes), std::span<const uint16_t>(kEnds),
+                       std::span<const uint16_t>(kPositions)})
+      for (uint16_t c : codes) once = once && layout->firstOfCode[c] == layout->lastOfCode[c];
+    if (once) {
+      auto write = [&](std::span<const uint16_t> codes) {
+        for (uint16_t c : codes)
+          if (const int i = layout->firstOfCode[c]; i >= 0)
+            obj.m_Values[static_cast<size_t>(i)] = value(c);
+      };
+      write(kSizes);
+      if (hasXEnd && hasYEnd) write(kEnds);
+      if (hasX && hasY) write(kPositions);
+      return;
+    }
+  }
   for (size_t i = 0; i < n; ++i) {
     const uint16_t c = codeAt(i);
     uint16_t& v = obj.m_Values[i];

@@ -120,6 +120,8 @@ class CTovLabel {
   void ReadFieldTitles(std::span<const uint8_t> bytes, size_t start);
   bool ReadScaleRecord(std::span<const uint8_t> data, LabelDocument* doc, LabelUi* ui);
   uint16_t ResolveUnitTypeCode(uint16_t unitCode) const;
+  // The unit type ResolveUnitTypeCode names, or null; code gets its code.
+  const CItemType* ResolveUnitType(uint16_t unitCode, uint16_t* code = nullptr) const;
   bool IsCompatibleUnitType(const CItemType& unit, const CItemType& pidUnit) const;
   void SetHeightFromScale(int32_t h);
   void ApplyScaleLayout();
@@ -161,6 +163,11 @@ class CTovLabel {
   int32_t m_BgOffsetY = 0;
 
  private:
+  // CreatePrintObj with the unit type (of code unitType) and print ID (null
+  // for none or 0) already looked up.
+  std::unique_ptr<CPrintObj> MakePrintObj(const CItemType& unit, uint16_t unitType,
+                                          uint16_t printId, const CPrintID* pid,
+                                          LabelDocument* doc);
   void ReplaceBackgroundBitmap(const std::filesystem::path& file, LabelDocument* doc, LabelUi& ui);
   int32_t Preprint() const;
   const LabelContext* m_Ctx;

@@ -70,12 +70,18 @@ std::unique_ptr<CPrintObj> CTovLabel::CreatePrintObj(uint16_t unitType, uint16_t
   if (unitOut) *unitOut = unit;
   if (printIdOut) *printIdOut = pid;
   if (!unit) return nullptr;
-  auto obj = MakeKind(unit->m_Kind, *m_Ctx);
+  return MakePrintObj(*unit, unitType, printId, pid, doc);
+}
+
+std::unique_ptr<CPrintObj> CTovLabel::MakePrintObj(const CItemType& unit, uint16_t unitType,
+                                                   uint16_t printId, const CPrintID* pid,
+                                                   LabelDocument* doc) {
+  auto obj = MakeKind(unit.m_Kind, *m_Ctx);
   obj->m_pDoc = doc;
   obj->m_pLabel = this;
   obj->m_PrintID = obj->m_SavedPrintID = printId;
   obj->m_UnitType = obj->m_ScaleUnit = unitType;
-  SetScaleUnitCode(*obj, *unit, pid);
+  SetScaleUnitCode(*obj, unit, pid);
   return obj;
 }
 

@@ -235,12 +235,20 @@ size_t CTovLabel::WriteScaleRecord(std::span<uint8_t> buf, LabelUi* ui) const {
 }
 
 uint16_t CTovLabel::ResolveUnitTypeCode(uint16_t code) const {
-  const auto& def = m_Ctx->Definition();
-  if (def.FindItemType(code)) return code;
   uint16_t found = code;
-  bool done = false;
+  ResolveUnitType(code, &found);
+  return found;
+}
+
+const CItemType* CTovLabel::ResolveUnitType(uint16_t code, uint16_t* resolved) const {
+  const auto& def = m_Ctx->Definition();
+  if (resolved) *resolved = code;
+  if (const CItemType* t = def.FindItemType(code)) return t;
+  const CItemType* found = nullptr;
   def.m_ItemTypes.ForEach([&](uint16_t key, const CItemType& t) {
-    if (!done && t.m_Special.Lookup(code)) found = key, done = true;
+    if (found || !t.m_Special.Lookup(code)) return;
+    found = &t;
+    if (resolved) *resolved = key;
   });
   return found;
 }
@@ -274,7 +282,8 @@ bool CTovLabel::ReadScaleRecord(std::span<const uint8_t> data, LabelDocument* do
   for (size_t i = 0; i < entries; ++i) {
     auto packet = data.subspan(hl + i * ps, ps);
     const uint16_t unitCode = packet[0], pidCode = packet[1];
-    uint16_t code = ResolveUnitTypeCode(unitCode);
+    uint16_t code = unitCode;
+    const CItemType* unit = ResolveUnitType(unitCode, &code);
     if (gen.m_ModelCode == 13 && code == 255) {
       framework::ByteReader r(packet.subspan(2));
       m_Name = r.fixedString(std::min<size_t>(30, packet.size() - 2));
@@ -285,17 +294,17 @@ bool CTovLabel::ReadScaleRecord(std::span<const uint8_t> data, LabelDocument* do
     // out by that unit type, so decoding it by any other would give wrong
     // values. Only an unknown unit type loses the field. Either way the
     // label does not match the setup, and the user is told so.
-    const CItemType* unit = def.FindItemType(code);
     const CPrintID* pid = def.FindPrintID(pidCode);
     bool disable = !pid;
     if (!unit) {
       code = 0;
     } else if (!IsStaticItemKind(unit->m_Kind) && pid) {
-      const CItemType* pidUnit = def.FindItemType(ResolveUnitTypeCode(pid->m_UnitType));
+      const CItemType* pidUnit = ResolveUnitType(pid->m_UnitType);
       if (!pidUnit || (pidUnit != unit && !IsCompatibleUnitType(*unit, *pidUnit))) disable = true;
     }
-    const CItemType* made = nullptr;
-    auto obj = CreatePrintObj(code, pidCode, doc, &made, nullptr);
+    const CItemType* made = unit;
+    auto obj = unit ? MakePrintObj(*unit, code, pidCode, pidCode ? pid : nullptr, doc)
+                    : CreatePrintObj(code, pidCode, doc, &made, nullptr);
     if (!obj || !obj->ReadScalePacket(*made, packet, layouts.For(*made))) {
       lost = true;
       continue;
