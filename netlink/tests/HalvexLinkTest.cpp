@@ -4,10 +4,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "framework/Files.h"
 
 #include "NetSite.h"
+#include "netlink/CommsProgressDialog.h"
+#include "netlink/IdEnqLinkList.h"
 #include "netlink/NetLinkTexts.h"
 
 namespace netlink {
@@ -71,6 +74,35 @@ TEST(HalvexLinkTest, JobsWriteTheCommsLog) {
             std::string::npos);
   EXPECT_NE(text.find("  Send to Link ID = 1 Data length = 8\r\n10 21 10 00"), std::string::npos);
   EXPECT_NE(text.find("  Start receive from Link ID = 1\r\n"), std::string::npos);
+}
+
+TEST(HalvexLinkTest, ACancelWhileTheStatusBlockIsAwaitedStaysACancel) {
+  NetLinkTimings t = testing::TestTimings();
+  t.readTimeout = std::chrono::seconds(20);
+  NetSite site(t);
+  site.Add(7, NetFaultPlan{.scaleError = true, .stallInStatus = true});
+  site.Start();
+  FillLabels(site.doc, 2);
+  // Cancels once the scale has the start frame and its reply's header is
+  // out; the block after it never comes.
+  struct Canceller : CommsProgressDialog {
+    explicit Canceller(NetSite& s) : site(s) {}
+    NetSite& site;
+    void PostLinkProgress(int, uint16_t) override {}
+    bool DoModal(CIdEnqLinkList& list) override {
+      for (auto& link : list.m_Links)
+        if (link->HasProgressSink()) link->StartEvent().Set();
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (site.Scale(0).Stats().controls == 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      list.StopAll();
+      return false;
+    }
+  };
+  site.list.SetDialogFactory([&] { return std::make_unique<Canceller>(site); });
+  EXPECT_EQ(site.list.Send(nullptr, &site.doc, {{0, 31, 1, 0xFFFFFFFF}}), kCancelledByUser);
+  EXPECT_EQ(site.list.m_Links[0]->GetFirstError(), kCancelledByUser);
 }
 
 TEST(HalvexLinkTest, AScaleThatClosesIsLoggedAsTheOtherLinkLogsIt) {
