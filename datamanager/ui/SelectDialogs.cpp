@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QItemSelectionModel>
 #include <QListView>
 #include <QStringListModel>
 #include <QPushButton>
@@ -97,6 +98,10 @@ SelectRecordDialog::SelectRecordDialog(const QString& caption, recorddb::CObjDBT
     auto* editButton = new QPushButton(QStringLiteral("&Edit"), this);
     SetId(*editButton, 1006);
     buttons->addWidget(editButton);
+    // Edit needs a record to open.
+    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, editButton,
+            [this, editButton] { editButton->setEnabled(list_->currentIndex().isValid()); });
+    editButton->setEnabled(false);
     connect(editButton, &QPushButton::clicked, this, [this] {
       model_.Select(list_->currentIndex().isValid() ? list_->currentIndex().row() : -1);
       auto* rec = model_.SelectedRecord();
@@ -118,6 +123,7 @@ void SelectRecordDialog::Fill() {
   for (const std::string& line : model_.Lines()) lines << ToQt(line);
   lines_->setStringList(lines);
   if (model_.Selected() >= 0) list_->setCurrentIndex(lines_->index(model_.Selected()));
+  if (QWidget* editButton = Control(1006)) editButton->setEnabled(list_->currentIndex().isValid());
 }
 
 void SelectRecordDialog::OnInitDialog() {

@@ -318,6 +318,24 @@ TEST(NutritionPage, AddEditAndTheOverwriteQuestion) {
   EXPECT_EQ(milk->GetText(CNutritionDataRec::kName, CNutritionDataRec::kNameSize), "Milk");
 }
 
+// The chooser's Edit needs a record: disabled over an empty table.
+TEST(NutritionDialogs, ChooserEditNeedsARecord) {
+  DataEditFixture f(0);
+  bool edited = false;
+  DialogScript script({[&](Dialog& d) {
+    EXPECT_EQ(d.ControlAs<QListView>(1005)->model()->rowCount(), 0);
+    ASSERT_NE(d.Control(1006), nullptr);
+    EXPECT_FALSE(d.Control(1006)->isEnabled());
+    QTest::mouseClick(d.ControlAs<QPushButton>(result::Cancel), Qt::LeftButton);
+  }});
+  auto edit = [&](uint32_t) -> std::optional<uint32_t> {
+    edited = true;
+    return std::nullopt;
+  };
+  EXPECT_EQ(RunSelectRecord(f.Ctx(), NumberedKind::Nutrition, 1, nullptr, edit), std::nullopt);
+  EXPECT_FALSE(edited);
+}
+
 TEST(NutritionDialogs, TwoServingSizesAndTheChooser) {
   DataEditFixture f(0);
   f.frame.settings.SetScaleType(12);
