@@ -65,6 +65,7 @@ int PacketLayout::HundredsFiller(size_t i) const {
 const PacketLayout& PacketLayoutCache::For(const CItemType& unit) {
   for (const auto& l : m_Layouts)
     if (l->itemType == &unit) return *l;
+  if (m_Layouts.empty()) m_Layouts.reserve(m_Def.m_ItemTypes.size());
   m_Layouts.push_back(std::make_unique<PacketLayout>());
   m_Layouts.back()->Build(m_Def, m_Gen, unit);
   return *m_Layouts.back();

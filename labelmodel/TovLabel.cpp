@@ -263,10 +263,14 @@ void CTovLabel::StoreObjectGeometry(CPrintObj& obj, const PacketLayout* layout) 
     constexpr uint16_t kSizes[] = {15, 16, 21, 22, 29, 30};
     constexpr uint16_t kEnds[] = {kPropXEndPosition, kPropYEndPosition};
     constexpr uint16_t kPositions[] = {kPropXPosition, kPropYPosition};
+    constexpr uint16_t kAll[] = {15, 16, 21, 22, 29, 30, kPropXEndPosition, kPropYEndPosition,
+                                 kPropXPosition, kPropYPosition};
     bool once = true;
-    for (auto codes : {std::span<const uint16_t>(kSizes), std::span<const uint16_t>(kEnds),
-                       std::span<const uint16_t>(kPositions)})
-      for (uint16_t c : codes) once = once && layout->firstOfCode[c] == layout->lastOfCode[c];
+    for (uint16_t c : kAll)
+      if (layout->firstOfCode[c] != layout->lastOfCode[c]) {
+        once = false;
+        break;
+      }
     if (once) {
       auto write = [&](std::span<const uint16_t> codes) {
         for (uint16_t c : codes)
