@@ -125,6 +125,18 @@ const CPropValue* CTovLabel::FindPropValue(uint16_t propId, uint16_t value) cons
   return p ? p->m_Values.Lookup(value) : nullptr;
 }
 
+namespace {
+// FindPropValue of value index i's own property ID, without looking the
+// property up again when the layout's property is stored under that ID.
+const CPropValue* LayoutPropValue(const CTovLabel& label, const CItemType& unit,
+                                  const PacketLayout& layout, size_t i, uint16_t value) {
+  const CLabProp* p = layout.props[i];
+  if (i < unit.m_PropIDs.size() && unit.m_PropIDs[i] == p->m_PropID)
+    return p->m_Values.Lookup(value);
+  return label.FindPropValue(p->m_PropID, value);
+}
+}  // namespace
+
 void CTovLabel::UpdateObjectRect(CPrintObj& obj, const PacketLayout* layout) const {
   int32_t w = obj.GetFixedWidth(), h = obj.GetFixedHeight();
   int32_t x = 0, y = 0;
@@ -146,7 +158,7 @@ void CTovLabel::UpdateObjectRect(CPrintObj& obj, const PacketLayout* layout) con
       if (const size_t i = last({kPropYPosition}); i != kNone) y = v[i];
       if (const size_t i = last({kPropXPosition}); i != kNone) x = v[i];
       if (const size_t i = last({kPropOrientation}); i != kNone)
-        orient = AsOrient(FindPropValue(layout->props[i]->m_PropID, v[i]));
+        orient = AsOrient(LayoutPropValue(*this, *unit, *layout, i, v[i]));
     } else {
       const auto& def = m_Ctx->Definition();
       const size_t n = layout ? layout->props.size() : unit->m_PropIDs.size();
@@ -207,8 +219,8 @@ void CTovLabel::StoreObjectGeometry(CPrintObj& obj, const PacketLayout* layout) 
     hasX = layout->firstOfCode[kPropXPosition] >= 0;
     hasY = layout->firstOfCode[kPropYPosition] >= 0;
     if (const int i = layout->lastOfCode[kPropOrientation]; i >= 0)
-      orient = AsOrient(FindPropValue(props[static_cast<size_t>(i)]->m_PropID,
-                                      obj.m_Values[static_cast<size_t>(i)]));
+      orient = AsOrient(LayoutPropValue(*this, *unit, *layout, static_cast<size_t>(i),
+                                        obj.m_Values[static_cast<size_t>(i)]));
   } else {
     for (size_t i = 0; i < n; ++i) {
       const CLabProp* p = props[i];
