@@ -45,6 +45,12 @@ class Dialog : public QDialog {
 
   // Names a widget by its template id.
   static void SetId(QWidget& widget, int id);
+  // The widget, named by its template id (for building layouts in one line).
+  template <class W>
+  static W* Named(W* widget, int id) {
+    SetId(*widget, id);
+    return widget;
+  }
 
  protected:
   virtual void DoDataExchange(DataExchange& dx) { (void)dx; }

@@ -11,11 +11,9 @@
 #include "framework/Files.h"
 #include "labeleditor/MainFrameSettings.h"
 #include "labeleditor/tests/DocFixture.h"
-#include "labelmodel/BasicSetupContext.h"
+#include "labeleditor/tests/SetupFileFixture.h"
 #include "labelmodel/LabProp.h"
 #include "labelmodel/PropertyCodes.h"
-#include "labelmodel/tests/LabelFixture.h"
-#include "linkprotocol/ZentaRs232Link.h"
 
 namespace labeleditor {
 namespace {
@@ -40,35 +38,20 @@ Bytes Read(const fs::path& p) { return framework::ReadWholeFile(p).value_or(Byte
 // The definition as a scales setup file: the label model's field kinds, each
 // property named by its code.
 Bytes SampleScalesFile() {
-  constexpr uint16_t kModel = 7;
-  labelmodel::testing::Fixture fx(kModel);
-  fx.ctx.Def().m_Props.ForEach([](uint16_t, labelmodel::CLabProp& p) {
-    if (const char* name = labelmodel::GetPropertyCodeName(p.m_PropCode)) p.m_Name = name;
-    // A new field shows on every sub-label; the turns have their names.
-    if (p.m_PropCode == labelmodel::kPropSubLabelData) p.m_Default = 0xFF;
-    if (p.m_PropCode == labelmodel::kPropOrientation) {
-      static const char* const kTurns[] = {"Normal", "Turned 90 degrees", "Upside down",
-                                           "Turned 270 degrees"};
-      p.m_Values.ForEach([](uint16_t, labelmodel::CPropValue& v) {
-        if (v.m_Value >= 1 && v.m_Value <= 4) v.m_Meaning = kTurns[v.m_Value - 1];
-      });
-    }
+  return testing::ScalesSetupFile(7, [](labelmodel::CLabDef& def) {
+    def.m_Props.ForEach([](uint16_t, labelmodel::CLabProp& p) {
+      if (const char* name = labelmodel::GetPropertyCodeName(p.m_PropCode)) p.m_Name = name;
+      // A new field shows on every sub-label; the turns have their names.
+      if (p.m_PropCode == labelmodel::kPropSubLabelData) p.m_Default = 0xFF;
+      if (p.m_PropCode == labelmodel::kPropOrientation) {
+        static const char* const kTurns[] = {"Normal", "Turned 90 degrees", "Upside down",
+                                             "Turned 270 degrees"};
+        p.m_Values.ForEach([](uint16_t, labelmodel::CPropValue& v) {
+          if (v.m_Value >= 1 && v.m_Value <= 4) v.m_Meaning = kTurns[v.m_Value - 1];
+        });
+      }
+    });
   });
-  labelmodel::BasicSetupContext setup;
-  framework::Archive ar;
-  labelmodel::AttachSetupContext(ar, &setup);
-  ar.WriteString(CMainFrameSettings::kSignature);
-  fx.ctx.Def().Serialize(ar);
-  linkprotocol::CZentaRs232Link link(framework::Program::LabelEditor);
-  link.Serialize(ar);
-  labelmodel::CGenSetup gen = fx.ctx.Gen();
-  gen.m_ModelCode = kModel;
-  gen.m_MaxLabels = 200;
-  gen.m_LoadDbAtStart = 0;
-  gen.Serialize(ar);
-  labelmodel::CGridSetup grid;
-  grid.Serialize(ar);
-  return ar.Bytes();
 }
 
 }  // namespace

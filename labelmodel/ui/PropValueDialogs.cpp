@@ -34,22 +34,15 @@ using framework::ui::Dialog;
 
 namespace {
 
-// A widget named by its template id.
-template <class W>
-W* Named(W* widget, int id) {
-  Dialog::SetId(*widget, id);
-  return widget;
-}
-
 QLineEdit* NumberEdit(int id) {
-  auto* edit = Named(new QLineEdit, id);
+  auto* edit = Dialog::Named(new QLineEdit, id);
   // Room for five digits; the edit still grows with the form.
   edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
   return edit;
 }
 
 QLineEdit* NameEdit() {
-  auto* edit = Named(new QLineEdit, ids::kName);
+  auto* edit = Dialog::Named(new QLineEdit, ids::kName);
   edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 20);
   return edit;
 }
@@ -111,9 +104,9 @@ void BitmapFrame::paintEvent(QPaintEvent*) {
 
 CSetBitmapDlg::CSetBitmapDlg(QWidget* parent) : CSetPropValueDlg(Range::Byte, parent) {
   setWindowTitle(QStringLiteral("Set Bitmap"));
-  auto* button = Named(new QPushButton(QStringLiteral("&Custom Bitmap...")), ids::kCustomBitmap);
+  auto* button = Dialog::Named(new QPushButton(QStringLiteral("&Custom Bitmap...")), ids::kCustomBitmap);
   connect(button, &QPushButton::clicked, this, [this] { OnCustomBitmap(); });
-  frame_ = Named(new BitmapFrame, ids::kPicture);
+  frame_ = Dialog::Named(new BitmapFrame, ids::kPicture);
   auto* row = new QHBoxLayout;
   row->addWidget(button, 0, Qt::AlignTop);
   row->addWidget(frame_, 1);
@@ -176,11 +169,11 @@ CFontSizeDlg::CFontSizeDlg(QWidget* parent) : Dialog(parent) {
   form->addRow(QStringLiteral("Height (dots)"), NumberEdit(ids::kFontHeight));
   form->addRow(QStringLiteral("Width (dots)"), NumberEdit(ids::kFontWidth));
   auto* flags = new QVBoxLayout;
-  flags->addWidget(Named(new QCheckBox(QStringLiteral("Alphabetic characters")), ids::kAlpha));
-  flags->addWidget(Named(new QCheckBox(QStringLiteral("Numeric characters")), ids::kNumeric));
-  flags->addWidget(Named(new QCheckBox(QStringLiteral("Can be used in field titles?")), ids::kTitleUse));
-  flags->addWidget(Named(new QCheckBox(QStringLiteral("Supports lower case (ASCII only)")), ids::kLowerCase));
-  flags->addWidget(Named(new QCheckBox(QStringLiteral("Uses double byte character set")), ids::kDoubleByte));
+  flags->addWidget(Dialog::Named(new QCheckBox(QStringLiteral("Alphabetic characters")), ids::kAlpha));
+  flags->addWidget(Dialog::Named(new QCheckBox(QStringLiteral("Numeric characters")), ids::kNumeric));
+  flags->addWidget(Dialog::Named(new QCheckBox(QStringLiteral("Can be used in field titles?")), ids::kTitleUse));
+  flags->addWidget(Dialog::Named(new QCheckBox(QStringLiteral("Supports lower case (ASCII only)")), ids::kLowerCase));
+  flags->addWidget(Dialog::Named(new QCheckBox(QStringLiteral("Uses double byte character set")), ids::kDoubleByte));
   auto* top = new QVBoxLayout(this);
   top->addLayout(form);
   top->addLayout(flags);
@@ -206,7 +199,7 @@ CPropMeaningDlg::CPropMeaningDlg(QWidget* parent) : Dialog(parent) {
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Name"), NameEdit());
   form->addRow(QStringLiteral("Value"), NumberEdit(ids::kValue));
-  form->addRow(QStringLiteral("Meaning"), Named(new QComboBox, ids::kMeaningList));
+  form->addRow(QStringLiteral("Meaning"), Dialog::Named(new QComboBox, ids::kMeaningList));
   auto* top = new QVBoxLayout(this);
   top->addLayout(form);
   top->addWidget(MakeOkCancel());
@@ -233,9 +226,9 @@ CFontTypeDlg::CFontTypeDlg(QWidget* parent) : Dialog(parent) {
   form->addRow(QStringLiteral("Name"), NameEdit());
   form->addRow(QStringLiteral("Value"), NumberEdit(ids::kValue));
   auto* flags = new QVBoxLayout;
-  flags->addWidget(Named(new QCheckBox(QStringLiteral("Bold")), ids::kBold));
-  flags->addWidget(Named(new QCheckBox(QStringLiteral("Reverse")), ids::kReverse));
-  flags->addWidget(Named(new QCheckBox(QStringLiteral("Underlined")), ids::kUnderline));
+  flags->addWidget(Dialog::Named(new QCheckBox(QStringLiteral("Bold")), ids::kBold));
+  flags->addWidget(Dialog::Named(new QCheckBox(QStringLiteral("Reverse")), ids::kReverse));
+  flags->addWidget(Dialog::Named(new QCheckBox(QStringLiteral("Underlined")), ids::kUnderline));
   auto* top = new QVBoxLayout(this);
   top->addLayout(form);
   top->addLayout(flags);
@@ -258,8 +251,8 @@ CGridDlg::CGridDlg(QWidget* parent) : Dialog(parent) {
   form->addRow(QStringLiteral("Width (0.1 mm)"), NumberEdit(ids::kGridWidth));
   form->addRow(QStringLiteral("Height (0.1 mm)"), NumberEdit(ids::kGridHeight));
   auto* top = new QVBoxLayout(this);
-  top->addWidget(Named(new QCheckBox(QStringLiteral("Snap To Grid")), ids::kSnapToGrid));
-  top->addWidget(Named(new QCheckBox(QStringLiteral("Display Grid")), ids::kDisplayGrid));
+  top->addWidget(Dialog::Named(new QCheckBox(QStringLiteral("Snap To Grid")), ids::kSnapToGrid));
+  top->addWidget(Dialog::Named(new QCheckBox(QStringLiteral("Display Grid")), ids::kDisplayGrid));
   top->addLayout(form);
   top->addWidget(MakeOkCancel());
 }

@@ -26,14 +26,8 @@ namespace result = framework::ui::result;
 
 namespace {
 
-template <class W>
-W* Named(W* widget, int id) {
-  Dialog::SetId(*widget, id);
-  return widget;
-}
-
 QComboBox* DropList(int id, const std::vector<std::string>& items, bool editable = false) {
-  auto* combo = Named(new QComboBox, id);
+  auto* combo = Dialog::Named(new QComboBox, id);
   for (const std::string& item : items) combo->addItem(QString::fromStdString(item));
   combo->setEditable(editable);
   return combo;
@@ -65,13 +59,13 @@ CCommsLinkDlg::CCommsLinkDlg(SerialLinkSettings settings, QWidget* parent)
   auto* top = new QVBoxLayout(this);
   top->addLayout(form);
   if (s_.program == Program::DataManager)
-    top->addWidget(Named(new QCheckBox(QStringLiteral("Deletion command supported?")), kDeletion));
+    top->addWidget(Dialog::Named(new QCheckBox(QStringLiteral("Deletion command supported?")), kDeletion));
 
   auto* log = new QCheckBox(QStringLiteral("Comms log ON?"));
-  Named(log, kLogOn);
+  Dialog::Named(log, kLogOn);
   // Only the operator's click runs the rule; loading the box does not.
   connect(log, &QCheckBox::clicked, this, [this](bool on) { OnLogToggled(on); });
-  auto* change = Named(new QPushButton(QStringLiteral("Change File...")), kChangeFile);
+  auto* change = Dialog::Named(new QPushButton(QStringLiteral("Change File...")), kChangeFile);
   connect(change, &QPushButton::clicked, this, [this] { OnChangeFile(); });
   auto* logRow = new QHBoxLayout;
   logRow->addWidget(log);
@@ -140,8 +134,8 @@ bool CCommsLinkDlg::OnChangeFile() {
 
 CSendModeDlg::CSendModeDlg(Program program, bool addMode, QWidget* parent) : Dialog(parent), addMode_(addMode) {
   setWindowTitle(QStringLiteral("Send to Zenta"));
-  auto* add = Named(new QRadioButton(QStringLiteral("Add to existing Zenta data")), kAdd);
-  auto* overwrite = Named(new QRadioButton(QStringLiteral("Overwrite existing Zenta data")), kOverwrite);
+  auto* add = Dialog::Named(new QRadioButton(QStringLiteral("Add to existing Zenta data")), kAdd);
+  auto* overwrite = Dialog::Named(new QRadioButton(QStringLiteral("Overwrite existing Zenta data")), kOverwrite);
   (addMode_ ? add : overwrite)->setChecked(true);
   connect(add, &QRadioButton::clicked, this, [this] { addMode_ = true; });
   connect(overwrite, &QRadioButton::clicked, this, [this] { addMode_ = false; });
@@ -209,7 +203,7 @@ CCommsProgressDlg::CCommsProgressDlg(CZentaLink& link, int templateId, ProgressO
   if (dm) {
     // The transfer animation: a busy bar, from the start of a send and from
     // the first record of a receive.
-    animation_ = Named(new QProgressBar, kAnimation);
+    animation_ = Dialog::Named(new QProgressBar, kAnimation);
     animation_->setRange(0, 0);
     animation_->setTextVisible(false);
     animation_->setVisible(!isReceive());

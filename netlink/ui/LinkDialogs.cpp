@@ -33,12 +33,6 @@ namespace result = framework::ui::result;
 
 namespace {
 
-template <class W>
-W* Named(W* widget, int id) {
-  Dialog::SetId(*widget, id);
-  return widget;
-}
-
 QString MessageText(uint32_t id) { return ToQt(LinkDialogMessage(id)); }
 
 }  // namespace
@@ -98,7 +92,7 @@ CNewScaleDlg::CNewScaleDlg(uint16_t model, QWidget* parent) : Dialog(parent), mo
   QRadioButton* kv620 = nullptr;
   bool checked = false;
   for (const Button& b : kButtons) {
-    auto* radio = Named(new QRadioButton(QString::fromLatin1(b.text)), b.id);
+    auto* radio = Dialog::Named(new QRadioButton(QString::fromLatin1(b.text)), b.id);
     const uint16_t m = b.model;
     connect(radio, &QRadioButton::clicked, this, [this, m] { model_ = m; });
     if (b.model == model) {
@@ -111,7 +105,7 @@ CNewScaleDlg::CNewScaleDlg(uint16_t model, QWidget* parent) : Dialog(parent), mo
   // A model without a button shows "KV-620" but keeps its code until a
   // button is clicked.
   if (!checked) kv620->setChecked(true);
-  address_ = Named(new IpAddressEdit, kAddress);
+  address_ = Dialog::Named(new IpAddressEdit, kAddress);
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("IP address"), address_);
   auto* top = new QVBoxLayout(this);
@@ -138,33 +132,33 @@ CHalvexLinkDlg::CHalvexLinkDlg(HalvexLinkSettings settings, QWidget* parent)
     : Dialog(parent), s_(std::move(settings)) {
   setWindowTitle(QStringLiteral("Scales Comms Link (TCP/IP)"));
   auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("Link number"), Named(new QLabel(QString::number(s_.linkId)), kLinkNumber));
-  form->addRow(QStringLiteral("Link name"), Named(new QLineEdit, kName));
-  auto* types = Named(new QComboBox, kScaleType);
+  form->addRow(QStringLiteral("Link number"), Dialog::Named(new QLabel(QString::number(s_.linkId)), kLinkNumber));
+  form->addRow(QStringLiteral("Link name"), Dialog::Named(new QLineEdit, kName));
+  auto* types = Dialog::Named(new QComboBox, kScaleType);
   for (const ScaleModelChoice& c : ScaleModelChoices()) types->addItem(QString::fromLatin1(c.text));
   connect(types, &QComboBox::activated, this, [this](int index) { OnScaleType(index); });
   form->addRow(QStringLiteral("Scale type"), types);
   auto* address = new IpAddressEdit;
   address->SetPartIds({kIp1, kIp2, kIp3, kIp4});
   form->addRow(QStringLiteral("IP address"), address);
-  auto* port = Named(new QLineEdit, kPort);
+  auto* port = Dialog::Named(new QLineEdit, kPort);
   port->setMaxLength(5);
   form->addRow(QStringLiteral("Port"), port);
-  auto* timeout = Named(new QSpinBox, kTimeout);
+  auto* timeout = Dialog::Named(new QSpinBox, kTimeout);
   timeout->setRange(kTimeoutMin, kTimeoutMax);
   timeout->setSuffix(QStringLiteral(" s"));
   form->addRow(QStringLiteral("Communication time-out"), timeout);
 
-  auto* enable = Named(new QCheckBox(QStringLiteral("&Enable Link")), kEnable);
+  auto* enable = Dialog::Named(new QCheckBox(QStringLiteral("&Enable Link")), kEnable);
   connect(enable, &QCheckBox::clicked, this, [this](bool on) { s_.enabled = on; });
-  auto* log = Named(new QCheckBox(QStringLiteral("Comms &log ON?")), kLogOn);
+  auto* log = Dialog::Named(new QCheckBox(QStringLiteral("Comms &log ON?")), kLogOn);
   connect(log, &QCheckBox::clicked, this, [this](bool on) {
     s_.logOn = on;
     if (on && s_.logPath.empty()) OnChangeFile();
   });
-  auto* change = Named(new QPushButton(QStringLiteral("&Change File...")), kChangeFile);
+  auto* change = Dialog::Named(new QPushButton(QStringLiteral("&Change File...")), kChangeFile);
   connect(change, &QPushButton::clicked, this, [this] { OnChangeFile(); });
-  logFile_ = Named(new QLabel, kLogFile);
+  logFile_ = Dialog::Named(new QLabel, kLogFile);
   logFile_->setWordWrap(true);
   logFile_->setMinimumWidth(logFile_->fontMetrics().horizontalAdvance(QString(40, QLatin1Char('x'))));
   auto* logRow = new QHBoxLayout;
@@ -257,17 +251,17 @@ CLinksDlg::CLinksDlg(CIdEnqLinkList& list, std::filesystem::path logFolder, QWid
     : Dialog(parent), prompt_(this), model_(list, list.GeneralModel(), std::move(logFolder), *this) {
   setWindowTitle(QStringLiteral("Communication Links"));
   rows_ = new LinkListModel(model_, this);
-  view_ = Named(new QListView, kList);
+  view_ = Dialog::Named(new QListView, kList);
   view_->setModel(rows_);
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->setMinimumSize(view_->fontMetrics().horizontalAdvance(QString(40, QLatin1Char('x'))),
                         view_->fontMetrics().height() * 10);
   connect(view_, &QListView::doubleClicked, this, [this] { OnEdit(); });
-  auto* add = Named(new QPushButton(QStringLiteral("Add")), kAdd);
-  auto* edit = Named(new QPushButton(QStringLiteral("Edit")), kEdit);
-  auto* del = Named(new QPushButton(QStringLiteral("Delete")), kDelete);
-  close_ = Named(new QPushButton(QStringLiteral("Cancel")), kClose);
+  auto* add = Dialog::Named(new QPushButton(QStringLiteral("Add")), kAdd);
+  auto* edit = Dialog::Named(new QPushButton(QStringLiteral("Edit")), kEdit);
+  auto* del = Dialog::Named(new QPushButton(QStringLiteral("Delete")), kDelete);
+  close_ = Dialog::Named(new QPushButton(QStringLiteral("Cancel")), kClose);
   connect(add, &QPushButton::clicked, this, [this] { OnAdd(); });
   connect(edit, &QPushButton::clicked, this, [this] { OnEdit(); });
   connect(del, &QPushButton::clicked, this, [this] { OnDelete(); });
@@ -372,7 +366,7 @@ CSelectScaleDlg::CSelectScaleDlg(std::vector<ScaleLine> lines, QWidget* parent)
   for (const ScaleLine& l : lines_) texts << ToQt(l.text);
   auto* model = new QStringListModel(texts, this);
   // Made a child before the buttons so that Tab reaches the list first.
-  view_ = Named(new QListView(this), kList);
+  view_ = Dialog::Named(new QListView(this), kList);
   view_->setModel(model);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->setSelectionMode(QAbstractItemView::SingleSelection);

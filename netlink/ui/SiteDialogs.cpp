@@ -31,14 +31,8 @@ namespace result = framework::ui::result;
 
 namespace {
 
-template <class W>
-W* Named(W* widget, int id) {
-  Dialog::SetId(*widget, id);
-  return widget;
-}
-
 QLineEdit* NumberEdit(int id) {
-  auto* edit = Named(new QLineEdit, id);
+  auto* edit = Dialog::Named(new QLineEdit, id);
   edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 16);
   return edit;
 }
@@ -66,13 +60,13 @@ QVariant FtpFolderModel::headerData(int section, Qt::Orientation orientation, in
 
 CFtpFolderPathDlg::CFtpFolderPathDlg(CFtpFolder folder, QWidget* parent) : Dialog(parent), folder_(std::move(folder)) {
   setWindowTitle(QStringLiteral("Specify FTP Folder Path"));
-  auto* name = Named(new QLineEdit, kName);
+  auto* name = Dialog::Named(new QLineEdit, kName);
   auto* nameRow = new QHBoxLayout;
   nameRow->addWidget(name, 1);
   nameRow->addWidget(new QLabel(QStringLiteral("(for display in Quillet)")));
-  auto* path = Named(new QLineEdit, kPath);
+  auto* path = Dialog::Named(new QLineEdit, kPath);
   path->setMinimumWidth(path->fontMetrics().horizontalAdvance(QString(40, QLatin1Char('x'))));
-  auto* select = Named(new QPushButton(QStringLiteral("Select...")), kSelect);
+  auto* select = Dialog::Named(new QPushButton(QStringLiteral("Select...")), kSelect);
   connect(select, &QPushButton::clicked, this, [this] { OnSelect(); });
   auto* pathRow = new QHBoxLayout;
   pathRow->addWidget(path, 1);
@@ -109,7 +103,7 @@ CFtpFoldersDlg::CFtpFoldersDlg(std::vector<CFtpFolder>& folders, bool single, si
     : Dialog(parent), folders_(folders) {
   setWindowTitle(QStringLiteral("Select FTP Folder"));
   model_ = new FtpFolderModel(folders_, this);
-  view_ = Named(new QTableView, kList);
+  view_ = Dialog::Named(new QTableView, kList);
   view_->setModel(model_);
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(single ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
@@ -125,9 +119,9 @@ CFtpFoldersDlg::CFtpFoldersDlg(std::vector<CFtpFolder>& folders, bool single, si
   view_->setMinimumSize(width, view_->fontMetrics().height() * 10);
   view_->setColumnWidth(0, width * 40 / 100);
   connect(view_, &QTableView::doubleClicked, this, [this] { OnOK(); });
-  auto* add = Named(new QPushButton(QStringLiteral("Add")), kAdd);
-  auto* edit = Named(new QPushButton(QStringLiteral("Edit")), kEdit);
-  auto* del = Named(new QPushButton(QStringLiteral("Delete")), kDelete);
+  auto* add = Dialog::Named(new QPushButton(QStringLiteral("Add")), kAdd);
+  auto* edit = Dialog::Named(new QPushButton(QStringLiteral("Edit")), kEdit);
+  auto* del = Dialog::Named(new QPushButton(QStringLiteral("Delete")), kDelete);
   connect(add, &QPushButton::clicked, this, [this] { OnAdd(); });
   connect(edit, &QPushButton::clicked, this, [this] { OnEdit(); });
   connect(del, &QPushButton::clicked, this, [this] { OnDelete(); });
@@ -215,7 +209,7 @@ CNumberEntryDlg::CNumberEntryDlg(Kind kind, NumberRange range, bool showDeleteAl
   setWindowTitle(format ? QStringLiteral("Specify Label Format Number") : QStringLiteral("Specify Field Title Number"));
   auto* form = new QFormLayout;
   form->addRow(format ? QStringLiteral("Format No.") : QStringLiteral("Field Title No."), NumberEdit(kNumber));
-  auto* all = Named(new QCheckBox(QStringLiteral("Delete All")), kDeleteAll);
+  auto* all = Dialog::Named(new QCheckBox(QStringLiteral("Delete All")), kDeleteAll);
   all->setVisible(showDeleteAll);
   connect(all, &QCheckBox::clicked, this, [this] { UpdateEnables(); });
   auto* top = new QVBoxLayout(this);
@@ -259,8 +253,8 @@ CReceiveDataDlg::CReceiveDataDlg(ReceiveOptions options, uint16_t model, NumberR
   };
   int r = 0;
   for (const Row& row : rows) {
-    auto* check = Named(new QCheckBox(QString::fromLatin1(row.checkText)), row.check);
-    auto* all = Named(new QCheckBox(QString::fromLatin1(row.allText)), row.all);
+    auto* check = Dialog::Named(new QCheckBox(QString::fromLatin1(row.checkText)), row.check);
+    auto* all = Dialog::Named(new QCheckBox(QString::fromLatin1(row.allText)), row.all);
     connect(check, &QCheckBox::clicked, this, [this] { ApplyRules(); });
     connect(all, &QCheckBox::clicked, this, [this] { ApplyRules(); });
     grid->addWidget(check, r, 0);
@@ -352,7 +346,7 @@ CCommsStatusDlg::CCommsStatusDlg(CIdEnqLinkList& list, NetLinkDocument* doc, QWi
   setWindowTitle(QStringLiteral("Scale Communications Status"));
   model_ = new QStandardItemModel(0, 3, this);
   model_->setHorizontalHeaderLabels({QStringLiteral("Scale"), QStringLiteral("Enabled?"), QStringLiteral("Connected?")});
-  view_ = Named(new QTreeView, kList);
+  view_ = Dialog::Named(new QTreeView, kList);
   view_->setModel(model_);
   view_->setRootIsDecorated(false);
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -365,10 +359,10 @@ CCommsStatusDlg::CCommsStatusDlg(CIdEnqLinkList& list, NetLinkDocument* doc, QWi
   view_->setColumnWidth(1, unit * 12);
   view_->setColumnWidth(2, unit * 12);
   view_->setMinimumSize(unit * 62, view_->fontMetrics().height() * 10);
-  auto* test = Named(new QPushButton(QStringLiteral("Test Link")), kTest);
-  auto* enable = Named(new QPushButton(QStringLiteral("Enable Link")), kEnable);
-  auto* disable = Named(new QPushButton(QStringLiteral("Disable Link")), kDisable);
-  auto* close = Named(new QPushButton(QStringLiteral("Close")), kClose);
+  auto* test = Dialog::Named(new QPushButton(QStringLiteral("Test Link")), kTest);
+  auto* enable = Dialog::Named(new QPushButton(QStringLiteral("Enable Link")), kEnable);
+  auto* disable = Dialog::Named(new QPushButton(QStringLiteral("Disable Link")), kDisable);
+  auto* close = Dialog::Named(new QPushButton(QStringLiteral("Close")), kClose);
   connect(test, &QPushButton::clicked, this, [this] { OnTest(); });
   connect(enable, &QPushButton::clicked, this, [this] { OnEnable(true); });
   connect(disable, &QPushButton::clicked, this, [this] { OnEnable(false); });

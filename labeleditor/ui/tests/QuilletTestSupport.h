@@ -12,29 +12,13 @@
 #include "framework/ui/Dialog.h"
 #include "labeleditor/MainFrameSettings.h"
 #include "labeleditor/tests/DocFixture.h"
+#include "labeleditor/tests/SetupFileFixture.h"
 #include "labelmodel/BasicSetupContext.h"
 #include "labelmodel/tests/LabelFixture.h"
 
 namespace labeleditor::ui::test {
 
-inline std::vector<uint8_t> ScalesSetupFile(uint16_t model) {
-  labelmodel::testing::Fixture fx(model);
-  labelmodel::BasicSetupContext setup;
-  framework::Archive ar;
-  labelmodel::AttachSetupContext(ar, &setup);
-  ar.WriteString(CMainFrameSettings::kSignature);
-  fx.ctx.Def().Serialize(ar);
-  linkprotocol::CZentaRs232Link link(framework::Program::LabelEditor);
-  link.Serialize(ar);
-  labelmodel::CGenSetup gen = fx.ctx.Gen();
-  gen.m_ModelCode = model;
-  gen.m_MaxLabels = 200;
-  gen.m_LoadDbAtStart = 0;
-  gen.Serialize(ar);
-  labelmodel::CGridSetup grid;
-  grid.Serialize(ar);
-  return ar.Bytes();
-}
+using labeleditor::testing::ScalesSetupFile;
 
 inline void WriteBytes(const std::filesystem::path& p, const std::vector<uint8_t>& b) {
   std::FILE* f = std::fopen(p.c_str(), "wb");
