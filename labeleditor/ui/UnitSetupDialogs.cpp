@@ -1,5 +1,6 @@
 #include "labeleditor/ui/UnitSetupDialogs.h"
 
+#include <functional>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -51,6 +52,32 @@ QVBoxLayout* ListButtons(fui::Dialog& d, std::initializer_list<std::pair<QString
   for (const auto& [text, id] : buttons) col->addWidget(Button(&d, text, id));
   col->addStretch(1);
   return col;
+}
+
+// The list column of the three definition lists: OK, Cancel, Add, Edit and
+// Delete beside the list, a double click on a line editing it.
+void AddEditDeleteColumn(fui::Dialog& d, QBoxLayout* top, LineList& list, std::function<void()> add,
+                         std::function<void()> edit, std::function<void()> del) {
+  top->addLayout(ListButtons(d, {{fui::Dialog::tr("&Add"), 1000},
+                                 {fui::Dialog::tr("&Edit"), 1001},
+                                 {fui::Dialog::tr("&Delete"), 1002}}));
+  QObject::connect(d.ControlAs<QPushButton>(1000), &QPushButton::clicked, &d, std::move(add));
+  QObject::connect(d.ControlAs<QPushButton>(1001), &QPushButton::clicked, &d, edit);
+  QObject::connect(d.ControlAs<QPushButton>(1002), &QPushButton::clicked, &d, std::move(del));
+  QObject::connect(list.view(), &QListView::doubleClicked, &d, std::move(edit));
+}
+
+// Shows one line per record, the selected record's line chosen (the first
+// when it is not there).
+template <class Rec, class LineOf>
+void FillLines(LineList& list, const std::vector<Rec*>& rows, const Rec* select, LineOf lineOf) {
+  std::vector<std::string> lines;
+  int row = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    lines.push_back(lineOf(*rows[i]));
+    if (rows[i] == select) row = static_cast<int>(i);
+  }
+  list.SetLines(lines, row);
 }
 }  // namespace
 
@@ -240,22 +267,13 @@ CUnitPropertiesDlg::CUnitPropertiesDlg(PropMap& props, const UnitMap& units, con
   auto* top = new QHBoxLayout(this);
   list_.reset(new LineList(this, 1003));
   top->addWidget(list_->view(), 1);
-  top->addLayout(ListButtons(*this, {{tr("&Add"), 1000}, {tr("&Edit"), 1001}, {tr("&Delete"), 1002}}));
-  connect(ControlAs<QPushButton>(1000), &QPushButton::clicked, this, [this] { OnAdd(); });
-  connect(ControlAs<QPushButton>(1001), &QPushButton::clicked, this, [this] { OnEdit(); });
-  connect(ControlAs<QPushButton>(1002), &QPushButton::clicked, this, [this] { OnDelete(); });
-  connect(list_->view(), &QListView::doubleClicked, this, [this] { OnEdit(); });
+  AddEditDeleteColumn(*this, top, *list_, [this] { OnAdd(); }, [this] { OnEdit(); },
+                      [this] { OnDelete(); });
 }
 
 void CUnitPropertiesDlg::Refill(const CLabProp* select) {
   rows_ = model_.Sorted();
-  std::vector<std::string> lines;
-  int row = 0;
-  for (size_t i = 0; i < rows_.size(); ++i) {
-    lines.push_back(rows_[i]->m_Name);
-    if (rows_[i] == select) row = static_cast<int>(i);
-  }
-  list_->SetLines(lines, row);
+  FillLines(*list_, rows_, select, [](const CLabProp& p) { return p.m_Name; });
 }
 
 void CUnitPropertiesDlg::OnAdd() {
@@ -444,22 +462,13 @@ CUnitTypesDlg::CUnitTypesDlg(UnitMap& units, const PropMap& props, const PidMap&
   auto* top = new QHBoxLayout(this);
   list_.reset(new LineList(this, 1003));
   top->addWidget(list_->view(), 1);
-  top->addLayout(ListButtons(*this, {{tr("&Add"), 1000}, {tr("&Edit"), 1001}, {tr("&Delete"), 1002}}));
-  connect(ControlAs<QPushButton>(1000), &QPushButton::clicked, this, [this] { OnAdd(); });
-  connect(ControlAs<QPushButton>(1001), &QPushButton::clicked, this, [this] { OnEdit(); });
-  connect(ControlAs<QPushButton>(1002), &QPushButton::clicked, this, [this] { OnDelete(); });
-  connect(list_->view(), &QListView::doubleClicked, this, [this] { OnEdit(); });
+  AddEditDeleteColumn(*this, top, *list_, [this] { OnAdd(); }, [this] { OnEdit(); },
+                      [this] { OnDelete(); });
 }
 
 void CUnitTypesDlg::Refill(const CItemType* select) {
   rows_ = model_.Sorted();
-  std::vector<std::string> lines;
-  int row = 0;
-  for (size_t i = 0; i < rows_.size(); ++i) {
-    lines.push_back(rows_[i]->m_Name);
-    if (rows_[i] == select) row = static_cast<int>(i);
-  }
-  list_->SetLines(lines, row);
+  FillLines(*list_, rows_, select, [](const CItemType& t) { return t.m_Name; });
 }
 
 void CUnitTypesDlg::OnAdd() {
@@ -554,22 +563,13 @@ CPrintIdsDlg::CPrintIdsDlg(PidMap& pids, const UnitMap& units, QWidget* parent)
   list_->view()->setMinimumWidth(260);
   left->addWidget(list_->view(), 1);
   top->addLayout(left, 1);
-  top->addLayout(ListButtons(*this, {{tr("&Add"), 1000}, {tr("&Edit"), 1001}, {tr("&Delete"), 1002}}));
-  connect(ControlAs<QPushButton>(1000), &QPushButton::clicked, this, [this] { OnAdd(); });
-  connect(ControlAs<QPushButton>(1001), &QPushButton::clicked, this, [this] { OnEdit(); });
-  connect(ControlAs<QPushButton>(1002), &QPushButton::clicked, this, [this] { OnDelete(); });
-  connect(list_->view(), &QListView::doubleClicked, this, [this] { OnEdit(); });
+  AddEditDeleteColumn(*this, top, *list_, [this] { OnAdd(); }, [this] { OnEdit(); },
+                      [this] { OnDelete(); });
 }
 
 void CPrintIdsDlg::Refill(const CPrintID* select) {
   rows_ = model_.Sorted();
-  std::vector<std::string> lines;
-  int row = 0;
-  for (size_t i = 0; i < rows_.size(); ++i) {
-    lines.push_back(PrintIdLine(*rows_[i]));
-    if (rows_[i] == select) row = static_cast<int>(i);
-  }
-  list_->SetLines(lines, row);
+  FillLines(*list_, rows_, select, [](const CPrintID& p) { return PrintIdLine(p); });
 }
 
 void CPrintIdsDlg::OnAdd() {
