@@ -63,7 +63,7 @@ uint32_t CDorrickZentaDoc::ImportPrices(const std::filesystem::path& path, bool 
     if (rec) {
       uint32_t price = 0;
       if (ParseFixedPoint(fields[1], decimals, '.', price) &&
-          plus->SetUnitPrice(static_cast<uint32_t>(number), price))
+          plus->SetUnitPrice(*static_cast<CPluRec*>(rec), price))
         ++m_Imported;
       else
         ++m_ImportErrors;

@@ -174,8 +174,23 @@ class CObjDB {
   bool m_bTruncatedTail = false;
   uint64_t m_FileLength = 0;
 
-  // Writes the collected rewrites; throws DbFileError.
+  // Writes the collected rewrites; throws DbFileError. Rewrites that land in
+  // more than one place go through the journal (WriteJournal.cpp), so that a
+  // program ended in the middle leaves the batch in the file whole or not
+  // at all.
   void FlushPending();
+  static std::filesystem::path JournalPath(const std::filesystem::path& dbPath);
+  // Journal building: Begin starts the buffer, Entry opens an entry for a
+  // file position (its bytes are appended by the caller), EndEntry closes it.
+  static size_t JournalBegin(std::vector<uint8_t>& journal);
+  static size_t JournalEntry(std::vector<uint8_t>& journal, uint64_t pos);
+  static void JournalEndEntry(std::vector<uint8_t>& journal, size_t dataStart);
+  // Writes the journal file; throws DbFileError.
+  void WriteJournal(std::vector<uint8_t>& journal, uint32_t entries);
+  void RemoveJournal();
+  // On open, with the data file locked: applies a whole journal a batch
+  // left behind, drops any other. False when applying it failed.
+  bool FinishJournal(const std::filesystem::path& dbPath);
   // The same with the program's handling of a failed write; what could not be
   // written is dropped either way (memory keeps the changes).
   bool FlushPendingGuarded();

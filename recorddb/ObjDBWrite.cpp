@@ -264,23 +264,45 @@ void CObjDB::FlushPending() {
     else
       last.push_back(p);
   }
-  std::vector<uint8_t> run;
-  uint64_t runPos = 0;
-  auto writeRun = [&] {
-    if (run.empty()) return;
-    if (std::error_code ec = WriteFileBytes(runPos, run)) ThrowFileError(ec);
-    if (runPos + run.size() > m_FileLength) m_FileLength = runPos + run.size();
-    run.clear();
+  // Adjacent rewrites join into one run; each run is one entry of the
+  // journal buffer and one write to the file.
+  std::vector<uint8_t> journal;
+  CObjDB::JournalBegin(journal);
+  struct Run {
+    uint64_t pos;
+    size_t start;
   };
+  std::vector<Run> runs;
+  size_t runStart = 0;
+  uint64_t runPos = 0;
   for (const PendingWrite& p : last) {
-    if (run.empty() || runPos + run.size() != p.pos || run.size() >= (8u << 20)) {
-      writeRun();
+    const size_t runSize = journal.size() - runStart;
+    if (runs.empty() || runPos + runSize != p.pos || runSize >= (8u << 20)) {
+      if (!runs.empty()) CObjDB::JournalEndEntry(journal, runStart);
       runPos = p.pos;
+      runStart = CObjDB::JournalEntry(journal, p.pos);
+      runs.push_back({p.pos, runStart});
     }
-    run.insert(run.end(), bytes.begin() + static_cast<long>(p.offset),
-               bytes.begin() + static_cast<long>(p.offset + p.size));
+    journal.insert(journal.end(), bytes.begin() + static_cast<long>(p.offset),
+                   bytes.begin() + static_cast<long>(p.offset + p.size));
   }
-  writeRun();
+  if (!runs.empty()) CObjDB::JournalEndEntry(journal, runStart);
+  bytes.clear();
+  bytes.shrink_to_fit();
+  const bool journaled = runs.size() > 1;
+  if (journaled) WriteJournal(journal, static_cast<uint32_t>(runs.size()));
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const size_t end = i + 1 < runs.size() ? runs[i + 1].start - 8 : journal.size();
+    const std::span<const uint8_t> run(journal.data() + runs[i].start, end - runs[i].start);
+    if (std::error_code ec = WriteFileBytes(runs[i].pos, run)) {
+      // The failure is reported as "not updated": the journal must not
+      // finish the batch at the next open behind the user's back.
+      if (journaled) RemoveJournal();
+      ThrowFileError(ec);
+    }
+    if (runs[i].pos + run.size() > m_FileLength) m_FileLength = runs[i].pos + run.size();
+  }
+  if (journaled) RemoveJournal();
   WriteOwedFrees();
 }
 

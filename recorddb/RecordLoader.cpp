@@ -106,6 +106,7 @@ bool CObjDB::OpenBinary(const std::filesystem::path& path) {
   m_bOpen = false;
   m_bTruncatedTail = false;
   if (std::error_code ec = m_DataFile.Open(path, O_RDWR)) return FailOpen(ec.message());
+  if (!FinishJournal(path)) return FailOpen(m_ErrorText);
   struct stat st;
   if (::fstat(m_DataFile.fd(), &st) != 0) return FailOpen(std::strerror(errno));
   const uint64_t length = static_cast<uint64_t>(st.st_size);

@@ -122,9 +122,12 @@ bool CPluDefTb::FindByName(std::string_view pattern, std::vector<uint32_t>& keys
 
 bool CPluDefTb::SetUnitPrice(uint32_t key, uint32_t price) {
   auto* rec = static_cast<CPluRec*>(GetRecord(key));
-  if (!rec) return false;
-  rec->SetUnitPrice(price);
-  return UpdateRecord(rec, rec->GetUsedSize());
+  return rec && SetUnitPrice(*rec, price);
+}
+
+bool CPluDefTb::SetUnitPrice(CPluRec& rec, uint32_t price) {
+  rec.SetUnitPrice(price);
+  return UpdateRecord(&rec, rec.GetUsedSize());
 }
 
 int CPluDefTb::GetPluDigits() const {

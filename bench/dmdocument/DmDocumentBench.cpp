@@ -316,7 +316,16 @@ void Compact(benchmark::State& state) {
   const fs::path pristine = shop.Path("pristine.zdb");
   double ours = 0, anchor = 0, plain = 0;
   for (auto _ : state) {
-    if (framework::CopyFileAtomic(pristine, shop.Path("work.zdb"))) std::abort();
+    // The last round's document still holds work.zdb (and its lock): it lets
+    // go before the file is replaced.
+    if (shop.doc) {
+      shop.doc->Database().Close();
+      shop.doc.reset();
+    }
+    if (std::error_code ec = framework::CopyFileAtomic(pristine, shop.Path("work.zdb"))) {
+      bench::Fail(state, "copy to work.zdb failed: " + ec.message());
+      break;
+    }
     shop.Reopen("work.zdb", false);
     if (!shop.doc->IsCompactionDue()) {
       state.SkipWithError("compaction not due");
@@ -325,7 +334,10 @@ void Compact(benchmark::State& state) {
     auto t0 = Clock::now();
     if (!shop.doc->Compact()) bench::Fail(state, "compaction failed");
     auto t1 = Clock::now();
-    if (framework::CopyFileAtomic(pristine, shop.Path("copy.zdb"))) std::abort();
+    if (std::error_code ec = framework::CopyFileAtomic(pristine, shop.Path("copy.zdb"))) {
+      bench::Fail(state, "atomic copy failed: " + ec.message());
+      break;
+    }
     auto t2 = Clock::now();
     fs::copy_file(pristine, shop.Path("plain.zdb"), fs::copy_options::overwrite_existing);
     auto t3 = Clock::now();

@@ -1,3 +1,6 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "DocFixture.h"
@@ -511,6 +514,65 @@ TEST(DocumentPriceImport, ReportsOnlyWhatReachedTheFile) {
   ASSERT_TRUE(again.OpenDatabase(zdb));
   EXPECT_EQ(PriceOf(again, 101), 450u);
   EXPECT_EQ(PriceOf(again, 102), 500u);
+}
+
+// An import the program does not live to finish is in the database whole or
+// not at all when it is opened next: the price list changes every other PLU
+// of 40 (each rewrite in a place of its own) and the program ends before its
+// first, third or last write to the database file.
+TEST(DocumentPriceImport, AnImportCutShortIsAppliedWholeOnTheNextOpen) {
+  struct DyingDb : datamanager::CZentaDB {
+    using CZentaDB::CZentaDB;
+    int left = 0;
+    std::error_code WriteFileBytes(uint64_t pos, std::span<const uint8_t> bytes) override {
+      if (left > 0 && --left == 0) ::_exit(0);
+      return CZentaDB::WriteFileBytes(pos, bytes);
+    }
+  };
+  TempDir dir;
+  TestFrame frame{dir.path};
+  frame.priceDef = std::make_unique<datamanager::CLabProp>();
+  frame.priceDef->m_FieldId = 1010;
+  frame.priceDef->m_Decimals = 2;
+  ScriptedUi ui;
+  const fs::path pristine = dir.path / "p.zdb", zdb = dir.path / "w.zdb";
+  {
+    CDorrickZentaDoc doc(frame, ui);
+    ASSERT_TRUE(doc.Database().Create(pristine));
+    ASSERT_TRUE(doc.OpenDatabase(pristine));
+    for (uint32_t n = 1; n <= 40; ++n) ASSERT_TRUE(AddPlu(doc, n, 100));
+    doc.OnCloseDocument();
+  }
+  const fs::path list = dir.path / "prices.csv";
+  {
+    std::ofstream out(list, std::ios::binary);
+    for (uint32_t n = 1; n <= 40; n += 2) out << n << ",7.77\n";
+  }
+  for (int stopAt : {1, 3, 20}) {
+    fs::copy_file(pristine, zdb, fs::copy_options::overwrite_existing);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      DyingDb* db = nullptr;
+      CDorrickZentaDoc doc(frame, ui, [&](datamanager::DmFrame& f, recorddb::DbUi* u) {
+        auto made = std::make_unique<DyingDb>(f, u);
+        db = made.get();
+        return std::unique_ptr<recorddb::CObjDB>(std::move(made));
+      });
+      if (!doc.OpenDatabase(zdb)) ::_exit(3);
+      db->left = stopAt;
+      doc.ImportPrices(list, false);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    CDorrickZentaDoc again(frame, ui);
+    ASSERT_TRUE(again.OpenDatabase(zdb));
+    for (uint32_t n = 1; n <= 40; ++n)
+      EXPECT_EQ(PriceOf(again, n), n % 2 ? 777u : 100u) << "PLU " << n << ", ended at " << stopAt;
+    again.OnCloseDocument();
+  }
 }
 
 TEST(DocumentLife, CompactsOnCloseOnlyWithMoreThanTenFreeAreas) {
