@@ -53,6 +53,8 @@ MainFrame::~MainFrame() {
   // The children go after this part of the frame is gone; their activation
   // signals must not reach it any more.
   if (mdi_ != nullptr) mdi_->disconnect(this);
+  // Nor may the children's end reach the menus kept for them.
+  for (auto& [child, menus] : childMenus_) child->disconnect(this);
 }
 
 void MainFrame::SetMenuTable(MenuTable table) {

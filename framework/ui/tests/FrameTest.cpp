@@ -4,7 +4,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMainWindow>
@@ -34,6 +37,20 @@ class TextView : public QLabel, public View {
   TextView() : View(static_cast<QWidget&>(*this)) { setText("view"); }
   int updates = 0;
   void OnUpdate(View*, int, const void*) override { ++updates; }
+};
+
+// A view that takes the focus and keeps the keys it is given.
+class KeyView : public QWidget, public View {
+ public:
+  KeyView() : View(static_cast<QWidget&>(*this)) { setFocusPolicy(Qt::StrongFocus); }
+  std::vector<QKeyCombination> keys;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    // QTest presses the modifiers on their own first.
+    if (e->key() != Qt::Key_Shift && e->key() != Qt::Key_Control && e->key() != Qt::Key_Alt)
+      keys.push_back(e->keyCombination());
+  }
 };
 
 class Doc : public Document {
@@ -286,4 +303,100 @@ TEST(RecentFileList, KeepsFourNewestFirstAndFillsTheMenu) {
   EXPECT_EQ(opened, (std::vector<uint32_t>{id::FileMruFirst + 1}));
   ShowMenu(*menu);  // a second showing does not add the entries again
   EXPECT_EQ(menu->actions().size(), 5);
+}
+
+// The keys a user presses reach the command a window's menu names, or else
+// the focused widget: a child's Edit > Delete reaches its view, a disabled
+// or unhandled shortcut takes no key, and a text box keeps its own keys.
+TEST(CommandRouter, ShortcutsTakeOnlyKeysTheirCommandRuns) {
+  MainFrame frame;
+  frame.resize(800, 600);
+  std::vector<std::string> ran;
+  // The frame's own menu names Delete (nobody handles it) and Cut.
+  frame.SetMenuTable({MenuItem::Popup("&Edit", {MenuItem::Command(id::EditCut, "Cu&t\tShift+Del"),
+                                                MenuItem::Command(id::EditClear, "&Delete\tDel")})});
+  frame.OnCommand(id::EditCut, [&] { ran.push_back("frame cut"); });
+  frame.show();
+  QApplication::setActiveWindow(&frame);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+
+  // An editing child: its own Edit > Delete is 32771 with Del, handled by
+  // its view while something is selected; a text box sits in its toolbar.
+  auto* doc = new Doc;
+  auto* view = new KeyView;
+  view->SetDocument(doc);
+  bool selected = true;
+  view->OnCommand(32771, [&] { ran.push_back("view delete"); });
+  view->CommandTarget::OnUpdate(32771, [&](CommandUi& ui) { ui.Enable(selected); });
+  auto* child = new ChildFrame;
+  child->SetView(*view);
+  auto* box = new QLineEdit;
+  child->inner().addToolBar("Find")->addWidget(box);
+  child->SetMenuTable({MenuItem::Popup("&Edit", {MenuItem::Command(32771, "&Delete\tDel")})});
+  frame.AddChild(child);
+  // A second child that has only the frame's menus.
+  auto* doc2 = new Doc;
+  auto* plain = new KeyView;
+  plain->SetDocument(doc2);
+  auto* child2 = new ChildFrame;
+  child2->SetView(*plain);
+  frame.AddChild(child2);
+  frame.mdiArea()->setActiveSubWindow(child);
+  view->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), view);
+
+  auto press = [](QKeyCombination key) {
+    QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+  };
+  const QKeyCombination del(Qt::Key_Delete), shiftDel(Qt::ShiftModifier, Qt::Key_Delete);
+
+  // Something selected: Del runs the child's Delete, not the frame's.
+  press(del);
+  EXPECT_EQ(ran, (std::vector<std::string>{"view delete"}));
+  EXPECT_TRUE(view->keys.empty());
+  // Nothing selected: the command is disabled, the view gets the key.
+  selected = false;
+  press(del);
+  EXPECT_EQ(ran.size(), 1u);
+  EXPECT_EQ(view->keys, (std::vector<QKeyCombination>{del}));
+  // The frame's enabled Cut still works from the view.
+  press(shiftDel);
+  EXPECT_EQ(ran.back(), "frame cut");
+
+  // In the other child the frame's Delete, which nobody handles, leaves
+  // Del to that view.
+  frame.mdiArea()->setActiveSubWindow(child2);
+  plain->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), plain);
+  press(del);
+  EXPECT_EQ(plain->keys, (std::vector<QKeyCombination>{del}));
+
+  // The text box takes its own keys, the alternate clipboard keys too,
+  // though the frame's Cut and the child's Delete are enabled.
+  frame.mdiArea()->setActiveSubWindow(child);
+  selected = true;
+  box->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), box);
+  ran.clear();
+  QTest::keyClicks(box, "abcd");
+  box->setSelection(0, 2);
+  press(shiftDel);  // cut "ab"
+  EXPECT_EQ(box->text(), "cd");
+  EXPECT_EQ(QApplication::clipboard()->text(), "ab");
+  box->end(false);
+  press(Qt::ShiftModifier | Qt::Key_Insert);  // paste
+  EXPECT_EQ(box->text(), "cdab");
+  box->setSelection(0, 1);
+  press(Qt::ControlModifier | Qt::Key_Insert);  // copy "c"
+  EXPECT_EQ(QApplication::clipboard()->text(), "c");
+  box->home(false);
+  press(del);
+  EXPECT_EQ(box->text(), "dab");
+  press(Qt::AltModifier | Qt::Key_Backspace);  // undo the delete
+  EXPECT_EQ(box->text(), "cdab");
+  EXPECT_TRUE(ran.empty()) << ran.front();
+  EXPECT_EQ(view->keys, (std::vector<QKeyCombination>{del})) << "the view saw none of the text box's keys";
 }
