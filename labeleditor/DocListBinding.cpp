@@ -12,8 +12,10 @@ labelmodel::CTovLabel* CDocListBinding::LabelAt(size_t index) {
 }
 
 void CDocListBinding::OpenLabel(size_t index) {
-  const int slot = Slot(index);
-  if (!m_Doc.GetLabel(slot) && !m_Doc.CreateLabel(slot, m_Windows.LabelDialogs())) return;
+  int slot = Slot(index);
+  // A new label may be numbered into another slot by its properties dialog:
+  // the window opens on the slot it went to.
+  if (!m_Doc.GetLabel(slot) && !m_Doc.CreateLabel(slot, m_Windows.LabelDialogs(), &slot)) return;
   m_Doc.SetCurrentLabel(slot);
   m_Windows.OpenLabelWindow(slot);
 }

@@ -46,6 +46,8 @@ std::string CZentaDbDoc::Text(uint32_t id) {
       return "Could not find valid label data. Data read error or data invalid.";
     case kMsgErrorLoadingDb:
       return "Error loading database.";
+    case kMsgSaveFailed:
+      return "File error ocurred when saving the database.";
     case kStrLabelName:
       return "Label %d";
     case kStrUseLogoFromPlu:
@@ -95,7 +97,8 @@ std::unique_ptr<CTovLabel> CZentaDbDoc::TakeLabel(int slot) {
   return std::move(m_Labels[static_cast<size_t>(slot)]);
 }
 
-bool CZentaDbDoc::CreateLabel(int slot, labelmodel::LabelUi& ui) {
+bool CZentaDbDoc::CreateLabel(int slot, labelmodel::LabelUi& ui, int* stored) {
+  if (stored != nullptr) *stored = slot;
   if (slot < 0 || static_cast<size_t>(slot) >= kMaxSlots) return false;
   if (GetLabel(slot) != nullptr) return true;
   auto label = std::make_unique<CTovLabel>(Context());
@@ -106,11 +109,12 @@ bool CZentaDbDoc::CreateLabel(int slot, labelmodel::LabelUi& ui) {
     product->m_Selected = true;
   if (Gen().m_TwoColour) label->m_PrinterType = 1;
   if (!label->EditLabelProperties(this, ui)) return false;
-  const int stored = label->m_LabelNo >= 1 ? label->m_LabelNo - 1 : slot;
+  const int wanted = label->m_LabelNo >= 1 ? label->m_LabelNo - 1 : slot;
   // The dialog may renumber the label; a number already taken keeps the slot.
-  const int target = GetLabel(stored) == nullptr ? stored : slot;
+  const int target = GetLabel(wanted) == nullptr ? wanted : slot;
   label->m_LabelNo = static_cast<uint16_t>(target + 1);
   SetLabel(target, std::move(label));
+  if (stored != nullptr) *stored = target;
   SetModifiedFlag();
   return true;
 }
@@ -300,7 +304,7 @@ bool CZentaDbDoc::HasTitles() const {
 }
 
 bool CZentaDbDoc::LoadTextTableProperty() {
-  labelmodel::CLabProp* prop = m_Host.MutableDefinition().FindProperty(9);
+  labelmodel::CLabProp* prop = m_Host.MutableDefinition().FindPropertyByCode(9);
   if (prop == nullptr) return false;
   prop->RemoveAllValues();
   m_TitleValues.ForEach([&](uint16_t key, const labelmodel::CPropValue& v) {
@@ -377,8 +381,7 @@ bool CZentaDbDoc::OpenDatabase(const fs::path& requested) {
   if (fs::exists(path, ec) && !(temporary && fs::file_size(path, ec) == 0)) {
     if (!m_Db->EnsureWritableFile(path, kDbExt, kDbFileName, kDbFilter)) return false;
   } else if (!m_Db->Create(path)) {
-    const std::string& text = m_Db->GetErrorText();
-    m_Ui.ShowMessage(kMsgErrorLoadingDb, text.empty() ? Text(kMsgErrorLoadingDb) : text);
+    ShowOpenError();
     return false;
   }
   BindTables();
@@ -389,10 +392,16 @@ bool CZentaDbDoc::OpenDatabase(const fs::path& requested) {
     if (!temporary) m_Host.SetLastDatabase(path.string());
     return true;
   }
-  const std::string& text = m_Db->GetErrorText();
-  m_Ui.ShowMessage(kMsgErrorLoadingDb, text.empty() ? Text(kMsgErrorLoadingDb) : text);
+  ShowOpenError();
   m_Db->Close();
   return false;
+}
+
+void CZentaDbDoc::ShowOpenError() {
+  const std::string& text = m_Db->GetErrorText();
+  if (text.empty()) m_Ui.ShowMessage(kMsgErrorLoadingDb, Text(kMsgErrorLoadingDb));
+  else if (text == m_Db->Profile().notDatabaseText) m_Ui.ShowMessage(kMsgNotDatabase, text);
+  else m_Ui.ShowMessage(kMsgErrorLoadingDb, text);
 }
 
 void CZentaDbDoc::BindTables() {
@@ -410,20 +419,39 @@ void CZentaDbDoc::LoadFromDatabase() {
   LoadLogoValues();
   LoadFieldTitleValues();
   LoadBackgroundBitmaps();
+  m_Unread.clear();
   auto* table = m_Db->GetTable(GetLabelFormatTable());
   if (table == nullptr) return;
   const auto& index = table->Index();
   for (size_t i = 0; i < index.GetCount(); ++i) {
     uint32_t key = 0;
     auto* rec = dynamic_cast<labelmodel::CLabelFormatRec*>(table->GetRecordAt(i, key));
-    if (rec == nullptr || key == 0 || key > kMaxSlots) continue;
+    if (key == 0 || key > kMaxSlots) continue;
     const int slot = static_cast<int>(key - 1);
-    auto label = TakeLabel(slot);
-    if (label) label->RemoveAll();
-    else label = std::make_unique<CTovLabel>(Context());
-    if (!DecodeLabel(*label, *rec)) continue;  // the slot stays empty
-    label->m_LabelNo = static_cast<uint16_t>(key);
-    SetLabel(slot, std::move(label));
+    // Decoded apart first: a record that does not decode must not cost the
+    // label in memory, which an editing window may be showing.
+    auto fresh = std::make_unique<CTovLabel>(Context());
+    if (rec == nullptr || !DecodeLabel(*fresh, *rec)) {
+      m_Unread.push_back(static_cast<uint16_t>(key));
+      continue;
+    }
+    fresh->m_LabelNo = static_cast<uint16_t>(key);
+    CTovLabel* existing = GetLabel(slot);
+    if (existing == nullptr) {
+      SetLabel(slot, std::move(fresh));
+      continue;
+    }
+    // The label object stays where it is; it takes the record's contents.
+    existing->RemoveAll();
+    if (DecodeLabel(*existing, *rec)) existing->m_LabelNo = static_cast<uint16_t>(key);
+    else SetLabel(slot, std::move(fresh));
+  }
+  if (!m_Unread.empty()) {
+    std::string numbers;
+    for (uint16_t n : m_Unread) numbers += (numbers.empty() ? "" : ", ") + std::to_string(n);
+    m_Ui.ShowMessage(kMsgInvalidLabelData,
+                     Text(kMsgInvalidLabelData) + "\nLabels not read: " + numbers +
+                         ". Their records are kept in the database as they are.");
   }
 }
 
@@ -445,14 +473,28 @@ bool CZentaDbDoc::StoreLabel(int slot) {
 void CZentaDbDoc::StoreAllLabels() {
   auto* table = m_Db->GetTable(GetLabelFormatTable());
   if (table == nullptr) return;
-  table->DeleteAllRecords();
+  std::vector<uint32_t> gone;
+  const auto& index = table->Index();
+  for (size_t i = 0; i < index.GetCount(); ++i) {
+    uint32_t key = 0;
+    if (table->GetRecordAt(i, key) == nullptr) continue;
+    const bool unread = std::find(m_Unread.begin(), m_Unread.end(), key) != m_Unread.end();
+    if (!unread || GetLabel(static_cast<int>(key) - 1) != nullptr) gone.push_back(key);
+  }
+  for (uint32_t key : gone)
+    if (auto* rec = table->GetRecord(key)) table->DeleteRecord(rec);
   for (size_t s = 0; s < m_Labels.size(); ++s)
     if (m_Labels[s]) StoreLabel(static_cast<int>(s));
 }
 
 bool CZentaDbDoc::OnSaveDocument(const fs::path& path) {
   StoreAllLabels();
-  if (!m_Db->SaveAs(path)) return false;
+  if (!m_Db->SaveAs(path)) {
+    const std::string& why = m_Db->GetErrorText();
+    m_Ui.ShowMessage(kMsgSaveFailed, Text(kMsgSaveFailed) + "\n" + path.string() +
+                                         (why.empty() ? std::string() : ":\n" + why));
+    return false;
+  }
   m_Db->SetWriteThrough(false);
   m_Path = path;
   m_Host.SetLastDatabase(path.string());
@@ -462,6 +504,7 @@ bool CZentaDbDoc::OnSaveDocument(const fs::path& path) {
 
 void CZentaDbDoc::DeleteContents() {
   DeleteAllLabels();
+  m_Unread.clear();
   m_LogoValues.RemoveAll();
   m_TitleValues.RemoveAll();
   m_BackgroundValues.RemoveAll();

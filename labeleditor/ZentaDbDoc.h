@@ -63,6 +63,8 @@ class CZentaDbDoc : public labelmodel::LabelDocument {
   static constexpr uint32_t kMsgClipboardBusy = 61228;
   static constexpr uint32_t kMsgInvalidLabelData = 61244;
   static constexpr uint32_t kMsgErrorLoadingDb = 62048;
+  static constexpr uint32_t kMsgNotDatabase = 62046;
+  static constexpr uint32_t kMsgSaveFailed = 61251;
   static constexpr uint32_t kStrLabelName = 16400;   // "Label %d"
   static constexpr uint32_t kStrUseLogoFromPlu = 16450;
   static constexpr const char* kDbExt = "zdb";
@@ -84,7 +86,9 @@ class CZentaDbDoc : public labelmodel::LabelDocument {
   // A new label in an empty slot (named "Label %d", store and product name
   // fields, the product name selected), shown in "Edit Label Properties":
   // Cancel deletes it (false); OK stores it and sets the modified flag.
-  bool CreateLabel(int slot, labelmodel::LabelUi& ui);
+  // The dialog may renumber it into another empty slot: stored gets the
+  // slot it went to.
+  bool CreateLabel(int slot, labelmodel::LabelUi& ui, int* stored = nullptr);
   // Puts a label into a slot (replacing what is there); false out of range.
   bool SetLabel(int slot, std::unique_ptr<labelmodel::CTovLabel> label);
   std::unique_ptr<labelmodel::CTovLabel> TakeLabel(int slot);
@@ -126,8 +130,9 @@ class CZentaDbDoc : public labelmodel::LabelDocument {
   }
   bool StoreBackgroundBitmap(uint16_t labelNo, const std::string& name,
                              const labelmodel::CDib& bmp) override;
-  // "Copy Text Table to Setup": the definition's Text Table property (id 9)
-  // gets the titles as its allowed values; false when it has none.
+  // "Copy Text Table to Setup": the definition's Text Table property (the
+  // property with code 9) gets the titles as its allowed values; false when
+  // it has none.
   bool LoadTextTableProperty();
   bool HasTitles() const;
 
@@ -145,13 +150,22 @@ class CZentaDbDoc : public labelmodel::LabelDocument {
   bool OpenDatabase(const std::filesystem::path& path);
   bool OpenTemporaryDatabase();
   void BindTables();
+  // Decodes every label-format record into the label of its slot. A label
+  // that is already there keeps its place (open windows point at it); a
+  // record that does not decode leaves that label as it was, or the slot
+  // empty, and is named in one message (61244). Its bytes stay in the
+  // table, so that a save does not delete what could not be shown.
   void LoadFromDatabase();
-  // Every label into the record of its number; records of deleted labels go.
+  // Label numbers whose records did not decode at the last load.
+  const std::vector<uint16_t>& UnreadLabels() const { return m_Unread; }
+  // Every label into the record of its number; records of deleted labels go,
+  // records that did not decode stay while their slot holds no label.
   void StoreAllLabels();
   bool StoreLabel(int slot);
   // Writes the whole database to path and continues on it. Only a save that
   // succeeded clears the modified flag, gives the document the path and
-  // records it as the last database.
+  // records it as the last database; a failed one shows 61251 with the
+  // database's reason and changes nothing.
   bool OnSaveDocument(const std::filesystem::path& path);
   void DeleteContents();
   // Table 27's scale format codes that are neither 5476 nor 5477 (BCD) are
@@ -182,6 +196,9 @@ class CZentaDbDoc : public labelmodel::LabelDocument {
 
  private:
   bool DecodeLabel(labelmodel::CTovLabel& label, const labelmodel::CLabelFormatRec& rec);
+  // The database's reason for a failed open or create: 62046 for a file that
+  // is no database this program reads, else its own text or 62048.
+  void ShowOpenError();
   const labelmodel::CGenSetup& Gen() const { return m_Host.Context().Gen(); }
 
   DocHost& m_Host;
@@ -195,6 +212,7 @@ class CZentaDbDoc : public labelmodel::LabelDocument {
   framework::WordToObMap<labelmodel::CPropValue> m_BackgroundValues;
   std::vector<std::unique_ptr<labelmodel::CTovLabel>> m_Labels;
   int m_CurrentLabel = -1;
+  std::vector<uint16_t> m_Unread;
   std::filesystem::path m_Path;
   bool m_bModified = false;
   std::function<void(bool)> m_OnModified;

@@ -1,6 +1,7 @@
 #include "recorddb/JetForm.h"
 
 #include <fcntl.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <new>
@@ -20,6 +21,9 @@ namespace recorddb {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The engine's primary result code for a file that is not a database.
+constexpr int kEngineNotADatabase = SQLITE_NOTADB;
 
 // The memory message of a failed open, per program.
 std::string MemoryText(const CObjDB& db) {
@@ -252,6 +256,10 @@ bool JetForm::OpenDao(CObjDB& db, const fs::path& path, bool load) {
     }
   } catch (const JetError& e) {
     CloseAll();
+    // A file the engine does not take for a database at all (a text file,
+    // say) is reported as the program reports any file it does not read.
+    if ((e.code() & 0xFF) == kEngineNotADatabase && !db.Profile().notDatabaseText.empty())
+      return Fail(db.Profile().notDatabaseText);
     return Fail(e.what());
   } catch (const std::bad_alloc&) {
     CloseAll();

@@ -174,7 +174,10 @@ bool CObjDB::SaveAs(const std::filesystem::path& path) {
   const std::string ext = UpperExtension(path);
   const bool binary = ext == "PLD" || (ext != "MDB" && m_Mode == DbMode::Binary);
   if (!binary) {
-    if (!Jet().SaveAs(*this, path)) return false;
+    if (!Jet().SaveAs(*this, path)) {
+      m_ErrorText = Jet().LastError();
+      return false;
+    }
     // The database now lives in the Jet file.
     m_DataFile.Close();
     m_Path = path;

@@ -361,7 +361,7 @@ TEST(ZentaDbDocTest, ADatabaseThatDoesNotOpenIsReported) {
   CZentaDbDoc doc(env.host, env.ui);
   EXPECT_FALSE(doc.OnOpenDocument(junk));
   ASSERT_EQ(env.ui.ids.size(), 1u);
-  EXPECT_EQ(env.ui.ids[0], 62048u);
+  EXPECT_EQ(env.ui.ids[0], 62046u);
   EXPECT_FALSE(env.ui.texts[0].empty());
   EXPECT_FALSE(doc.Db().IsOpen());
   EXPECT_EQ(env.host.Gen().m_LastDbPath, "");
@@ -414,6 +414,138 @@ TEST(ZentaDbDocTest, BinaryLabelOutputIsPaddedToWholeBlocksOnlyBelowOneRecord) {
   EXPECT_TRUE(std::all_of(bytes.begin() + 1048, bytes.end(), [](uint8_t b) { return b == 0; }));
 
   EXPECT_EQ(doc.WriteLabelOutput(env.scratch.path / "missing" / "FOMT.001", true), 61242u);
+}
+
+}  // namespace
+}  // namespace labeleditor
+
+namespace labeleditor {
+namespace {
+
+// A label-format record as a scale sends it for an empty format (no scale
+// record in it) does not decode.
+TEST(ZentaDbDocTest, AnUndecodableRecordKeepsTheLabelInPlaceAndItsBytesInTheFile) {
+  Env env;
+  const fs::path file = env.scratch.path / "bad.zdb";
+  size_t fields = 0;
+  {
+  CZentaDbDoc doc(env.host, env.ui);
+  ASSERT_TRUE(doc.OnNewDocument());
+  ASSERT_TRUE(doc.CreateLabel(0, env.labelUi));
+  ASSERT_TRUE(doc.CreateLabel(1, env.labelUi));
+  doc.StoreAllLabels();
+  labelmodel::CTovLabel* shown = doc.GetLabel(0);  // as an editing window holds it
+  fields = shown->m_PrintObjs.size();
+
+  // A receive merges a bad record over label 1 and brings a bad label 6.
+  std::vector<std::unique_ptr<recorddb::CObjDBRecord>> received;
+  for (uint32_t key : {1u, 6u}) {
+    auto rec = std::make_unique<labelmodel::CLabelFormatRec>();
+    rec->m_TableType = doc.GetLabelFormatTable();
+    rec->m_Key = key;
+    rec->m_UsedSize = labelmodel::CLabelFormatRec::kDataSize;
+    received.push_back(std::move(rec));
+  }
+  doc.Db().MergeRecords(received, true);
+  doc.LoadFromDatabase();
+  ASSERT_EQ(doc.GetLabel(0), shown) << "the label object an open window points at stays";
+  EXPECT_EQ(shown->m_PrintObjs.size(), fields);
+  EXPECT_EQ(shown->m_LabelNo, 1);
+  EXPECT_NE(doc.GetLabel(1), nullptr);
+  EXPECT_EQ(doc.GetLabel(5), nullptr);
+  EXPECT_EQ(doc.UnreadLabels(), (std::vector<uint16_t>{1, 6}));
+  ASSERT_FALSE(env.ui.ids.empty());
+  EXPECT_EQ(env.ui.ids.back(), 61244u);
+  EXPECT_NE(env.ui.texts.back().find("1, 6"), std::string::npos) << env.ui.texts.back();
+
+  // Saving writes label 1 from memory and keeps record 6's bytes.
+  ASSERT_TRUE(doc.OnSaveDocument(file));
+  }
+  {
+  CZentaDbDoc back(env.host, env.ui);
+  ASSERT_TRUE(back.OnOpenDocument(file));
+  auto* table = back.Db().GetTable(back.GetLabelFormatTable());
+  EXPECT_NE(table->GetRecord(6), nullptr) << "what could not be shown is not deleted";
+  ASSERT_NE(back.GetLabel(0), nullptr);
+  EXPECT_EQ(back.GetLabel(0)->m_PrintObjs.size(), fields);
+  EXPECT_EQ(back.UnreadLabels(), (std::vector<uint16_t>{6}));
+
+  // A label put into that slot replaces the record.
+  ASSERT_TRUE(back.CreateLabel(5, env.labelUi));
+  back.StoreAllLabels();
+  EXPECT_TRUE(back.OnSaveDocument(file));
+  }
+  CZentaDbDoc again(env.host, env.ui);
+  ASSERT_TRUE(again.OnOpenDocument(file));
+  EXPECT_NE(again.GetLabel(5), nullptr);
+  EXPECT_TRUE(again.UnreadLabels().empty());
+}
+
+TEST(ZentaDbDocTest, ARenumberedNewLabelReportsTheSlotItWentTo) {
+  Env env;
+  CZentaDbDoc doc(env.host, env.ui);
+  ASSERT_TRUE(doc.OnNewDocument());
+  ASSERT_TRUE(doc.CreateLabel(1, env.labelUi));
+  struct Case {
+    int slot;
+    uint16_t typed;
+    int stored;
+  } cases[] = {{0, 5, 4}, {2, 2, 2} /* taken: stays */, {3, 4, 3}};
+  for (const auto& c : cases) {
+    env.labelUi.editLabel = [&](labelmodel::LabelProperties& p) { p.labelNo = c.typed; };
+    int stored = -1;
+    ASSERT_TRUE(doc.CreateLabel(c.slot, env.labelUi, &stored)) << c.slot;
+    EXPECT_EQ(stored, c.stored) << c.slot;
+    ASSERT_NE(doc.GetLabel(stored), nullptr);
+    EXPECT_EQ(doc.GetLabel(stored)->m_LabelNo, stored + 1);
+  }
+}
+
+TEST(ZentaDbDocTest, CopyTextTableFindsThePropertyByItsCode) {
+  Env env;
+  auto& def = env.host.fx.ctx.Def();
+  // The text table under ID 40, and another property under ID 9.
+  def.m_Props.RemoveKey(9);
+  labelmodel::testing::AddProp(def, 40, 9, 1);
+  auto& other = labelmodel::testing::AddProp(def, 9, 44, 1);
+  other.m_Values.SetAt(1, std::make_unique<labelmodel::CPropValue>("Kept", 1));
+  CZentaDbDoc doc(env.host, env.ui);
+  ASSERT_TRUE(doc.OnNewDocument());
+  AddTitle(doc, 3, "Best before");
+  doc.LoadFromDatabase();
+  ASSERT_TRUE(doc.LoadTextTableProperty());
+  ASSERT_EQ(other.m_Values.size(), 1u);
+  EXPECT_EQ(other.m_Values.Lookup(1)->m_Meaning, "Kept");
+  const auto* table = def.FindProperty(40);
+  ASSERT_EQ(table->m_Values.size(), 1u);
+  EXPECT_EQ(table->m_Values.Lookup(53)->m_Meaning, "Best before");
+}
+
+TEST(ZentaDbDocTest, ASaveThatFailsSaysWhyAndWhere) {
+  Env env;
+  CZentaDbDoc doc(env.host, env.ui);
+  ASSERT_TRUE(doc.OnNewDocument());
+  ASSERT_TRUE(doc.CreateLabel(0, env.labelUi));
+  const fs::path target = env.scratch.path / "no-such-folder" / "x.zdb";
+  EXPECT_FALSE(doc.OnSaveDocument(target));
+  ASSERT_EQ(env.ui.ids, (std::vector<uint32_t>{61251}));
+  EXPECT_NE(env.ui.texts[0].find(target.string()), std::string::npos) << env.ui.texts[0];
+  EXPECT_NE(env.ui.texts[0].find("No such file"), std::string::npos) << env.ui.texts[0];
+  EXPECT_NE(doc.GetLabel(0), nullptr);
+}
+
+TEST(ZentaDbDocTest, AFileThatIsNoDatabaseIsReportedAs62046InBothForms) {
+  for (const char* name : {"notes.zdb", "notes.mdb", "notes.txt"}) {
+    SCOPED_TRACE(name);
+    Env env;
+    const fs::path junk = env.scratch.path / name;
+    std::ofstream(junk, std::ios::binary) << "Shopping list:\nbread\nmilk\n";
+    CZentaDbDoc doc(env.host, env.ui);
+    EXPECT_FALSE(doc.OnOpenDocument(junk));
+    ASSERT_EQ(env.ui.ids, (std::vector<uint32_t>{62046}));
+    EXPECT_EQ(env.ui.texts[0], "Cannot open file.\nNot a valid Quillet database file.");
+    EXPECT_FALSE(doc.Db().IsOpen());
+  }
 }
 
 }  // namespace

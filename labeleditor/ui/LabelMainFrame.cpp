@@ -499,7 +499,13 @@ CEditChildWnd* CMainFrame::OpenEditWindow(CZentaLabelDoc& doc, int slot) {
       return e;
     }
   auto& model = doc.Model();
-  if (model.GetLabel(slot) == nullptr && !model.CreateLabel(slot, *labelUi_)) return nullptr;
+  if (model.GetLabel(slot) == nullptr) {
+    int stored = slot;
+    if (!model.CreateLabel(slot, *labelUi_, &stored)) return nullptr;
+    // Renumbered into another slot: that slot's window (the label is new, so
+    // none is open yet).
+    if (stored != slot) return OpenEditWindow(doc, stored);
+  }
   model.SetCurrentLabel(slot);
   auto* view = new LabelEditView(&model, model.GetLabel(slot), slot);
   view->SetDocument(&doc);
