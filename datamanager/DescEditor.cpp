@@ -86,8 +86,9 @@ size_t DescEditor::SaveText(std::span<uint8_t> buf) {
   return p;
 }
 
-std::string DescEditor::SavedText(size_t capacity) {
-  std::vector<uint8_t> buf(capacity + 1, 0);
+std::string DescEditor::SavedText(size_t maxBytes) {
+  // SaveText keeps a NUL after the text and each line one after its own.
+  std::vector<uint8_t> buf(maxBytes + 2, 0);
   size_t n = SaveText(buf);
   return std::string(reinterpret_cast<const char*>(buf.data()), n);
 }

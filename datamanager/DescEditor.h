@@ -121,8 +121,8 @@ class DescEditor {
   }
   bool SetText(std::string_view text, int labelWidth);
   size_t SaveText(std::span<uint8_t> buffer);
-  // The stored form with at most capacity bytes before the NUL.
-  std::string SavedText(size_t capacity);
+  // The stored form, at most maxBytes bytes (without the NUL).
+  std::string SavedText(size_t maxBytes);
   int GetTextHeight() const;
   size_t LineCount() const { return lines_.size(); }
   const CDescLine& Line(size_t i) const { return lines_[i]; }

@@ -295,7 +295,7 @@ bool EditPluModel::SavePlu() {
     if (!made) return false;
     rec = static_cast<CPluRec*>(made.get());
   }
-  rec->SetDesc(editor_->SavedText(CPluRec::kMaxDescLength - 1));
+  rec->SetDesc(editor_->SavedText(CPluRec::kMaxDescLength));
   std::memcpy(rec->Fixed().data(), block_.data(), block_.size());
   rec->MakeName(env_.cp);
   rec->SetLabelWidth(uint16_t(editor_->LabelWidth()));

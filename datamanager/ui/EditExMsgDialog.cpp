@@ -169,7 +169,7 @@ std::optional<uint32_t> EditMessageRecord(const DmEditContext& ctx, NumberedKind
   if (rec) {
     dlg.Model().name = rec->GetName();
     const std::string_view text = rec->GetText();
-    dlg.Editor().SetText(text.substr(0, std::min<size_t>(text.size(), 1205)), rec->GetLabelWidth() ? rec->GetLabelWidth() : 60);
+    dlg.Editor().SetText(text.substr(0, std::min(text.size(), CMessageRec::kMaxTextLength)), rec->GetLabelWidth() ? rec->GetLabelWidth() : 60);
   } else {
     dlg.Model().name = storage ? framework::SafeFormat("Storage Instructions %d", {long(number)})
                                : framework::SafeFormat("Message No. %d", {long(number)});
@@ -179,7 +179,7 @@ std::optional<uint32_t> EditMessageRecord(const DmEditContext& ctx, NumberedKind
   }
   if (dlg.Exec() != result::Ok) return std::nullopt;
   const uint32_t saved = dlg.Model().Number();
-  table->StoreEdited(saved, dlg.Model().name, dlg.Editor().SavedText(1204), uint16_t(dlg.Editor().LabelWidth()));
+  table->StoreEdited(saved, dlg.Model().name, dlg.Editor().SavedText(CMessageRec::kMaxTextLength), uint16_t(dlg.Editor().LabelWidth()));
   return saved;
 }
 
@@ -199,12 +199,12 @@ bool EditPluIngredients(const DmEditContext& ctx, uint32_t plu, QWidget* parent)
   dlg.Model().name = pluRec ? pluRec->GetName() : std::string();
   if (const auto* rec = dynamic_cast<const CMessageRec*>(table->GetRecord(plu))) {
     const std::string_view text = rec->GetText();
-    dlg.Editor().SetText(text.substr(0, std::min<size_t>(text.size(), 1205)), width);
+    dlg.Editor().SetText(text.substr(0, std::min(text.size(), CMessageRec::kMaxTextLength)), width);
   } else {
     dlg.Editor().SetText(std::string_view("\x0D\x01", 2), width);
   }
   if (dlg.Exec() != result::Ok) return false;
-  return table->StoreEdited(dlg.Model().Number(), dlg.Model().name, dlg.Editor().SavedText(1204),
+  return table->StoreEdited(dlg.Model().Number(), dlg.Model().name, dlg.Editor().SavedText(CMessageRec::kMaxTextLength),
                             uint16_t(dlg.Editor().LabelWidth()));
 }
 

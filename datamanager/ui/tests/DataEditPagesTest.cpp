@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QTableView>
+#include <functional>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QListView>
+#include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
 
 #include "datamanager/DmPages.h"
+#include "datamanager/MessageRec.h"
 #include "datamanager/PluRec.h"
 #include "datamanager/ui/DmPage.h"
 #include "datamanager/ui/tests/DataEditFixture.h"
@@ -18,6 +23,7 @@
 #include "framework/Program.h"
 #include "framework/ui/Clipboard.h"
 #include "framework/ui/CommandRouter.h"
+#include "framework/ui/testsupport/MenuPath.h"
 #include "framework/ui/testsupport/Responders.h"
 
 namespace datamanager::ui::test {
@@ -25,7 +31,32 @@ namespace {
 
 using framework::ui::Dialog;
 using framework::ui::test::MessageRecorder;
+using framework::ui::test::TriggerMenu;
 namespace result = framework::ui::result;
+
+// Changes the shop's database before the frame opens it.
+void EditShop(dmui::ShopFolder& shop, const std::function<void(CDorrickZentaDoc&)>& edit) {
+  doctest::TestFrame frame(shop.dir);
+  frame.settings = dmui::AllOptions();
+  frame.settings.SetMaxPluNumber(999999);
+  doctest::ScriptedUi ui;
+  CDorrickZentaDoc doc(frame, ui);
+  ASSERT_TRUE(doc.OpenDatabase(shop.db));
+  edit(doc);
+  doc.OnCloseDocument();
+}
+
+// A stored text of exactly `bytes` bytes: lines of ten letters in font 3,
+// the last one shorter.
+std::string TextOfLength(size_t bytes) {
+  std::string text;
+  for (char c = 'A'; text.size() + 12 <= bytes; c = c == 'Z' ? 'A' : char(c + 1))
+    text += std::string("\x0D\x03") + std::string(10, c);
+  if (bytes - text.size() >= 2) text += "\x0D\x03" + std::string(bytes - text.size() - 2, 'Q');
+  return text;
+}
+
+void ClickOk(Dialog& d) { QTest::mouseClick(d.ControlAs<QAbstractButton>(result::Ok), Qt::LeftButton); }
 
 TEST(DataEditPages, EditCommandsReachThePluAndMessagePages) {
   dmui::ShopFolder shop;
@@ -58,6 +89,54 @@ TEST(DataEditPages, EditCommandsReachThePluAndMessagePages) {
     EXPECT_TRUE(router.Dispatch(32805));
   }
   EXPECT_TRUE(frame->Doc().Table(22)->KeyExists(3));
+}
+
+// Texts as long as the tables hold come back from an edit confirmed
+// unchanged with every byte: a message and ingredients of 1205 bytes, a PLU
+// description of 1001.
+TEST(DataEditPages, LongestTextsSurviveAnUnchangedEdit) {
+  dmui::ShopFolder shop;
+  shop.MakeShop();
+  const std::string message = TextOfLength(CMessageRec::kMaxTextLength);
+  const std::string desc = TextOfLength(CPluRec::kMaxDescLength);
+  ASSERT_EQ(message.size(), 1205u);
+  ASSERT_EQ(desc.size(), 1001u);
+  EditShop(shop, [&](CDorrickZentaDoc& doc) {
+    auto* rec = dynamic_cast<CMessageRec*>(doc.Table(22)->GetRecord(2));
+    ASSERT_NE(rec, nullptr);
+    rec->SetText(message);
+    ASSERT_TRUE(doc.Table(22)->UpdateRecord(rec, CMessageRec::kDataSize));
+    ASSERT_TRUE(doctest::AddPlu(doc, 7, 100, desc));
+  });
+  auto frame = shop.Open();
+
+  QTest::mouseClick(frame->Tab(kPageExtraMessages), Qt::LeftButton);
+  auto* list = frame->Page(kPageExtraMessages)->findChild<QListView*>();
+  ASSERT_NE(list, nullptr);
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Down);  // message 2
+  {
+    DialogScript script({ClickOk});
+    ASSERT_TRUE(TriggerMenu(*frame->menuBar(), {"Edit", "Edit"}));
+  }
+  auto* rec = dynamic_cast<CMessageRec*>(frame->Doc().Table(22)->GetRecord(2));
+  ASSERT_NE(rec, nullptr);
+  EXPECT_EQ(rec->GetText(), message);
+
+  QTest::mouseClick(frame->Tab(kPagePlu), Qt::LeftButton);
+  auto* plus = frame->Page(kPagePlu)->findChild<QTableView*>();
+  ASSERT_NE(plus, nullptr);
+  // PLUs 1, 2, 7 and 4321: the third row.
+  QTest::mouseClick(plus->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    plus->visualRect(plus->model()->index(2, 1)).center());
+  {
+    MessageRecorder tooLong({result::Ok});  // the length warning lets it pass
+    DialogScript script({ClickOk});
+    ASSERT_TRUE(TriggerMenu(*frame->menuBar(), {"Edit", "Edit"}));
+  }
+  auto* plu = dynamic_cast<CPluRec*>(frame->Doc().Table(21)->GetRecord(7));
+  ASSERT_NE(plu, nullptr);
+  EXPECT_EQ(plu->GetDesc(), desc);
 }
 
 }  // namespace
