@@ -52,6 +52,12 @@ bool ChangePriceModel::Apply() {
     priceText_ = FormatFixedPoint(decimals_, '.', rec->GetUnitPrice());
     return false;
   }
+  // A price left as it was is not checked: one stored outside the range (a
+  // price import) must not keep the user from moving on.
+  if (price == rec->GetUnitPrice()) {
+    if (onViewsUpdate) onViewsUpdate();
+    return true;
+  }
   // What the field's digits can carry to the scale, and the field's range.
   uint64_t limit = 1;
   for (int i = 0; i < digits_ && i < 10; ++i) limit *= 10;
@@ -64,7 +70,7 @@ bool ChangePriceModel::Apply() {
     ui_.Message(kMsgValueOutOfRange, DmFormat(kMsgValueOutOfRange, {long(lo), long(hi)}));
     return false;
   }
-  if (price != rec->GetUnitPrice()) table_.SetUnitPrice(plu_, price);
+  table_.SetUnitPrice(plu_, price);
   if (onViewsUpdate) onViewsUpdate();
   return true;
 }

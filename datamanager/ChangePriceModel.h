@@ -1,9 +1,10 @@
 #pragma once
 // The Change Price dialog without its window: one PLU at a time with its
 // number, name and price text, Prev/Next over the PLU table, and the apply
-// step that stores a changed price before every move and on OK. The price
-// must lie in the unit-price field's range and fit its digits, so that the
-// scale never receives a price other than the one typed (62017).
+// step that stores a changed price before every move and on OK. A changed
+// price must lie in the unit-price field's range and fit its digits, so that
+// the scale never receives a price other than the one typed (62017); a price
+// left as it was is stored as it is.
 #include <cstdint>
 #include <functional>
 #include <optional>

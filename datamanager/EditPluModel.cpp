@@ -154,8 +154,11 @@ bool EditPluModel::ValidateValue(const CLabProp& def, uint32_t& value) {
   if (def.m_Max < def.m_Min) return true;
   if (value >= def.m_Min && value <= def.m_Max) return true;
   value = value < def.m_Min ? def.m_Min : def.m_Max;
-  ui_.Message(kMsgValueOutOfRange,
-              DmFormat(kMsgValueOutOfRange, {long(def.m_Min), long(def.m_Max)}));
+  // A time field's range is told as the valid times.
+  if (IsTime(id))
+    ui_.Message(kMsgInvalidTime, DmFormat(kMsgInvalidTime));
+  else
+    ui_.Message(kMsgValueOutOfRange, DmFormat(kMsgValueOutOfRange, {long(def.m_Min), long(def.m_Max)}));
   return false;
 }
 

@@ -11,6 +11,7 @@
 #include "datamanager/DorrickZentaDoc.h"
 #include "datamanager/PluFields.h"
 #include "datamanager/ui/SelectDialogs.h"
+#include "framework/ui/EditLimit.h"
 #include "framework/ui/Text.h"
 
 namespace datamanager::ui {
@@ -38,7 +39,9 @@ ChangePriceDialog::ChangePriceDialog(const DmEditContext& ctx, uint32_t plu, QWi
   name_->setMinimumWidth(name_->fontMetrics().horizontalAdvance(QString(29, 'M')) / 2);
   price_ = new QLineEdit(this);
   SetId(*price_, 1076);
-  price_->setMaxLength(int(model_->PriceTextLimit()));
+  // Typing stops at the field's digits; a stored price wider than that is
+  // shown whole, so that it is not changed by being shown.
+  framework::ui::LimitTyping(*price_, int(model_->PriceTextLimit()));
   price_->setMinimumWidth(price_->fontMetrics().horizontalAdvance(QString(digits + 3, '0')));
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("PLU No."), number_);

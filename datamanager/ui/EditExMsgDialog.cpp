@@ -14,6 +14,7 @@
 #include "datamanager/MessageRec.h"
 #include "datamanager/ui/DescEditorWidget.h"
 #include "framework/StringTable.h"
+#include "framework/ui/EditLimit.h"
 #include "framework/ui/TabOrder.h"
 #include "framework/ui/Text.h"
 
@@ -129,8 +130,10 @@ void EditExMsgDialog::ShowDescLength() {
 }
 
 void EditExMsgDialog::OnInitDialog() {
-  number_->setMaxLength(int(model_.NumberLimit()));
+  // The limit is for typing: a number wider than it (a PLU number of five
+  // digits as the ingredients' number) is shown whole.
   number_->setText(ToQt(model_.numberText));
+  framework::ui::LimitTyping(*number_, int(model_.NumberLimit()));
   name_->setText(ToQt(model_.name));
   for (int w : LabelSizeWidths(*ctx_.settings)) widths_->addItem(QString::number(w));
   widths_->setEditText(QString::number(editor_.LabelWidth()));

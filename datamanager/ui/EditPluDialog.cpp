@@ -8,7 +8,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +26,7 @@
 #include "datamanager/ui/NutritionDialogs.h"
 #include "datamanager/ui/PluSubEditors.h"
 #include "datamanager/ui/SelectDialogs.h"
+#include "framework/ui/EditLimit.h"
 #include "framework/ui/TabOrder.h"
 #include "framework/ui/Text.h"
 
@@ -202,8 +202,12 @@ void EditPluDialog::BuildGrid() {
     } else {
       auto* edit = new QLineEdit(box);
       SetId(*edit, cell.controlId);
-      edit->setMaxLength(int(std::max<size_t>(1, cell.textLimit)));
       edit->setText(ToQt(model_->FieldText(def)));
+      // Digits only, and the separator where the field has decimals; text
+      // fields (the POS code) are numbers the scale reads digit by digit.
+      QString accepted = QStringLiteral("0123456789");
+      if (GetPluFieldKind(def) != kKindText) accepted += QLatin1Char(cell.separator);
+      framework::ui::LimitTyping(*edit, int(std::max<size_t>(1, cell.textLimit)), accepted);
       edit->setMinimumWidth(charW * int(std::max<size_t>(4, cell.textLimit + 2)));
       edit->installEventFilter(this);
       control = edit;
@@ -319,17 +323,7 @@ bool EditPluDialog::eventFilter(QObject* watched, QEvent* event) {
   if (it == defs_.end()) return Dialog::eventFilter(watched, event);
   const CLabProp& def = *it->second;
   if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
-    if (event->type() == QEvent::KeyPress && GetPluFieldKind(def) != kKindText) {
-      // Digits, backspace and the separator only; keys that move or edit
-      // without typing pass too.
-      auto* key = static_cast<QKeyEvent*>(event);
-      const QString t = key->text();
-      const char sep = def.m_Decimals && IsTimeField(def) ? ':' : '.';
-      if (!t.isEmpty() && t.at(0).isPrint()) {
-        const QChar c = t.at(0);
-        if (!(c.isDigit() && c.unicode() < 0x80) && c != QLatin1Char(sep)) return true;
-      }
-    } else if (event->type() == QEvent::FocusOut) {
+    if (event->type() == QEvent::FocusOut) {
       const auto reason = static_cast<QFocusEvent*>(event)->reason();
       // A message box or a list popup taking the focus is no loss of it.
       if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible())

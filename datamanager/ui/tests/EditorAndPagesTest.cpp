@@ -21,6 +21,7 @@
 #include "datamanager/NzNutritionRec.h"
 #include "datamanager/ui/DescEditorWidget.h"
 #include "datamanager/ui/EditExMsgDialog.h"
+#include "datamanager/ui/EditPluDialog.h"
 #include "datamanager/ui/NumberedPages.h"
 #include "datamanager/ui/NutritionDialogs.h"
 #include "datamanager/ui/PluListControl.h"
@@ -183,7 +184,12 @@ TEST(MessagePage, AddEditDeleteThroughEditExtraMessage) {
       EXPECT_EQ(TextOf(d, 1047), "Message No. 1");
       EXPECT_EQ(TextOf(d, 1057), "Message No. 1");
       const bool small = static_cast<recorddb::CDBZentaTb*>(f.doc->Table(22))->GetMaxKey() < 100;
-      EXPECT_EQ(d.ControlAs<QLineEdit>(1177)->maxLength(), small ? 2 : 4);
+      auto* number = d.ControlAs<QLineEdit>(1177);
+      number->setFocus();
+      number->selectAll();
+      QTest::keyClicks(number, "123456");
+      EXPECT_EQ(number->text(), small ? "12" : "1234");
+      number->setText("1");
       QTest::keyClicks(&dlg.EditorWidget(), "KEEP REFRIGERATED");
       QTest::keyClick(&dlg.EditorWidget(), Qt::Key_Return);
       QTest::keyClicks(&dlg.EditorWidget(), "BELOW 5C");
@@ -411,6 +417,32 @@ TEST(PluSubEditors, NzPanelWithCopyFromAndIngredients) {
   ASSERT_NE(ingredients, nullptr);
   EXPECT_NE(ingredients->GetText().find("FLOUR, WATER"), std::string_view::npos);
   EXPECT_EQ(ingredients->GetName(), "APPLES");
+}
+
+// The ingredients of a PLU whose number is wider than the number edit's
+// typing limit are shown, and stored, under that number.
+TEST(PluSubEditors, IngredientsOfAFiveDigitPluKeepItsNumber) {
+  DataEditFixture f(5);
+  f.frame.settings.SetScaleType(10);
+  f.frame.settings.SetUseNutrition(1);
+  ASSERT_TRUE(doctest::AddPlu(*f.doc, 12345, 100, "\x0D\x03" "PIE"));
+  DialogScript script({[&](Dialog& d) {
+                         Click(d, 1076);
+                         Click(d, result::Cancel);
+                       },
+                       [&](Dialog& d) {
+                         auto& dlg = static_cast<EditExMsgDialog&>(d);
+                         EXPECT_EQ(TextOf(d, 1177), "12345");
+                         EXPECT_EQ(TextOf(d, 1057), "Plu No. 12345");
+                         QTest::keyClicks(&dlg.EditorWidget(), "APPLE, PASTRY");
+                         Click(d, result::Ok);
+                       }});
+  EditPluDialog plu(f.Ctx(), 12345);
+  EXPECT_EQ(plu.Exec(), result::Cancel);
+  auto* ingredients = dynamic_cast<CMessageRec*>(f.doc->Table(50)->GetRecord(12345));
+  ASSERT_NE(ingredients, nullptr);
+  EXPECT_NE(ingredients->GetText().find("APPLE, PASTRY"), std::string_view::npos);
+  EXPECT_FALSE(f.doc->Table(50)->KeyExists(1234));
 }
 
 // Cancel in each of these dialogs leaves the database as it was.

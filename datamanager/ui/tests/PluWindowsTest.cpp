@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -218,6 +220,69 @@ TEST(EditPluDialog, RefusedValuesKeepTheDialogOpenAndCancelStoresNothing) {
   EXPECT_EQ(second.Exec(), result::Ok);
 }
 
+// The grid's edits take what their field can hold: digits (and the
+// separator) typed or pasted, the POS code digits only; a time outside its
+// field's range is told as a time.
+TEST(EditPluDialog, NumericEditsTakeDigitsAndTimesTellTheirRange) {
+  DataEditFixture f(20);
+  f.fields.SetAt(1031, FieldDef(1031, "POS Code", 0, 0, 6));
+  f.fields.SetAt(1026, FieldDef(1026, "Pack Time", 600, 1800, 4, 2));
+  MessageRecorder messages;
+  DialogScript script({[&](Dialog& d) {
+    auto& dlg = static_cast<EditPluDialog&>(d);
+    auto* pos = d.ControlAs<QLineEdit>(GridControl(dlg, 1031));
+    auto* tare = d.ControlAs<QLineEdit>(GridControl(dlg, 1015));
+    ASSERT_NE(pos, nullptr);
+    ASSERT_NE(tare, nullptr);
+    const struct {
+      QLineEdit* edit;
+      const char* typed;
+      const char* pasted;
+      const char* shown;
+    } cases[] = {
+        {pos, "12A4", "", "124"},
+        {pos, "12.4", "", "124"},
+        {pos, "12", "3X", "123"},
+        {pos, "1234", "5678", "123456"},
+        {pos, "", "4321", "4321"},
+        {pos, "1234567", "", "123456"},
+        {tare, "1a2.5x", "", "12.5"},
+        {tare, "1", "9Z", "19"},
+    };
+    for (const auto& c : cases) {
+      c.edit->setFocus();
+      c.edit->clear();
+      QTest::keyClicks(c.edit, c.typed);
+      if (*c.pasted) {
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        QTest::keyClick(c.edit, Qt::Key_V, Qt::ControlModifier);
+      }
+      EXPECT_EQ(c.edit->text(), c.shown) << c.typed << " + " << c.pasted;
+    }
+    tare->setText("0");
+    pos->setFocus();
+    pos->setText("1204");
+    // Times: 19:00 is a valid time outside the field's 6:00 to 18:00;
+    // leaving the edit tells the valid times and shows the nearer bound.
+    auto* time = d.ControlAs<QLineEdit>(GridControl(dlg, 1026));
+    const std::pair<const char*, const char*> times[] = {
+        {"19:00", "18:00"}, {"05:59", "6:00"}, {"24:00", "24:00"}};
+    for (const auto& [typed, shown] : times) {
+      Type(d, GridControl(dlg, 1026), typed);
+      QTest::keyClick(time, Qt::Key_Tab);
+      EXPECT_EQ(messages.ids(), (std::vector<uint32_t>{kMsgInvalidTime})) << typed;
+      EXPECT_EQ(time->text(), shown);
+      EXPECT_TRUE(time->hasFocus()) << typed;
+      messages.clear();
+    }
+    Type(d, GridControl(dlg, 1026), "12:00");
+    Click(d, result::Ok);
+  }});
+  EditPluDialog dlg(f.Ctx(), 20);
+  EXPECT_EQ(dlg.Exec(), result::Ok);
+  EXPECT_EQ(f.Plu(20)->GetPosCode(), "1204");
+}
+
 TEST(EditPluDialog, BrowseForAnExtraMessageAndStartANewPlu) {
   DataEditFixture f(3);
   auto* messages = dynamic_cast<CMessageTb*>(f.doc->Table(22));
@@ -357,6 +422,41 @@ TEST(ChangePriceDialog, StoresEachChangedPriceAsItMoves) {
   ChangePriceDialog again(f.Ctx(), 30);
   EXPECT_EQ(again.Exec(), result::Ok);
   EXPECT_EQ(f.Plu(50)->GetUnitPrice(), 99u);
+}
+
+// A price stored outside the field's range (a price import) is shown whole
+// and lets the user move on and confirm; only a typed price is checked.
+TEST(ChangePriceDialog, OnlyATypedPriceIsChecked) {
+  DataEditFixture f(5);
+  f.fields.SetAt(1010, FieldDef(1010, "Unit Price", 0, 99999, 5, 2));
+  auto* t = dynamic_cast<CPluDefTb*>(f.doc->Table(21));
+  ASSERT_TRUE(t->SetUnitPrice(30, 1234567));
+  MessageRecorder messages;
+  DialogScript script({[&](Dialog& d) {
+    auto* price = d.ControlAs<QLineEdit>(1076);
+    EXPECT_EQ(price->text(), "12345.67");
+    Click(d, 1069);  // Next
+    EXPECT_EQ(LabelText(d, 111), "40");
+    Click(d, 1070);  // Prev
+    EXPECT_EQ(LabelText(d, 111), "30");
+    EXPECT_EQ(price->text(), "12345.67");
+    EXPECT_TRUE(messages.ids().empty());
+    // Typing stops at the field's digits and a point; a typed price
+    // outside the range is refused.
+    price->setFocus();
+    price->selectAll();
+    QTest::keyClicks(price, "1000.001");
+    EXPECT_EQ(price->text(), "1000.0");
+    Click(d, result::Ok);
+    ASSERT_TRUE(d.isVisible());
+    EXPECT_EQ(messages.ids(), (std::vector<uint32_t>{kMsgValueOutOfRange}));
+    Type(d, 1076, "12345.67");
+    Click(d, result::Ok);
+  }});
+  ChangePriceDialog dlg(f.Ctx(), 30);
+  EXPECT_EQ(dlg.Exec(), result::Ok);
+  EXPECT_EQ(f.Plu(30)->GetUnitPrice(), 1234567u);
+  EXPECT_EQ(messages.ids().size(), 1u);
 }
 
 TEST(SelectDialogs, SelectPluAndRangeOpenConfirmAndCancel) {
