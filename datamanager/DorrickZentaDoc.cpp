@@ -238,6 +238,14 @@ void CDorrickZentaDoc::OnNewDatabase() {
   m_Ui.UpdateAllViews(1);
 }
 
+void CDorrickZentaDoc::OnFileNew(const fs::path& currentDir) {
+  if (!SaveModified()) return;
+  const std::string previous = m_Frame.LastDatabasePath();
+  if (m_pDb->IsOpen()) m_pDb->Close();
+  if (!OnNewDocument(currentDir)) ReopenAfterFailure(previous);
+  m_Ui.UpdateAllViews(1);
+}
+
 void CDorrickZentaDoc::OnChangeDatabase() {
   if (!m_Frame.CanLeaveKeyboardPage()) return;
   auto chosen = m_Ui.AskOpenPath(DatabaseDialog(false));

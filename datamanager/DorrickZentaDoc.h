@@ -44,6 +44,10 @@ class CDorrickZentaDoc : public linkprotocol::CLinkDataProvider {
   bool BackupDatabase(const std::filesystem::path& path);
   void OnNewDatabase();
   void OnChangeDatabase();
+  // New of the single document (Ctrl+N): after the keyboard page's question
+  // the document starts again as at start-up, on the last database after its
+  // backup; when that fails the previous database is reopened.
+  void OnFileNew(const std::filesystem::path& currentDir);
   void OnFileSaveAs();
   void OnProperties();
   CountSummary GetPropertiesSummary() const;

@@ -1,6 +1,7 @@
 #include "datamanager/ui/DmDocument.h"
 
 #include "datamanager/DmFrameModel.h"
+#include "framework/ui/CommandIds.h"
 
 namespace datamanager::ui {
 
@@ -12,6 +13,10 @@ DmDocument::DmDocument(DmFrameModel& frame, DmDocumentUi& ui,
   // Commands that may put another database in place refresh every view.
   Command(32819, [&d] { d.OnNewDatabase(); }, true);
   Command(32779, [&d] { d.OnChangeDatabase(); }, true);
+  // Open (Ctrl+O) opens another database, as Change Database does. Save has
+  // nothing to do (every change is written through) and takes no key.
+  Command(framework::ui::id::FileOpen, [&d] { d.OnChangeDatabase(); }, true);
+  OnUpdate(framework::ui::id::FileSave, [](framework::ui::CommandUi& ui) { ui.Enable(false); });
   Command(32780, [&d] { d.OnFileSaveAs(); }, true);
   Command(32803, [&d] { d.OnProperties(); });
   Command(32825, [&d] { d.OnImportPrices(); }, true);

@@ -211,6 +211,11 @@ void DmMainFrame::RegisterCommands() {
   OnCommand(32817, [this] { OnFieldDefinitions(true); });
   OnCommand(fu::id::AppAbout, [this] { OnAbout(); });
   OnCommand(fu::id::FilePrintSetup, [this] { fu::PrintJob::PrintSetup(this); });
+  OnCommand(fu::id::FileNew, [this] {
+    Doc().OnFileNew(options_.currentDir);
+    document_->UpdateAllViews(nullptr, 0);
+  });
+  router().AddAccelerators(fu::StandardAccelerators());
 }
 
 bool DmMainFrame::ChoosePage(int page) {

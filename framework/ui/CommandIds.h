@@ -36,6 +36,10 @@ inline constexpr uint32_t WindowTileVert = 57652;
 inline constexpr uint32_t AppAbout = 57664;         // 0xE140
 inline constexpr uint32_t AppExit = 57665;
 inline constexpr uint32_t HelpIndex = 57666;
+inline constexpr uint32_t ContextHelp = 57669;
+inline constexpr uint32_t Help = 57670;
+inline constexpr uint32_t NextPane = 57680;         // 0xE150
+inline constexpr uint32_t PrevPane = 57681;
 inline constexpr uint32_t ViewToolbar = 59392;      // 0xE800
 inline constexpr uint32_t ViewStatusBar = 59393;
 }  // namespace id

@@ -1,5 +1,7 @@
 #include "framework/ui/MenuTable.h"
 
+#include "framework/ui/CommandIds.h"
+
 namespace framework::ui {
 
 static void TidySeparators(std::vector<MenuItem>& items) {
@@ -34,5 +36,26 @@ static bool PruneItems(std::vector<MenuItem>& items, uint32_t id) {
 }
 
 bool PruneMenuTable(MenuTable& table, uint32_t id) { return PruneItems(table, id); }
+
+std::vector<Accelerator> StandardAccelerators() {
+  return {
+      {QKeySequence(Qt::CTRL | Qt::Key_N), id::FileNew},
+      {QKeySequence(Qt::CTRL | Qt::Key_O), id::FileOpen},
+      {QKeySequence(Qt::CTRL | Qt::Key_S), id::FileSave},
+      {QKeySequence(Qt::CTRL | Qt::Key_P), id::FilePrint},
+      {QKeySequence(Qt::CTRL | Qt::Key_Z), id::EditUndo},
+      {QKeySequence(Qt::CTRL | Qt::Key_X), id::EditCut},
+      {QKeySequence(Qt::CTRL | Qt::Key_C), id::EditCopy},
+      {QKeySequence(Qt::CTRL | Qt::Key_V), id::EditPaste},
+      {QKeySequence(Qt::ALT | Qt::Key_Backspace), id::EditUndo},
+      {QKeySequence(Qt::SHIFT | Qt::Key_Delete), id::EditCut},
+      {QKeySequence(Qt::CTRL | Qt::Key_Insert), id::EditCopy},
+      {QKeySequence(Qt::SHIFT | Qt::Key_Insert), id::EditPaste},
+      {QKeySequence(Qt::Key_F6), id::NextPane},
+      {QKeySequence(Qt::SHIFT | Qt::Key_F6), id::PrevPane},
+      {QKeySequence(Qt::Key_F1), id::Help},
+      {QKeySequence(Qt::SHIFT | Qt::Key_F1), id::ContextHelp},
+  };
+}
 
 }  // namespace framework::ui

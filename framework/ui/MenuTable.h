@@ -39,4 +39,10 @@ struct Accelerator {
   uint32_t id = 0;
 };
 
+// The framework's standard accelerator table: New, Open, Save, Print, Undo,
+// Cut, Copy, Paste with their alternate keys (Alt+Backspace, Shift+Del,
+// Ctrl+Ins, Shift+Ins), next and previous pane (F6, Shift+F6), help (F1,
+// Shift+F1).
+std::vector<Accelerator> StandardAccelerators();
+
 }  // namespace framework::ui

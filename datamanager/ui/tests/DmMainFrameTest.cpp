@@ -1,13 +1,20 @@
 // The main frame started on a shop database: every tab, the report pages'
 // checks, the menus by options and switch, and the window placement.
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QTableView>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
 
 #include "DmFixture.h"
+#include "datamanager/ui/PluListControl.h"
+#include "datamanager/ui/PluPage.h"
 #include "datamanager/DmPages.h"
 #include "datamanager/ui/DmDocument.h"
 #include "datamanager/ui/DmPage.h"
@@ -220,4 +227,82 @@ TEST(DmMainFrame, CommsPageButtonsFollowTheOptions) {
     if (c.storageShown && c.nutritionShown) EXPECT_GT(storage->y(), nutrition->y());
     if (c.shot) SaveScreenshot(*frame, c.shot);
   }
+}
+
+// The standard keys as a user presses them in the main frame: Ctrl+O opens
+// another database, Ctrl+N starts the document again on the last database,
+// Ctrl+S has nothing to save and asks nothing, the alternate clipboard keys
+// reach the page, and a text box on the page keeps all of them.
+TEST(DmMainFrame, StandardKeysReachTheirCommandsAndTextBoxesKeepTheirOwn) {
+  ShopFolder shop;
+  CScaleSettings settings = AllOptions();
+  settings.SetU8(CScaleSettings::kBackupAtStart, 1);
+  shop.MakeShop(settings);
+  auto frame = shop.Open();
+  QApplication::setActiveWindow(frame.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+  auto* page = frame->Page(kPagePlu)->findChild<datamanager::ui::PluPage*>();
+  ASSERT_NE(page, nullptr);
+  auto key = [](QKeyCombination k) {
+    QTest::keyClick(QApplication::focusWidget(), k.key(), k.keyboardModifiers());
+  };
+  auto pluOnClipboard = [] {
+    return QApplication::clipboard()->mimeData()->hasFormat("application/x-brimvale-czentaplurec");
+  };
+
+  // The list has the focus: Ctrl+Ins copies the selected PLU.
+  page->List().SelectNumber(2);
+  page->List().List()->setFocus();
+  QApplication::processEvents();
+  QApplication::clipboard()->clear();
+  key(Qt::ControlModifier | Qt::Key_Insert);
+  EXPECT_TRUE(pluOnClipboard());
+
+  // In the PLU number box the same keys edit the box's text.
+  auto* number = frame->findChild<QLineEdit*>("111");
+  ASSERT_NE(number, nullptr);
+  number->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), number);
+  number->setText("4321");
+  number->setSelection(0, 2);
+  key(Qt::ControlModifier | Qt::Key_Insert);
+  EXPECT_EQ(QApplication::clipboard()->text(), "43");
+  key(Qt::ShiftModifier | Qt::Key_Delete);
+  EXPECT_EQ(number->text(), "21");
+  key(Qt::ShiftModifier | Qt::Key_Insert);
+  EXPECT_EQ(number->text(), "4321");
+  key(Qt::AltModifier | Qt::Key_Backspace);
+  EXPECT_EQ(number->text(), "21");
+  EXPECT_FALSE(pluOnClipboard());
+  EXPECT_EQ(frame->Doc().Table(21)->GetRecordCount(), 3u) << "the page's Cut did not run";
+
+  // Ctrl+S: the database is written through, nothing asks for a name.
+  MessageRecorder messages;
+  {
+    framework::ui::test::FileChooser files;
+    key(Qt::ControlModifier | Qt::Key_S);
+    EXPECT_TRUE(files.requests().empty());
+  }
+  // Ctrl+O: the database Open dialog, then the chosen database is open.
+  const fs::path other = shop.dir / "OTHER.zdb";
+  fs::copy_file(shop.db, other);
+  {
+    framework::ui::test::FileChooser files({framework::ui::FileDialog::Answer{QString::fromStdString(other.string()), 1}});
+    key(Qt::ControlModifier | Qt::Key_O);
+    ASSERT_EQ(files.requests().size(), 1u);
+    EXPECT_TRUE(files.requests()[0].filter.contains("*.zdb"));
+  }
+  EXPECT_TRUE(frame->windowTitle().startsWith("OTHER.zdb")) << frame->windowTitle().toStdString();
+  // Ctrl+N: the start again, on the last database after its backup.
+  fs::remove_all(shop.dir / "Backup");
+  key(Qt::ControlModifier | Qt::Key_N);
+  EXPECT_TRUE(frame->windowTitle().startsWith("OTHER.zdb")) << frame->windowTitle().toStdString();
+  EXPECT_TRUE(frame->Doc().Database().IsOpen());
+  bool backedUp = false;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(shop.dir / "Backup", ec))
+    backedUp = backedUp || e.path().filename().string().starts_with("OTHER_");
+  EXPECT_TRUE(backedUp);
+  EXPECT_TRUE(messages.ids().empty());
 }
