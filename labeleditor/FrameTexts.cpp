@@ -34,6 +34,10 @@ void AddFrameTexts(framework::StringTable& t) {
   t.Add(kMsgOverwriteOtherSite,
         "The selected file contains Dorrick Pro site setup data!\nSaving will overwrite the Dorrick "
         "Pro site data.\n\nDo you still wish to proceed?");
+  t.Add(kMsgOverwriteUnreadSite,
+        "The site setup file [%s] could not be read whole.\nSaving will overwrite what it holds.\n\n"
+        "Do you still wish to proceed?");
+  t.Add(kMsgSiteKeptBeside, "The site setup was saved in [%s].\n[%s] is left as it was.");
 }
 
 const framework::StringTable& FrameTexts() {

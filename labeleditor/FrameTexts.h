@@ -35,6 +35,8 @@ enum FrameText : uint32_t {
   kMsgSiteLoaded = 62064,
   kMsgSiteSaved = 62065,
   kMsgOverwriteOtherSite = 62066,
+  kMsgOverwriteUnreadSite = 62095,
+  kMsgSiteKeptBeside = 62096,
 };
 
 // Adds every text above to table.

@@ -93,11 +93,12 @@ void CMainFrameSettings::Start() {
   std::error_code ec;
   fs::create_directories(m_strScalesDataDir, ec);
   LoadScalesSetup(m_scalesSetupPath);
-  // The site file at start decides whether it may be rewritten at close: a
+  // The site file at start decides whether it may be rewritten unasked: a
   // file that is not there has nothing to lose.
   const bool siteExists = fs::exists(m_siteSetupPath, ec);
-  LoadSiteSetup(m_siteSetupPath);
-  if (!siteExists) m_bSiteWritable = true;
+  const bool siteRead = LoadSiteSetup(m_siteSetupPath);
+  m_bSiteWritable = !siteExists || (siteRead && m_bLastSiteWhole);
+  m_bSiteChanged = false;
   const uint16_t model = m_genSetup.m_ModelCode;
   if (model < 9 || model == 14) {
     // A log named without a folder lives in the start folder.
@@ -113,6 +114,37 @@ void CMainFrameSettings::Start() {
 void CMainFrameSettings::Close() {
   if (m_bSetupLoaded) SaveScalesSetup(m_scalesSetupPath);
   if (m_bSiteWritable) SaveSiteSetup(m_siteSetupPath);
+  // The user kept the guarded file: the change stays beside it.
+  else if (m_bSiteChanged) SaveSiteSetup(SiteKeptPath());
+}
+
+void CMainFrameSettings::ScalesSetupChanged() {
+  if (m_bSetupLoaded) SaveScalesSetup(m_scalesSetupPath);
+}
+
+fs::path CMainFrameSettings::SiteKeptPath() const {
+  return m_siteSetupPath.parent_path() / (m_siteSetupPath.stem().string() + ".new" +
+                                          m_siteSetupPath.extension().string());
+}
+
+void CMainFrameSettings::SiteSetupChanged() {
+  m_bSiteChanged = true;
+  if (!m_bSiteWritable) {
+    const bool other = HoldsOtherSiteData(m_siteSetupPath);
+    const uint32_t question = other ? kMsgOverwriteOtherSite : kMsgOverwriteUnreadSite;
+    const std::string text = other ? FrameTextOf(question)
+                                   : FrameTexts().Format(question, {m_siteSetupPath.string()});
+    if (!m_ui.AskYesNo(question, text)) {
+      if (SaveSiteSetup(SiteKeptPath()))
+        m_ui.ShowMessage(kMsgSiteKeptBeside, FrameTexts().Format(kMsgSiteKeptBeside,
+                                                                  {SiteKeptPath().string(),
+                                                                   m_siteSetupPath.string()}));
+      return;
+    }
+  }
+  if (!SaveSiteSetup(m_siteSetupPath)) return;
+  m_bSiteWritable = true;
+  m_bSiteChanged = false;
 }
 
 void CMainFrameSettings::ReplaceDefinition(std::unique_ptr<labelmodel::CLabDef> def) {
@@ -156,6 +188,9 @@ bool CMainFrameSettings::LoadScalesSetup(const fs::path& path) {
     link.Serialize(ar);
     gen.Serialize(ar);
     grid.Serialize(ar);
+    // The grid setup is the last section: bytes behind it mean a length
+    // inside did not say where its section ends.
+    if (ar.Remaining() != 0) throw framework::ArchiveError("scales setup longer than its sections");
     m_loadVersion = 0;
     if (version == 202 && gen.m_ModelCode == 11) gen.m_ModelCode = 13;
     // A model this program does not know would select no layout: the one in
@@ -205,31 +240,39 @@ bool CMainFrameSettings::SaveScalesSetup(const fs::path& path) {
 }
 
 bool CMainFrameSettings::LoadSiteSetup(const fs::path& path) {
-  m_linkList.DeleteAll();
-  DeleteFtpFolders();
-  m_bSiteWritable = false;
-  bool ok = true;
+  m_bLastSiteWhole = false;
   std::error_code ec;
   const auto bytes = framework::ReadWholeFile(path, kMaxSetupFile, &ec);
   if (!bytes) {
     m_ui.ShowMessage(kMsgSetupOpen, FrameTexts().Format(kMsgSetupOpen, {path.string()}));
-    ok = false;
-  } else {
-    try {
-      framework::Archive ar(*bytes, &SiteRegistry());
-      const uint32_t version = ar.ReadDWord();
-      if (IsKnownSiteVersion(version)) {
-        m_linkList.Serialize(ar);
-        if (version == kSiteVersion) m_ftpFolders = ar.ReadObArray<netlink::CFtpFolder>();
-        // Ours to rewrite only when nothing in the file is left behind.
-        m_bSiteWritable = ar.Remaining() == 0 && (version == 160 || version == 161);
-      }
-    } catch (const std::exception&) {
-      m_ui.ShowMessage(kMsgErrorReadingFile, WithPath(kMsgErrorReadingFile, path));
-      m_bSiteWritable = false;
-      ok = false;
-    }
+    return false;
   }
+  // What a damaged file gave up to the fault is never kept: the site in use
+  // comes back.
+  auto oldLinks = std::move(m_linkList.m_Links);
+  m_linkList.m_Links.clear();
+  std::vector<std::unique_ptr<netlink::CFtpFolder>> folders;
+  bool whole = false;
+  try {
+    framework::Archive ar(*bytes, &SiteRegistry());
+    const uint32_t version = ar.ReadDWord();
+    if (!IsKnownSiteVersion(version)) throw framework::ArchiveError("unknown site setup version");
+    m_linkList.Serialize(ar);
+    if (version == kSiteVersion) {
+      folders = ar.ReadObArray<netlink::CFtpFolder>();
+      // The FTP folders are the file's last section.
+      if (ar.Remaining() != 0) throw framework::ArchiveError("site setup longer than its sections");
+    }
+    // Ours to rewrite only when nothing in the file is left behind.
+    whole = ar.Remaining() == 0 && (version == 160 || version == 161);
+  } catch (const std::exception&) {
+    m_linkList.m_Links = std::move(oldLinks);
+    m_ui.ShowMessage(kMsgErrorReadingFile, WithPath(kMsgErrorReadingFile, path));
+    return false;
+  }
+  oldLinks.clear();
+  m_ftpFolders = std::move(folders);
+  m_bLastSiteWhole = whole;
   // Older socket links become Halvex links; links of older scale models go.
   auto& links = m_linkList.m_Links;
   for (size_t i = 0; i < links.size();) {
@@ -245,7 +288,7 @@ bool CMainFrameSettings::LoadSiteSetup(const fs::path& path) {
       ++i;
     }
   }
-  return ok;
+  return true;
 }
 
 bool CMainFrameSettings::SaveSiteSetup(const fs::path& path) {

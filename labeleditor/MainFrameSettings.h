@@ -9,9 +9,16 @@
 // definition as text, and gives the menu pruning and the frame title.
 //
 // A scales setup that could not be read is never overwritten at close by the
-// empty definition that replaced it; a site setup file is rewritten at close
-// only when what it held was read whole (an unknown version, or one with
-// data past the link list that this program does not keep, stays as it is).
+// empty definition that replaced it. The site setup file of the start folder
+// is rewritten freely only when what it held at start was read whole; one
+// that was damaged, of an unknown version, or with data past the link list
+// that this program does not keep is guarded: when the user changes the site
+// the question comes first, and a No keeps the change in a file beside it
+// (said where), so no change is dropped and nothing is overwritten unasked.
+// A setup file that is not read whole replaces nothing in memory.
+//
+// Each setup file is also written (atomically) when the user confirms a
+// change of it, so that a confirmed setup does not depend on a clean exit.
 // The export flag is set only while an export is written, whatever happens.
 //
 // It answers the label model (LabelContext, SetupContext) and the document
@@ -117,10 +124,22 @@ class CMainFrameSettings : public labelmodel::LabelContext,
   void Start();
   // Close of the frame: writes the two setup files back as far as they may be.
   void Close();
+  // The user confirmed a change of the scales setup (a setup dialog, the
+  // serial link): "labfmt.def" is written when the setup is one read whole.
+  void ScalesSetupChanged();
+  // The user confirmed a change of the site (links, FTP folders, a site
+  // setup loaded): the start folder's site file is written, after the
+  // question when it is guarded.
+  void SiteSetupChanged();
+  // Where a change of a guarded site file is kept: "LabSiteSetup.new.def".
+  std::filesystem::path SiteKeptPath() const;
 
   // --- setup files; each reports its own failures ---
   bool LoadScalesSetup(const std::filesystem::path& path);
   bool SaveScalesSetup(const std::filesystem::path& path);
+  // Only a file read whole (as far as its version holds site data) replaces
+  // the links and FTP folders; a damaged one or one of an unknown version is
+  // reported (61233) and changes nothing.
   bool LoadSiteSetup(const std::filesystem::path& path);
   bool SaveSiteSetup(const std::filesystem::path& path);
   // True when saving over path would overwrite another program's site data
@@ -184,7 +203,10 @@ class CMainFrameSettings : public labelmodel::LabelContext,
   const std::filesystem::path& ScalesSetupPath() const { return m_scalesSetupPath; }
   const std::filesystem::path& SiteSetupPath() const { return m_siteSetupPath; }
   bool IsSetupLoaded() const { return m_bSetupLoaded; }
+  // The start folder's site file may be rewritten without asking.
   bool IsSiteWritable() const { return m_bSiteWritable; }
+  // A change of the site that the start folder's file does not hold yet.
+  bool IsSiteChanged() const { return m_bSiteChanged; }
   bool IsSetupEditMode() const { return m_bSetupEditMode; }
   void SetSetupEditMode(bool on) { m_bSetupEditMode = on; }
   bool IsFirstDocument() const { return m_bFirstDocument; }
@@ -219,6 +241,10 @@ class CMainFrameSettings : public labelmodel::LabelContext,
   bool m_bFirstDocument = true;
   bool m_bSetupLoaded = false;
   bool m_bSiteWritable = false;
+  bool m_bSiteChanged = false;
+  // The last site file loaded was read whole and is of a version this
+  // program writes.
+  bool m_bLastSiteWhole = false;
   bool m_bExportForm = false;
   bool m_bSetupEditMode = false;
   uint16_t m_loadVersion = 0;

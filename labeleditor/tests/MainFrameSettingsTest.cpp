@@ -172,6 +172,18 @@ TEST(MainFrameSettingsTest, ABadScalesSetupIsReportedAndNeverOverwrittenAtClose)
       {"unknown signature", ScalesFile("Some Other Editor 1.0", 9), 61233},
       {"cut short", [] { auto b = ScalesFile(CMainFrameSettings::kSignature, 9); b.resize(b.size() / 2); return b; }(), 61233},
       {"print ID without its unit type", ScalesFile(CMainFrameSettings::kSignature, 9, 10, true), 61249},
+      {"bytes behind the grid setup", [] { auto b = ScalesFile(CMainFrameSettings::kSignature, 9); b.insert(b.end(), 11, 0x20); return b; }(), 61233},
+      {"general setup's version word lowered: what follows read from shifted places", [] {
+         auto b = ScalesFile(CMainFrameSettings::kSignature, 9);
+         // The version word is 68 bytes into the general setup, which the
+         // 12 bytes of the grid setup follow.
+         framework::Archive gen;
+         labelmodel::testing::Fixture(9).ctx.Gen().Serialize(gen);
+         const size_t at = b.size() - 12 - gen.Bytes().size() + 68;
+         b[at] = 100;
+         b[at + 1] = 0;
+         return b;
+       }(), 61233},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -214,12 +226,14 @@ TEST(MainFrameSettingsTest, SiteSetupFilesByVersion) {
     Bytes trailer;
     size_t links, ftpFolders;
     bool writable;
+    std::vector<uint32_t> messages;  // besides the missing scales setup's 61250
   } cases[] = {
-      {"161 with FTP folders", 161, true, {}, 2, 1, true},
-      {"160", 160, false, {}, 2, 0, true},
-      {"311 with its own data", 311, false, trailer, 2, 0, false},
-      {"300", 300, false, trailer, 2, 0, false},
-      {"unknown version", 999, false, {}, 0, 0, false},
+      {"161 with FTP folders", 161, true, {}, 2, 1, true, {}},
+      {"160", 160, false, {}, 2, 0, true, {}},
+      {"311 with its own data", 311, false, trailer, 2, 0, false, {}},
+      {"300", 300, false, trailer, 2, 0, false, {}},
+      {"unknown version: damage is reported", 999, false, {}, 0, 0, false, {61233}},
+      {"161 with bytes behind its FTP folders", 161, true, trailer, 0, 0, false, {61233}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -231,7 +245,9 @@ TEST(MainFrameSettingsTest, SiteSetupFilesByVersion) {
     const Bytes file = SiteFile(c.version, std::move(links), c.folders, c.trailer);
     Write(f.settings.SiteSetupPath(), file);
     f.settings.Start();
-    EXPECT_EQ(f.ui.ids, (std::vector<uint32_t>{61250})) << "only the missing scales setup";
+    std::vector<uint32_t> messages{61250};
+    messages.insert(messages.end(), c.messages.begin(), c.messages.end());
+    EXPECT_EQ(f.ui.ids, messages);
     ASSERT_EQ(f.settings.LinkList().m_Links.size(), c.links);
     EXPECT_EQ(f.settings.FtpFolders().size(), c.ftpFolders);
     EXPECT_EQ(f.settings.IsSiteWritable(), c.writable);
@@ -261,11 +277,138 @@ TEST(MainFrameSettingsTest, ASiteFileCutShortIsReportedAndKept) {
   Bytes file = SiteFile(161, std::move(links), true);
   file.resize(file.size() - 3);
   Write(f.settings.SiteSetupPath(), file);
-  EXPECT_FALSE(f.settings.LoadSiteSetup(f.settings.SiteSetupPath()));
-  ASSERT_EQ(f.ui.ids, (std::vector<uint32_t>{61233}));
+  f.settings.Start();
+  ASSERT_EQ(f.ui.ids, (std::vector<uint32_t>{61250, 61233}));
   EXPECT_FALSE(f.settings.IsSiteWritable());
+  EXPECT_TRUE(f.settings.LinkList().m_Links.empty()) << "nothing half-read is kept";
+  EXPECT_TRUE(f.settings.FtpFolders().empty());
   f.settings.Close();
   EXPECT_EQ(Read(f.settings.SiteSetupPath()), file);
+
+  // Loaded later, a damaged file leaves the site in use as it was.
+  std::vector<std::unique_ptr<netlink::CIdEnqLink>> good;
+  good.push_back(HalvexLink(4, 9));
+  good.push_back(HalvexLink(5, 9));
+  Write(f.dir.path / "good.sit", SiteFile(161, std::move(good), true));
+  ASSERT_TRUE(f.settings.LoadSiteSetup(f.dir.path / "good.sit"));
+  EXPECT_FALSE(f.settings.LoadSiteSetup(f.settings.SiteSetupPath()));
+  EXPECT_EQ(f.settings.LinkList().m_Links.size(), 2u);
+  EXPECT_EQ(f.settings.FtpFolders().size(), 1u);
+}
+
+// A site file this program could not read whole (damaged, or holding another
+// program's data) is never overwritten unasked, and a change the user made
+// is never dropped: No keeps it beside the file, Yes writes it, each when the
+// change is confirmed.
+TEST(MainFrameSettingsTest, AChangedSiteOverAGuardedFileAsksAndIsNeverLost) {
+  auto damaged = [] {
+    std::vector<std::unique_ptr<netlink::CIdEnqLink>> links;
+    links.push_back(HalvexLink(1, 9));
+    Bytes b = SiteFile(161, std::move(links), true);
+    b.resize(b.size() - 1);
+    return b;
+  };
+  auto other = [] {
+    std::vector<std::unique_ptr<netlink::CIdEnqLink>> links;
+    links.push_back(HalvexLink(1, 9));
+    return SiteFile(311, std::move(links), false, {1, 2, 3, 4});
+  };
+  struct Case {
+    const char* name;
+    Bytes start;
+    bool yes;
+    uint32_t question;
+  } cases[] = {
+      {"damaged, kept", damaged(), false, 62095},
+      {"damaged, replaced", damaged(), true, 62095},
+      {"other program's data, kept", other(), false, 62066},
+      {"other program's data, replaced", other(), true, 62066},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Frame f;
+    Write(f.settings.SiteSetupPath(), c.start);
+    f.settings.Start();
+    f.ui.ids.clear();
+    f.ui.texts.clear();
+    f.ui.yes = c.yes;
+    // The user adds a link in TCP/IP Comms Setup and confirms it.
+    f.settings.LinkList().m_Links.push_back(HalvexLink(7, 9));
+    f.settings.SiteSetupChanged();
+    ASSERT_FALSE(f.ui.ids.empty());
+    EXPECT_EQ(f.ui.ids[0], c.question);
+    auto linksIn = [](const fs::path& p) {
+      Frame g;
+      return g.settings.LoadSiteSetup(p) ? g.settings.LinkList().m_Links.size() : size_t{99};
+    };
+    if (c.yes) {
+      EXPECT_EQ(linksIn(f.settings.SiteSetupPath()), c.question == 62095 ? 1u : 2u);
+      EXPECT_TRUE(f.settings.IsSiteWritable());
+      // The next change goes straight to the file.
+      f.ui.ids.clear();
+    f.ui.texts.clear();
+      f.settings.LinkList().m_Links.push_back(HalvexLink(8, 9));
+      f.settings.SiteSetupChanged();
+      EXPECT_TRUE(f.ui.ids.empty());
+      EXPECT_EQ(linksIn(f.settings.SiteSetupPath()), c.question == 62095 ? 2u : 3u);
+    } else {
+      EXPECT_EQ(f.ui.ids, (std::vector<uint32_t>{c.question, 62096}));
+      EXPECT_NE(f.ui.texts[1].find(f.settings.SiteKeptPath().string()), std::string::npos);
+      EXPECT_EQ(Read(f.settings.SiteSetupPath()), c.start);
+      EXPECT_EQ(linksIn(f.settings.SiteKeptPath()), c.question == 62095 ? 1u : 2u);
+      // A later change is kept there too, at close at the latest.
+      f.settings.FtpFolders().clear();
+      f.settings.Close();
+      EXPECT_EQ(Read(f.settings.SiteSetupPath()), c.start);
+      Frame g;
+      ASSERT_TRUE(g.settings.LoadSiteSetup(f.settings.SiteKeptPath()));
+      EXPECT_TRUE(g.settings.FtpFolders().empty());
+    }
+  }
+
+  // A clean site file loaded during the run is a change like any other: the
+  // guarded start file is not overwritten at close without the question.
+  Frame f;
+  Write(f.settings.SiteSetupPath(), other());
+  f.settings.Start();
+  std::vector<std::unique_ptr<netlink::CIdEnqLink>> links;
+  links.push_back(HalvexLink(4, 9));
+  Write(f.dir.path / "shop.sit", SiteFile(161, std::move(links), true));
+  ASSERT_TRUE(f.settings.LoadSiteSetup(f.dir.path / "shop.sit"));
+  f.ui.ids.clear();
+    f.ui.texts.clear();
+  f.ui.yes = false;
+  f.settings.SiteSetupChanged();
+  f.settings.Close();
+  EXPECT_EQ(f.ui.ids, (std::vector<uint32_t>{62066, 62096}));
+  EXPECT_EQ(Read(f.settings.SiteSetupPath()), other());
+}
+
+// A confirmed setup is on disk at once, not only after a clean close.
+TEST(MainFrameSettingsTest, ConfirmedSetupChangesAreWrittenAtOnce) {
+  Frame f;
+  Write(f.settings.ScalesSetupPath(), ScalesFile(CMainFrameSettings::kSignature, 9));
+  f.settings.Start();
+  ASSERT_TRUE(f.settings.IsSetupLoaded());
+  f.settings.Gen().m_ModelCode = 10;
+  f.settings.ScalesSetupChanged();
+  f.settings.LinkList().m_Links.push_back(HalvexLink(7, 9));
+  f.settings.SiteSetupChanged();
+  EXPECT_EQ(f.ui.ids, (std::vector<uint32_t>{61250})) << "no question for a file that was not there";
+  // No Close(): as after a crash.
+  Frame g;
+  ASSERT_TRUE(g.settings.LoadScalesSetup(f.settings.ScalesSetupPath()));
+  EXPECT_EQ(g.settings.GetGenSetup().m_ModelCode, 10);
+  ASSERT_TRUE(g.settings.LoadSiteSetup(f.settings.SiteSetupPath()));
+  EXPECT_EQ(g.settings.LinkList().m_Links.size(), 1u);
+
+  // A scales setup that was not read is still not written over.
+  Frame bad;
+  const Bytes cut(20, 0x41);
+  Write(bad.settings.ScalesSetupPath(), cut);
+  bad.settings.Start();
+  bad.settings.ScalesSetupChanged();
+  EXPECT_EQ(Read(bad.settings.ScalesSetupPath()), cut);
 }
 
 TEST(MainFrameSettingsTest, ExportWritesTheExportFormAndAlwaysClearsTheFlag) {

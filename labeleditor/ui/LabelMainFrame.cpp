@@ -583,7 +583,9 @@ bool CMainFrame::RefuseWhileChildOpen() {
 template <class T, class Fn>
 void CMainFrame::EditMap(framework::WordToObMap<T>& map, const Fn& dialog) {
   auto work = CMainFrameSettings::WorkingCopy(map);
-  if (dialog(work)) CMainFrameSettings::MergeWorkingCopy(map, work);
+  if (!dialog(work)) return;
+  CMainFrameSettings::MergeWorkingCopy(map, work);
+  settings_->ScalesSetupChanged();
 }
 
 void CMainFrame::RegisterCommands() {
@@ -635,11 +637,19 @@ void CMainFrame::RegisterCommands() {
     if (!factories_.generalParameters(work, this)) return;
     s.Gen() = work;
     s.LinkList().SetGeneralModel(work.m_ModelCode);
+    s.ScalesSetupChanged();
     RebuildMenus();
   });
-  OnCommand(cmd::SerialSetup, [this, &s] { factories_.serialSetup(s.SerialLink(), this); });
-  OnCommand(cmd::TcpIpSetup, [this, &s] { factories_.links(s.LinkList(), this); });
-  OnCommand(cmd::FtpFoldersSetup, [this, &s] { factories_.ftpFolders(s.FtpFolders(), this); });
+  // A confirmed change of either setup file is written at once.
+  OnCommand(cmd::SerialSetup, [this, &s] {
+    if (factories_.serialSetup(s.SerialLink(), this)) s.ScalesSetupChanged();
+  });
+  OnCommand(cmd::TcpIpSetup, [this, &s] {
+    if (factories_.links(s.LinkList(), this)) s.SiteSetupChanged();
+  });
+  OnCommand(cmd::FtpFoldersSetup, [this, &s] {
+    if (factories_.ftpFolders(s.FtpFolders(), this)) s.SiteSetupChanged();
+  });
   OnCommand(cmd::CommsStatus, [this, &s] { factories_.commsStatus(s.LinkList(), this); });
   auto needs = [this](auto member) {
     return [this, member](CommandUi& ui) { ui.Enable(static_cast<bool>(factories_.*member)); };
@@ -706,8 +716,10 @@ void CMainFrame::OnLoadScaleSetup() {
   if (RefuseWhileChildOpen()) return;
   auto path = AskFile(FileDialog::Open, kScalesFiles, this);
   if (!path) return;
-  framework::ui::WaitCursor wait;
-  settings_->LoadScalesSetup(*path);
+  {
+    framework::ui::WaitCursor wait;
+    if (settings_->LoadScalesSetup(*path)) settings_->ScalesSetupChanged();
+  }
   RebuildMenus();
 }
 
@@ -721,8 +733,9 @@ void CMainFrame::OnSaveScaleSetup() {
 void CMainFrame::OnLoadSiteSetup() {
   auto path = AskFile(FileDialog::Open, kSiteFiles, this);
   if (!path) return;
-  if (settings_->LoadSiteSetup(*path))
-    MessageBox::ShowId(kMsgSiteLoaded, MessageBox::Ok, MessageBox::Information, {}, this);
+  if (!settings_->LoadSiteSetup(*path)) return;
+  MessageBox::ShowId(kMsgSiteLoaded, MessageBox::Ok, MessageBox::Information, {}, this);
+  settings_->SiteSetupChanged();
 }
 
 void CMainFrame::OnSaveSiteSetup() {
@@ -746,8 +759,10 @@ void CMainFrame::OnLoadTextTable() {
     MessageBox::ShowId(kMsgNoTextTable, MessageBox::Ok, MessageBox::Warning, {}, this);
     return;
   }
-  if (factories_.loadTextTable && factories_.loadTextTable(*prop, this))
+  if (factories_.loadTextTable && factories_.loadTextTable(*prop, this)) {
+    settings_->ScalesSetupChanged();
     MessageBox::ShowId(kMsgTextTableLoaded, MessageBox::Ok, MessageBox::Information, {}, this);
+  }
 }
 
 void CMainFrame::OnReceive() {

@@ -26,8 +26,9 @@ CZentaLabelDoc::CZentaLabelDoc(CMainFrame& frame)
   frame_.AddDocument(*this);
   OnCommand(cmd::OutputLabels, [this] { OnOutputLabels(); });
   OnCommand(cmd::CopyTextTable, [this] {
-    if (model_->LoadTextTableProperty())
-      framework::ui::MessageBox::ShowId(kMsgTextTableLoaded, framework::ui::MessageBox::Ok,
+    if (!model_->LoadTextTableProperty()) return;
+    frame_.Settings().ScalesSetupChanged();
+    framework::ui::MessageBox::ShowId(kMsgTextTableLoaded, framework::ui::MessageBox::Ok,
                                         framework::ui::MessageBox::Information);
   });
   OnUpdate(cmd::CopyTextTable, [this](framework::ui::CommandUi& ui) { ui.Enable(model_->HasTitles()); });
