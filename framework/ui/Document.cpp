@@ -72,13 +72,17 @@ void Document::OnCloseDocument() {
   if (closing_) return;
   closing_ = true;
   // Close the frames (or bare widgets) of every view; their destructors
-  // detach the views, which no longer closes us again.
+  // detach the views, which no longer closes us again. They are hidden at
+  // once, so that nothing activates, focuses or paints them until they go.
   const std::vector<View*> views = views_;
   for (View* v : views) {
-    if (ChildFrame* frame = v->frame())
+    if (ChildFrame* frame = v->frame()) {
+      frame->hide();
       frame->deleteLater();
-    else if (v->widget().isWindow())
+    } else if (v->widget().isWindow()) {
+      v->widget().hide();
       v->widget().deleteLater();
+    }
   }
   DeleteContents();
   emit closed();

@@ -549,6 +549,15 @@ void CMainFrame::CloseEditWindows(CZentaLabelDoc& doc, int slot) {
     }
 }
 
+void CMainFrame::DestroyDocWindows(CZentaLabelDoc& doc) {
+  for (ChildFrame* c : children()) {
+    auto* e = dynamic_cast<CEditChildWnd*>(c);
+    auto* l = dynamic_cast<CLogoChildWnd*>(c);
+    auto* m = dynamic_cast<CMyChildWnd*>(c);
+    if ((e && &e->Doc() == &doc) || (l && &l->Doc() == &doc) || (m && &m->Doc() == &doc)) delete c;
+  }
+}
+
 void CMainFrame::RetitleEditWindows(CZentaLabelDoc& doc, int slot) {
   for (ChildFrame* c : children())
     if (auto* e = dynamic_cast<CEditChildWnd*>(c); e && &e->Doc() == &doc && e->Slot() == slot) e->Retitle();

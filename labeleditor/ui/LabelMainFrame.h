@@ -92,6 +92,9 @@ class CMainFrame : public framework::ui::MainFrame {
   const std::vector<CZentaLabelDoc*>& Documents() const { return documents_; }
   CEditChildWnd* OpenEditWindow(CZentaLabelDoc& doc, int slot);
   void CloseEditWindows(CZentaLabelDoc& doc, int slot);
+  // Deletes at once every window still open on the document (its list,
+  // editing and logo windows), as the document goes.
+  void DestroyDocWindows(CZentaLabelDoc& doc);
   void RetitleEditWindows(CZentaLabelDoc& doc, int slot);
   CLogoChildWnd* OpenLogoWindow(CZentaLabelDoc& doc);
   // Any child window open (the scales setup may not change then).

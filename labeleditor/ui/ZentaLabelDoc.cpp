@@ -41,6 +41,8 @@ CZentaLabelDoc::CZentaLabelDoc(CMainFrame& frame)
 }
 
 CZentaLabelDoc::~CZentaLabelDoc() {
+  // Windows that point at the labels, maps or database go before them.
+  frame_.DestroyDocWindows(*this);
   frame_.RemoveDocument(*this);
   // The binding holds the model; both go before the framework's document.
   binding_.reset();
@@ -105,8 +107,9 @@ bool CZentaLabelDoc::OnSaveDocument(const std::filesystem::path& path) {
 }
 
 void CZentaLabelDoc::DeleteContents() {
-  if (model_ && !isClosing()) return;  // a new or opened database replaces the old one itself
-  if (model_) model_->DeleteContents();
+  // A new or opened database replaces the old one itself. A closing document
+  // keeps its labels, maps and database until it is destroyed: its windows,
+  // which point at them, are deleted before it.
 }
 
 void CZentaLabelDoc::OnOutputLabels() {
