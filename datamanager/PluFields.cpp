@@ -120,29 +120,33 @@ uint32_t GetPluFieldById(std::span<const uint8_t> fixed, const CLabProp& def) {
 }
 
 bool ParseFixedPoint(std::string_view text, int decimals, char decimalChar, uint32_t& value) {
+  // The digits (the kept decimals and their padding included) are added up
+  // as they are read; a value past 32 bits does not fit the field.
+  uint64_t v = 0;
+  bool any = false, tooLarge = false;
+  auto add = [&](char c) {
+    any = true;
+    if (tooLarge) return;
+    v = v * 10 + uint64_t(c - '0');
+    tooLarge = v > 0xFFFFFFFFull;
+  };
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
-  std::string digits;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') digits.push_back(text[i++]);
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') add(text[i++]);
   if (decimals > 0 && decimalChar != '\0' && i < text.size() && text[i] == decimalChar) {
     ++i;
     int kept = 0;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
       if (kept < decimals) {
-        digits.push_back(text[i]);
+        add(text[i]);
         ++kept;
       }
       ++i;
     }
-    digits.append(size_t(decimals - kept), '0');
+    for (; kept < decimals && !tooLarge; ++kept) add('0');
   }
   while (i < text.size() && text[i] == ' ') ++i;
-  if (i != text.size() || digits.empty()) return false;
-  uint64_t v = 0;
-  for (char c : digits) {
-    v = v * 10 + uint64_t(c - '0');
-    if (v > 0xFFFFFFFFull) return false;  // does not fit the field
-  }
+  if (i != text.size() || !any || tooLarge) return false;
   value = uint32_t(v);
   return true;
 }

@@ -108,8 +108,7 @@ bool CLabelFormatRec::StoreLabel(const CTovLabel& label, LabelUi* ui) {
 bool CLabelFormatRec::LoadLabel(CTovLabel& label, LabelDocument* doc, LabelUi* ui) const {
   label.m_ProductNameArea = GetAreaFlag();
   label.m_ProductNameAreaHeight = GetAreaHeight();
-  if (!label.ReadScaleRecord(ScaleData().first(GetScaleDataSize()), doc, ui)) return false;
-  label.ApplyScaleLayout();
+  if (!label.ReadScaleRecordLaidOut(ScaleData().first(GetScaleDataSize()), doc, ui)) return false;
   label.m_Name = GetName();
   for (int i = 0; i < 8; ++i) {
     label.m_SubLabelEnabled[static_cast<size_t>(i)] = GetSubLabelEnabled(i);

@@ -63,11 +63,21 @@ int PacketLayout::HundredsFiller(size_t i) const {
 }
 
 const PacketLayout& PacketLayoutCache::For(const CItemType& unit) {
-  for (const auto& l : m_Layouts)
-    if (l->itemType == &unit) return *l;
-  if (m_Layouts.empty()) m_Layouts.reserve(m_Def.m_ItemTypes.size());
+  uint8_t& slot = m_Slots[unit.m_Code % m_Slots.size()];
+  if (slot && m_Units[slot - 1u] == &unit) return *m_Layouts[slot - 1u];
+  for (size_t i = 0; i < m_Units.size(); ++i)
+    if (m_Units[i] == &unit) {
+      if (i < 255) slot = static_cast<uint8_t>(i + 1);
+      return *m_Layouts[i];
+    }
+  if (m_Layouts.empty()) {
+    m_Layouts.reserve(m_Def.m_ItemTypes.size());
+    m_Units.reserve(m_Def.m_ItemTypes.size());
+  }
   m_Layouts.push_back(std::make_unique<PacketLayout>());
   m_Layouts.back()->Build(m_Def, m_Gen, unit);
+  m_Units.push_back(&unit);
+  if (m_Units.size() < 256) slot = static_cast<uint8_t>(m_Units.size());
   return *m_Layouts.back();
 }
 

@@ -61,6 +61,10 @@ class PacketLayoutCache {
  private:
   const CLabDef& m_Def;
   const CGenSetup& m_Gen;
+  // The unit types in m_Layouts' order, and by the low bits of their code
+  // the index + 1 of the one last found there: most lookups take one probe.
+  std::vector<const CItemType*> m_Units;
+  std::array<uint8_t, 64> m_Slots{};
   std::vector<std::unique_ptr<PacketLayout>> m_Layouts;
 };
 

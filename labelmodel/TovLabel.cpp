@@ -325,11 +325,11 @@ Rect CTovLabel::GetObjectValueRect(const CPrintObj& obj) const {
   return {x, y - h, x + w, y};
 }
 
-void CTovLabel::FitObject(CPrintObj& obj, const PacketLayout* layout) const {
+void CTovLabel::FitObject(CPrintObj& obj, const PacketLayout* layout, bool sized) const {
   const CPrintID* pid = nullptr;
   const CItemType* unit = nullptr;
   if (!obj.IsEnabled() || !obj.GetDefinition(pid, unit) || !pid) return;
-  obj.CalcDefaultSize(*unit, CPrintObj::Usable(layout, unit));
+  if (!sized) obj.CalcDefaultSize(*unit, CPrintObj::Usable(layout, unit));
   const auto& gen = m_Ctx->Gen();
   obj.ClampToLabel(m_Width, m_Height, gen.m_ReverseFeed ? 0 : gen.m_PreprintLength);
   if (m_ProductNameArea && pid->m_Special == kSpecialProductName && unit->m_Kind == kKindText)

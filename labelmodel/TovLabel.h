@@ -74,7 +74,9 @@ class CTovLabel {
   void UpdateObjectRect(CPrintObj& obj, const PacketLayout* layout = nullptr) const;
   void StoreObjectGeometry(CPrintObj& obj, const PacketLayout* layout = nullptr) const;
   Rect GetObjectValueRect(const CPrintObj& obj) const;
-  void FitObject(CPrintObj& obj, const PacketLayout* layout = nullptr) const;
+  // sized: the field's natural size is current (computed since its values
+  // last changed), so it is not computed again.
+  void FitObject(CPrintObj& obj, const PacketLayout* layout = nullptr, bool sized = false) const;
   void SnapToTextLines(CPrintObj& obj) const;
   void SnapRectToTextLines(bool topEdge, int lowestTop, int highestBottom, Rect& r) const;
   void OnObjectChanged(CPrintObj&) {}
@@ -125,6 +127,9 @@ class CTovLabel {
   bool IsCompatibleUnitType(const CItemType& unit, const CItemType& pidUnit) const;
   void SetHeightFromScale(int32_t h);
   void ApplyScaleLayout();
+  // ReadScaleRecord and ApplyScaleLayout in one go, with the same result:
+  // each unit type's packet layout is built once and each field sized once.
+  bool ReadScaleRecordLaidOut(std::span<const uint8_t> data, LabelDocument* doc, LabelUi* ui);
   size_t ClipboardBufferSize() const;
   size_t WriteClipboardRecord(std::span<uint8_t> buf) const;
   bool ReadClipboardRecord(std::span<const uint8_t> block, size_t& size, LabelDocument* doc);
@@ -169,6 +174,12 @@ class CTovLabel {
                                           uint16_t printId, const CPrintID* pid,
                                           LabelDocument* doc);
   void ReplaceBackgroundBitmap(const std::filesystem::path& file, LabelDocument* doc, LabelUi& ui);
+  // The bodies of ReadScaleRecord and ApplyScaleLayout. Reading sizes every
+  // field (UpdateObjectRect); with sized, the layout step takes those sizes
+  // as current instead of sizing each field again.
+  bool DecodeScaleRecord(std::span<const uint8_t> data, LabelDocument* doc, LabelUi* ui,
+                         PacketLayoutCache& layouts);
+  void LayOutScaleRecord(PacketLayoutCache& layouts, bool sized);
   int32_t Preprint() const;
   const LabelContext* m_Ctx;
 };

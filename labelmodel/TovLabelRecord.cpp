@@ -259,6 +259,28 @@ bool CTovLabel::IsCompatibleUnitType(const CItemType& unit, const CItemType& pid
 }
 
 bool CTovLabel::ReadScaleRecord(std::span<const uint8_t> data, LabelDocument* doc, LabelUi* ui) {
+  PacketLayoutCache layouts(m_Ctx->Definition(), m_Ctx->Gen());
+  return DecodeScaleRecord(data, doc, ui, layouts);
+}
+
+void CTovLabel::ApplyScaleLayout() {
+  PacketLayoutCache layouts(m_Ctx->Definition(), m_Ctx->Gen());
+  LayOutScaleRecord(layouts, false);
+}
+
+bool CTovLabel::ReadScaleRecordLaidOut(std::span<const uint8_t> data, LabelDocument* doc,
+                                       LabelUi* ui) {
+  PacketLayoutCache layouts(m_Ctx->Definition(), m_Ctx->Gen());
+  if (!DecodeScaleRecord(data, doc, ui, layouts)) return false;
+  // Nothing between the two steps changes what a field's natural size
+  // depends on (its values and print ID), except the product-name field's
+  // height and position, which the layout step sizes again itself.
+  LayOutScaleRecord(layouts, true);
+  return true;
+}
+
+bool CTovLabel::DecodeScaleRecord(std::span<const uint8_t> data, LabelDocument* doc, LabelUi* ui,
+                                  PacketLayoutCache& layouts) {
   const auto& gen = m_Ctx->Gen();
   const auto& def = m_Ctx->Definition();
   const size_t hl = HeaderLength();
@@ -278,7 +300,6 @@ bool CTovLabel::ReadScaleRecord(std::span<const uint8_t> data, LabelDocument* do
   const int32_t headerHeight = m_Height;
   RemoveAll();
   bool lost = false, invalid = false;
-  PacketLayoutCache layouts(def, gen);
   for (size_t i = 0; i < entries; ++i) {
     auto packet = data.subspan(hl + i * ps, ps);
     const uint16_t unitCode = packet[0], pidCode = packet[1];
@@ -364,7 +385,7 @@ void CTovLabel::SetHeightFromScale(int32_t h) {
   m_Height = std::min<int32_t>(m_Height, static_cast<int32_t>(gen.m_MaxLabelHeight));
 }
 
-void CTovLabel::ApplyScaleLayout() {
+void CTovLabel::LayOutScaleRecord(PacketLayoutCache& layouts, bool sized) {
   const auto& gen = m_Ctx->Gen();
   const int32_t b = Preprint();
   CPrintObj* pn = FindSpecialField(kSpecialProductName);
@@ -400,11 +421,10 @@ void CTovLabel::ApplyScaleLayout() {
       o->m_PrintID = 0;
     }
   }
-  PacketLayoutCache layouts(m_Ctx->Definition(), gen);
   for (auto& o : m_PrintObjs) {
     const CItemType* unit = o->GetItemType();
     const PacketLayout* layout = unit ? &layouts.For(*unit) : nullptr;
-    if (o->IsEnabled()) FitObject(*o, layout);
+    if (o->IsEnabled()) FitObject(*o, layout, sized);
     StoreObjectGeometry(*o, layout);
   }
 }

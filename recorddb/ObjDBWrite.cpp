@@ -183,10 +183,10 @@ void CObjDB::DoRewrite(CObjDBRecord& rec, uint32_t newUsed) {
     rec.m_UsedSize = newUsed;
     RecordHeader h = rec.Header();
     if (m_BatchDepth > 0) {
-      framework::ByteWriter header(HeaderSize(form));
-      WriteRecordHeader(header, form, h);
+      uint8_t header[16];
+      const size_t hs = EncodeRecordHeader(header, form, h);
       const size_t offset = m_PendingBytes.size();
-      m_PendingBytes.insert(m_PendingBytes.end(), header.data().begin(), header.data().end());
+      m_PendingBytes.insert(m_PendingBytes.end(), header, header + hs);
       if (newUsed)
         m_PendingBytes.insert(m_PendingBytes.end(), rec.GetData(), rec.GetData() + newUsed);
       m_Pending.push_back({rec.m_FilePos, offset, m_PendingBytes.size() - offset});
@@ -253,9 +253,11 @@ void CObjDB::FlushPending() {
   pending.swap(m_Pending);
   std::vector<uint8_t> bytes;
   bytes.swap(m_PendingBytes);
-  // File order; of several rewrites of one record the last one counts.
-  std::stable_sort(pending.begin(), pending.end(),
-                   [](const PendingWrite& a, const PendingWrite& b) { return a.pos < b.pos; });
+  // File order; of several rewrites of one record the last one counts. A
+  // batch made in file order (a list in the order of the file) is left as it is.
+  auto byPos = [](const PendingWrite& a, const PendingWrite& b) { return a.pos < b.pos; };
+  if (!std::is_sorted(pending.begin(), pending.end(), byPos))
+    std::stable_sort(pending.begin(), pending.end(), byPos);
   std::vector<PendingWrite> last;
   last.reserve(pending.size());
   for (const PendingWrite& p : pending) {
@@ -277,7 +279,7 @@ void CObjDB::FlushPending() {
   uint64_t runPos = 0;
   for (const PendingWrite& p : last) {
     const size_t runSize = journal.size() - runStart;
-    if (runs.empty() || runPos + runSize != p.pos || runSize >= (8u << 20)) {
+    if (runs.empty() || runPos + runSize != p.pos) {
       if (!runs.empty()) CObjDB::JournalEndEntry(journal, runStart);
       runPos = p.pos;
       runStart = CObjDB::JournalEntry(journal, p.pos);
@@ -289,7 +291,12 @@ void CObjDB::FlushPending() {
   if (!runs.empty()) CObjDB::JournalEndEntry(journal, runStart);
   bytes.clear();
   bytes.shrink_to_fit();
-  const bool journaled = runs.size() > 1;
+  // One write within one page cannot be cut short; one across pages can (a
+  // write that a kill interrupts stops at a page boundary), so it is
+  // journaled as well as several writes are.
+  const uint64_t firstPage = runs.front().pos / 4096;
+  const uint64_t lastPage = (runs.front().pos + (journal.size() - runs.front().start) - 1) / 4096;
+  const bool journaled = runs.size() > 1 || firstPage != lastPage;
   if (journaled) WriteJournal(journal, static_cast<uint32_t>(runs.size()));
   for (size_t i = 0; i < runs.size(); ++i) {
     const size_t end = i + 1 < runs.size() ? runs[i + 1].start - 8 : journal.size();

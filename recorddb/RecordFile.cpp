@@ -50,4 +50,36 @@ void WriteRecordHeader(framework::ByteWriter& out, HeaderForm form, const Record
   }
 }
 
+size_t EncodeRecordHeader(uint8_t* out, HeaderForm form, const RecordHeader& h) {
+  auto put16 = [&](size_t at, uint32_t v) {
+    out[at] = uint8_t(v);
+    out[at + 1] = uint8_t(v >> 8);
+  };
+  auto put32 = [&](size_t at, uint32_t v) {
+    put16(at, v);
+    put16(at + 2, v >> 16);
+  };
+  put16(0, h.tableType);
+  switch (form) {
+    case HeaderForm::Short10:
+      put16(2, h.allocSize);
+      put16(4, h.usedSize);
+      put32(6, h.key);
+      return 10;
+    case HeaderForm::Classic12:
+      put16(2, h.allocSize);
+      put16(4, h.usedSize);
+      put16(6, 0);
+      put32(8, h.key);
+      return 12;
+    case HeaderForm::Wide16:
+      put16(2, 0);
+      put32(4, h.allocSize);
+      put32(8, h.usedSize);
+      put32(12, h.key);
+      return 16;
+  }
+  return 0;
+}
+
 }  // namespace recorddb

@@ -37,6 +37,8 @@ RecordHeader ReadRecordHeader(framework::ByteReader& in, HeaderForm form);
 // Appends one header. Sizes above the form's range must be refused by the
 // caller beforehand (they would be cut).
 void WriteRecordHeader(framework::ByteWriter& out, HeaderForm form, const RecordHeader& header);
+// The same into out (HeaderSize(form) bytes, at most 16); returns the size.
+size_t EncodeRecordHeader(uint8_t* out, HeaderForm form, const RecordHeader& header);
 
 inline constexpr uint16_t kVersionLabelEditor = 211;
 inline constexpr uint16_t kVersionDataManager = 111;

@@ -12,7 +12,7 @@
 //
 // Layout (little-endian): "ZDBJ", u32 entry count, u64 inode and u64 length
 // of the data file it belongs to, the entries (u32 file position, u32 size,
-// the bytes), then a u64 FNV-1a hash of everything before it.
+// the bytes), then a u64 hash of everything before it (JournalHash).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,9 +33,21 @@ constexpr uint8_t kMagic[4] = {'Z', 'D', 'B', 'J'};
 constexpr size_t kHeaderSize = 4 + 4 + 8 + 8;
 constexpr size_t kEntryHeaderSize = 8;
 
-uint64_t Fnv1a(std::span<const uint8_t> bytes) {
-  uint64_t h = 0xcbf29ce484222325ull;
-  for (uint8_t b : bytes) h = (h ^ b) * 0x100000001b3ull;
+// A check of the journal's bytes: four FNV-style lanes over 8-byte words
+// (independent, so the multiplications overlap), the tail byte by byte.
+uint64_t JournalHash(std::span<const uint8_t> bytes) {
+  constexpr uint64_t kPrime = 0x100000001b3ull;
+  uint64_t lane[4] = {0xcbf29ce484222325ull, 0x84222325cbf29ce4ull, 0x9ce484222325cbf2ull,
+                      0x2325cbf29ce48422ull};
+  size_t i = 0;
+  for (; i + 32 <= bytes.size(); i += 32)
+    for (int k = 0; k < 4; ++k) {
+      uint64_t w;
+      std::memcpy(&w, bytes.data() + i + 8 * k, 8);
+      lane[k] = (lane[k] ^ w) * kPrime;
+    }
+  uint64_t h = lane[0] ^ (lane[1] * 3) ^ (lane[2] * 5) ^ (lane[3] * 7) ^ bytes.size();
+  for (; i < bytes.size(); ++i) h = (h ^ bytes[i]) * kPrime;
   return h;
 }
 
@@ -81,7 +93,7 @@ void CObjDB::WriteJournal(std::vector<uint8_t>& journal, uint32_t entries) {
   PutU64(journal, 16, static_cast<uint64_t>(st.st_size));
   const size_t body = journal.size();
   journal.resize(body + 8);
-  PutU64(journal, body, Fnv1a(std::span<const uint8_t>(journal.data(), body)));
+  PutU64(journal, body, JournalHash(std::span<const uint8_t>(journal.data(), body)));
 
   const std::filesystem::path path = JournalPath(m_Path);
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
@@ -147,7 +159,7 @@ bool CObjDB::FinishJournal(const std::filesystem::path& dbPath) {
   if (whole) {
     const size_t body = journal.size() - 8;
     framework::ByteReader tail(std::span<const uint8_t>(journal.data() + body, 8));
-    whole = tail.u64le() == Fnv1a(std::span<const uint8_t>(journal.data(), body));
+    whole = tail.u64le() == JournalHash(std::span<const uint8_t>(journal.data(), body));
     framework::ByteReader in(std::span<const uint8_t>(journal.data(), body));
     in.u32le();
     const uint32_t count = in.u32le();

@@ -85,8 +85,7 @@ BENCHMARK(EncodeLabel)->Unit(benchmark::kMillisecond);
 // A decoded label written again gives the record it was read from.
 bool DecodesBack(Setup& s) {
   CTovLabel label(s.f.ctx);
-  if (!label.ReadScaleRecord(s.record, nullptr, nullptr)) return false;
-  label.ApplyScaleLayout();
+  if (!label.ReadScaleRecordLaidOut(s.record, nullptr, nullptr)) return false;
   std::vector<uint8_t> again(label.ScaleRecordSize());
   label.WriteScaleRecord(again, nullptr);
   return again == s.record && label.m_PrintObjs.size() == s.label.m_PrintObjs.size();
@@ -98,8 +97,8 @@ void DecodeLabel(benchmark::State& state) {
   for (auto _ : state)
     for (int i = 0; i < kRecords; ++i) {
       CTovLabel label(s.f.ctx);
-      if (!label.ReadScaleRecord(s.record, nullptr, nullptr)) bench::Fail(state, "decode failed");
-      label.ApplyScaleLayout();
+      if (!label.ReadScaleRecordLaidOut(s.record, nullptr, nullptr))
+        bench::Fail(state, "decode failed");
       benchmark::DoNotOptimize(label.m_PrintObjs.data());
     }
 }
@@ -132,7 +131,7 @@ void WalkFieldHeaders(benchmark::State& state) {
 BENCHMARK(WalkFieldHeaders)->Unit(benchmark::kMillisecond);
 
 const bench::Ratio r1("decode a 99-field label / walk its field headers", "DecodeLabel",
-                      "WalkFieldHeaders", "<= 20");
+                      "WalkFieldHeaders", "<= 15");
 const bench::Ratio r2("encode a 99-field label / copy its bytes", "EncodeLabel",
                       "CopyRecordBytes", "for reference");
 

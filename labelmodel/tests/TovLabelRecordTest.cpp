@@ -27,11 +27,30 @@ std::vector<uint8_t> Encode(const CTovLabel& label, FakeUi* ui = nullptr) {
   return rec;
 }
 
+// Decodes in the two steps and in one (ReadScaleRecordLaidOut, which sizes
+// each field once): both must leave the same label, to the natural sizes.
 std::unique_ptr<CTovLabel> Decode(const LabelContext& ctx, const std::vector<uint8_t>& rec,
                                   FakeUi* ui = nullptr) {
   auto label = std::make_unique<CTovLabel>(ctx);
   EXPECT_TRUE(label->ReadScaleRecord(rec, nullptr, ui));
   label->ApplyScaleLayout();
+  CTovLabel once(ctx);
+  EXPECT_TRUE(once.ReadScaleRecordLaidOut(rec, nullptr, nullptr));
+  EXPECT_EQ(once.m_Width, label->m_Width);
+  EXPECT_EQ(once.m_Height, label->m_Height);
+  EXPECT_EQ(once.m_Name, label->m_Name);
+  EXPECT_EQ(once.m_PrintObjs.size(), label->m_PrintObjs.size());
+  for (size_t i = 0; i < once.m_PrintObjs.size() && i < label->m_PrintObjs.size(); ++i) {
+    const CPrintObj& a = *label->m_PrintObjs[i];
+    const CPrintObj& b = *once.m_PrintObjs[i];
+    EXPECT_EQ(a.m_Rect, b.m_Rect) << i;
+    EXPECT_EQ(a.m_Values, b.m_Values) << i;
+    EXPECT_EQ(a.m_PrintID, b.m_PrintID) << i;
+    EXPECT_EQ(a.m_SavedPrintID, b.m_SavedPrintID) << i;
+    EXPECT_EQ(a.m_Orient, b.m_Orient) << i;
+    EXPECT_EQ(a.m_NatWidth, b.m_NatWidth) << i;
+    EXPECT_EQ(a.m_NatHeight, b.m_NatHeight) << i;
+  }
   return label;
 }
 
