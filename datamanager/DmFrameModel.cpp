@@ -1,6 +1,7 @@
 #include "datamanager/DmFrameModel.h"
 
 #include "datamanager/DmMessages.h"
+#include "datamanager/StartSetup.h"
 #include "framework/Files.h"
 #include "linkprotocol/CommsLog.h"
 
@@ -19,10 +20,16 @@ DmFrameModel::DmFrameModel(fs::path startDir, bool setupEditing, DmDocumentUi& u
 
 void DmFrameModel::Start() {
   std::error_code ec;
-  if (fs::exists(SetupPath(), ec))
-    LoadSetup(SetupPath());
-  else
+  setupUnread_ = false;
+  if (!fs::exists(SetupPath(), ec)) {
     FirstStartValues();
+  } else if (!LoadSetup(SetupPath())) {
+    // The file stays as it is: nothing of it was taken, and close does not
+    // write over it unless the user changes the setup and agrees.
+    setupUnread_ = true;
+    FirstStartValues();
+  }
+  if (setupUnread_) startSetup_ = CDmSetupFile::Write(setup_, link_);
   // The log named without a folder lies beside the setup file.
   if (!link_.m_strLogFile.empty()) {
     fs::path log = framework::PathFromStored(link_.m_strLogFile);
@@ -39,13 +46,47 @@ void DmFrameModel::Start() {
 void DmFrameModel::FirstStartValues() {
   CScaleSettings& s = setup_.settings;
   CDmSetupFile::RepairSettings(s);
-  // Every label size covers every PLU until the user narrows it, so that
-  // Standard Label Sizes can be confirmed as it opens.
-  for (int i = 0; i < CScaleSettings::kLabelSizes; ++i)
-    if (s.GetRangeFirst(i) == 0 && s.GetRangeLast(i) == 0) s.SetRange(i, 1, s.GetMaxPluNumber());
+  ApplyStartSettings(s);
+  if (setup_.pluFields.empty()) setup_.pluFields = StartPluFields(s);
+  if (setup_.productionFields.empty()) setup_.productionFields = StartProductionFields();
 }
 
-void DmFrameModel::Close() { SaveSetup(SetupPath()); }
+fs::path DmFrameModel::UnreadSetupCopyPath() const {
+  fs::path aside = SetupPath();
+  aside += ".unreadable";
+  std::error_code ec;
+  for (int n = 1; fs::exists(aside, ec) || fs::is_symlink(aside, ec); ++n) {
+    aside = SetupPath();
+    aside += ".unreadable" + std::to_string(n);
+  }
+  return aside;
+}
+
+bool DmFrameModel::SaveProgramSetup() {
+  if (setupUnread_) {
+    // The unreadable file is kept beside the new one, under its own name.
+    std::error_code ec;
+    const fs::path aside = UnreadSetupCopyPath();
+    fs::rename(SetupPath(), aside, ec);
+    if (ec && fs::exists(SetupPath())) {
+      ui_.ShowMessage(kMsgSetupSaveError, DmStrings().Get(kMsgSetupSaveError));
+      return false;
+    }
+    setupUnread_ = false;
+  }
+  return SaveSetup(SetupPath());
+}
+
+void DmFrameModel::Close() {
+  if (setupUnread_) {
+    // Unchanged since the start: the unreadable file is left alone.
+    if (CDmSetupFile::Write(setup_, link_) == startSetup_) return;
+    const std::string question = DmStrings().Format(
+        kMsgReplaceUnreadSetup, {SetupPath().string(), UnreadSetupCopyPath().filename().string()});
+    if (!ui_.AskOkCancel(kMsgReplaceUnreadSetup, question)) return;
+  }
+  SaveProgramSetup();
+}
 
 std::vector<uint8_t> DmFrameModel::ScaleFontCodes() const {
   std::vector<uint8_t> codes;
@@ -94,7 +135,7 @@ FileDialogSpec DmFrameModel::SetupDialog(bool save) {
 bool DmFrameModel::OnLoadSetup() {
   auto path = ui_.AskOpenPath(SetupDialog(false));
   if (!path || !LoadSetup(*path)) return false;
-  SaveSetup(SetupPath());
+  SaveProgramSetup();
   ui_.UpdateAllViews(0);
   ui_.ShowMessage(kMsgNewSetupLoaded, DmStrings().Get(kMsgNewSetupLoaded));
   return true;

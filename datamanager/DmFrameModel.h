@@ -32,12 +32,18 @@ class DmFrameModel : public DmFrame, public linkprotocol::LinkRemapSettings {
   // backup folder and the animations are looked for there.
   DmFrameModel(std::filesystem::path startDir, bool setupEditing, DmDocumentUi& ui);
 
-  // Creation: the setup file (a missing one leaves the start values and is
-  // no error on a first start), the comms log emptied, the animations
-  // found, the scale printer fonts built.
+  // Creation: the setup file (a missing one is no error on a first start),
+  // the comms log emptied, the animations found, the scale printer fonts
+  // built. Without a setup file, or with one that could not be read, the
+  // first start's values and field definitions are used.
   void Start();
-  // Destruction: the setup file written.
+  // Destruction: the setup file written. A setup file that could not be
+  // read at start is kept as it is unless the setup was changed since and
+  // the user agrees to replace it; it is then kept beside the new one.
   void Close();
+  // True while the setup file found at start could not be read and has not
+  // been replaced.
+  bool SetupUnread() const { return setupUnread_; }
 
   // --- DmFrame --------------------------------------------------------------
   CScaleSettings& Settings() override { return setup_.settings; }
@@ -83,6 +89,10 @@ class DmFrameModel : public DmFrame, public linkprotocol::LinkRemapSettings {
 
  private:
   void FirstStartValues();
+  // Writes the program's own setup file; an unreadable one found at start
+  // is first moved aside to UnreadSetupCopyPath().
+  bool SaveProgramSetup();
+  std::filesystem::path UnreadSetupCopyPath() const;
 
   std::filesystem::path startDir_;
   bool setupEditing_;
@@ -92,6 +102,8 @@ class DmFrameModel : public DmFrame, public linkprotocol::LinkRemapSettings {
   std::vector<DescFont> fonts_;
   std::filesystem::path receiveAvi_, sendAvi_;
   std::function<bool()> canLeave_;
+  bool setupUnread_ = false;
+  std::vector<uint8_t> startSetup_;  // the setup as started, while setupUnread_
 };
 
 }  // namespace datamanager

@@ -7,6 +7,10 @@ const framework::StringTable& DmStrings() {
       {kMsgSetupInvalid,
        "The setup file is invalid or for a different version!\nCannot load setup.!"},
       {kMsgSetupLoadError, "Setup load error"},
+      {kMsgReplaceUnreadSetup,
+       "The setup file %s could not be read when Brimvale started, so Brimvale ran with the "
+       "default setup.\n\nSave the current setup in its place? The unreadable file is kept "
+       "beside it as %s."},
       {kMsgSetupSaveError, "Error saving setup file."},
       {kMsgErrorLoadingDatabase, "Error loading database."},
       {kMsgErrorSavingDatabase, "Error saving database!"},

@@ -57,6 +57,7 @@ enum DmMessage : uint32_t {
   kMsgDescWithMsgTooLong = 62056,
   kMsgDeletePlus = 62062,
   kMsgDeleteIngredients = 62070,
+  kMsgReplaceUnreadSetup = 62100,
   kStrPluNoTitle = 16389,
   kStrSelectMessagesToDelete = 16403,
   kStrSelectNutritionToDelete = 16404,

@@ -1,4 +1,5 @@
 #include "datamanager/Report.h"
+#include "datamanager/StartSetup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,7 +108,7 @@ recorddb::CObjDBTable* ReportSources::Table(uint16_t id) const {
 
 CReport::CReport(ReportSources src)
     : src_(std::move(src)),
-      lineHeight_(ReportLineHeight(src_.settings ? src_.settings->GetReportFontSize() : 9)) {}
+      lineHeight_(ReportLineHeight(src_.settings ? ReportFontSize(*src_.settings) : kStartReportFontSize)) {}
 
 bool CReport::Init(int kind) {
   kind_ = kind;
@@ -278,7 +279,7 @@ ExportResult CReport::Export() {
 ReportViewModel::ReportViewModel(ReportSources src, int kind)
     : src_(std::move(src)),
       kind_(kind),
-      lineHeight_(ReportLineHeight(src_.settings ? src_.settings->GetReportFontSize() : 9)) {}
+      lineHeight_(ReportLineHeight(src_.settings ? ReportFontSize(*src_.settings) : kStartReportFontSize)) {}
 
 ReportPageLayout ReportViewModel::Layout(int page) const {
   return LayoutReportPage(page, pageSize_, margin_, lineHeight_);

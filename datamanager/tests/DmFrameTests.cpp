@@ -12,6 +12,9 @@
 #include "datamanager/DmPages.h"
 #include "datamanager/InstallWizardModel.h"
 #include "datamanager/LabelSizesModel.h"
+#include "datamanager/OptionsModel.h"
+#include "datamanager/PluFields.h"
+#include "datamanager/StartSetup.h"
 #include "datamanager/ReceivedOptionsModel.h"
 #include "recorddb/ProductionTb.h"
 
@@ -332,6 +335,161 @@ TEST(DmFrameSetup, DamagedSetupFileAtStartIsReportedAndTheStartGoesOn) {
   f.Make();
   EXPECT_EQ(f.ui.shown, (std::vector<uint32_t>{62001u}));
   EXPECT_GE(f.frame->Settings().GetMaxPluNumber(), 999u);
+  // It starts from the first start's values: Standard Label Sizes can be
+  // confirmed as it opens, and the PLU fields are there to edit.
+  LabelSizesModel sizes(f.frame->Settings());
+  EXPECT_TRUE(sizes.OnOK(f.frame->Settings()).accepted);
+  EXPECT_NE(f.frame->FindPluField(1010), nullptr);
+}
+
+namespace {
+
+std::string FileBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+// A setup file that could not be read is never replaced by the defaults: an
+// unchanged setup leaves it alone at close; a changed one asks, and on OK is
+// written with the unreadable file kept beside it.
+TEST(DmFrameSetup, UnreadableSetupFileIsKeptUnlessTheUserReplacesIt) {
+  // A good setup with one byte spoiled in the field map.
+  FrameFixture f;
+  f.frame->Settings().SetMaxPluNumber(4321);
+  f.frame->Rs232().m_strPort = "COM3";
+  f.frame->Close();
+  std::string bytes = FileBytes(f.frame->SetupPath());
+  ASSERT_GT(bytes.size(), 13800u);
+  bytes[2 + CScaleSettings::kBodySize] = char(0x7F);  // the map's count
+  bytes.resize(bytes.size() - 5);
+  std::ofstream(f.frame->SetupPath(), std::ios::binary | std::ios::trunc) << bytes;
+  const fs::path aside = f.frame->SetupPath().string() + ".unreadable";
+
+  // Started and closed with nothing changed: the file is as it was.
+  f.Make();
+  EXPECT_EQ(f.ui.shown, (std::vector<uint32_t>{62001u}));
+  EXPECT_TRUE(f.frame->SetupUnread());
+  f.frame->Close();
+  EXPECT_TRUE(f.ui.asked.empty());
+  EXPECT_TRUE(FileBytes(f.frame->SetupPath()) == bytes);
+
+  // Changed, and the user refuses: still as it was.
+  f.Make();
+  f.frame->Rs232().m_strPort = "COM2";
+  f.ui.okCancel = {false};
+  f.frame->Close();
+  EXPECT_EQ(f.ui.asked, (std::vector<std::string>{"okcancel:62100"}));
+  EXPECT_TRUE(FileBytes(f.frame->SetupPath()) == bytes);
+  EXPECT_FALSE(fs::exists(aside));
+
+  // Changed, and the user agrees: the new setup is written and the
+  // unreadable one kept beside it, byte for byte.
+  f.ui.asked.clear();
+  f.Make();
+  f.frame->Rs232().m_strPort = "COM2";
+  f.frame->Close();
+  EXPECT_EQ(f.ui.asked, (std::vector<std::string>{"okcancel:62100"}));
+  EXPECT_TRUE(FileBytes(aside) == bytes);
+  f.ui.shown.clear();
+  f.Make();
+  EXPECT_TRUE(f.ui.shown.empty());
+  EXPECT_FALSE(f.frame->SetupUnread());
+  EXPECT_EQ(f.frame->Rs232().m_strPort, "COM2");
+
+  // Load Setup replaces an unreadable file at once: it too is kept aside.
+  std::ofstream(f.frame->SetupPath(), std::ios::binary | std::ios::trunc) << bytes;
+  const fs::path good = f.dir.path / "good.set";
+  f.frame->SaveSetup(good);
+  f.Make();
+  f.ui.openPaths = {good};
+  ASSERT_TRUE(f.frame->OnLoadSetup());
+  EXPECT_TRUE(FileBytes(f.frame->SetupPath().string() + ".unreadable1") == bytes);
+  f.ui.shown.clear();
+  f.Make();
+  EXPECT_TRUE(f.ui.shown.empty());
+  EXPECT_FALSE(f.frame->SetupUnread());
+}
+
+// A first start gives settings a user can work with: legible reports, every
+// production record kept, white keys with black text and the PLU fields of
+// the scale type; values a setup file stores, zeros included, are kept.
+TEST(DmFrameSetup, FirstStartValuesAndStoredZerosKept) {
+  FrameFixture f;
+  const CScaleSettings& s = f.frame->Settings();
+  EXPECT_EQ(s.GetReportFontSize(), 9);
+  EXPECT_EQ(s.GetProductionDays(), 365);
+  for (int n : {1, 67, 133}) {
+    auto block = s.GetDefaultKeyBlock(n);
+    const auto expected = OptionsModel::MissingKeyBlock();
+    ASSERT_EQ(block.size(), expected.size());
+    EXPECT_TRUE(std::equal(block.begin(), block.end(), expected.begin())) << n;
+  }
+  struct Want {
+    uint16_t id;
+    uint32_t max;
+    uint16_t decimals;
+  };
+  for (Want w : {Want{1007, 9, 0}, Want{1010, 999999, 2}, Want{1012, 99999, 3}, Want{1015, 9999, 3},
+                 Want{1021, 99999999, 0}, Want{1023, 99, 0}}) {
+    const CLabProp* def = f.frame->FindPluField(w.id);
+    ASSERT_NE(def, nullptr) << w.id;
+    EXPECT_EQ(def->m_Name, PluFieldName(w.id));
+    EXPECT_EQ(def->m_Display, 1);
+    EXPECT_EQ(def->m_Max, w.max) << w.id;
+    EXPECT_EQ(def->m_Decimals, w.decimals) << w.id;
+  }
+  EXPECT_EQ(f.frame->FindPluField(1031), nullptr);  // no POS code in this layout
+  const CLabProp* keys = f.frame->FindPluField(1057);
+  ASSERT_NE(keys, nullptr);
+  std::string name;
+  EXPECT_TRUE(GetValueName(*keys, 1, name));
+  EXPECT_EQ(name, "PLU");
+  EXPECT_EQ(f.frame->ProductionFields().size(), 3u);
+
+  // Stored zeros stay zeros; a report font size of 0 is read as 9 points.
+  f.frame->Settings().SetU16(CScaleSettings::kProductionDays, 0);
+  f.frame->Settings().SetU16(CScaleSettings::kReportFontSize, 0);
+  f.frame->PluFields().RemoveAll();
+  f.frame->Close();
+  f.Make();
+  EXPECT_EQ(f.frame->Settings().GetProductionDays(), 0);
+  EXPECT_EQ(f.frame->Settings().GetReportFontSize(), 0);
+  EXPECT_EQ(ReportFontSize(f.frame->Settings()), 9);
+  EXPECT_TRUE(f.frame->PluFields().empty());
+}
+
+// Each scale type's layout gives the fields it carries.
+TEST(DmFrameSetup, StartFieldsFollowTheScaleTypesLayout) {
+  struct Case {
+    uint16_t type;
+    bool nutrition;
+    std::vector<uint16_t> has, hasNot;
+    uint16_t id;
+    uint32_t max;
+  };
+  const Case cases[] = {
+      {CScaleSettings::kInternational, false, {1055}, {1035, 1031, 1059}, 1010, 999999},
+      {CScaleSettings::kUsaMexico, true, {1035, 1055}, {1031}, 1035, 999},
+      {CScaleSettings::kThailand, false, {1031}, {1029}, 1023, 9999},
+      {CScaleSettings::kIntlPosCode, false, {1031, 1029}, {}, 1031, 999999999},
+      {CScaleSettings::kTurkey, false, {}, {1055, 1035}, 1010, 99999999},
+      {CScaleSettings::kSweden, false, {1059, 1058}, {1055}, 1058, 999999},
+      {CScaleSettings::kTaiwan, false, {1060, 1009}, {1059}, 1060, 99},
+      {CScaleSettings::kNewZealand, true, {1059, 1062}, {1035}, 1062, 999},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    CScaleSettings s;
+    s.SetScaleType(c.type);
+    s.SetUseNutrition(c.nutrition);
+    const PluFieldMap fields = StartPluFields(s);
+    for (uint16_t id : c.has) EXPECT_NE(FindPluField(fields, id), nullptr) << id;
+    for (uint16_t id : c.hasNot) EXPECT_EQ(FindPluField(fields, id), nullptr) << id;
+    ASSERT_NE(FindPluField(fields, c.id), nullptr);
+    EXPECT_EQ(FindPluField(fields, c.id)->m_Max, c.max);
+  }
 }
 
 TEST(DmFrameSetup, AnimationsAreFoundOnlyWhenPresent) {
