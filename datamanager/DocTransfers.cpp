@@ -13,6 +13,8 @@
 
 namespace datamanager {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 constexpr int kEndOfData = 14;
@@ -262,42 +264,54 @@ void CDorrickZentaDoc::ReceiveFromScale() {
 }
 
 bool CDorrickZentaDoc::ReceiveAllForWizard() {
-  ClearReceivedList();
-  m_Received.fill(0);
-  CScaleSettings& settings = m_Frame.Settings();
-  const uint16_t production = settings.GetU16(CScaleSettings::kUseProduction);
-  settings.SetU16(CScaleSettings::kUseProduction, 0);
-  auto* prodTable = dynamic_cast<recorddb::CProductionTb*>(m_pDb->GetTableAt(28));
-  if (prodTable) prodTable->m_NextRecordNo = 1;
-  linkprotocol::CZentaLink& link = m_Frame.SerialLink();
-  const int result = link.Receive(this);
-  if (prodTable) prodTable->m_NextRecordNo = 1;
-  settings.SetU16(CScaleSettings::kUseProduction, production);
-  if (result != 0) {
-    ClearReceivedList();
-    m_Ui.ShowMessage(static_cast<uint32_t>(result), link.Profile().MessageText(result));
-    return false;
-  }
+  // Records kept from an earlier Next whose database could not be made are
+  // not received again: this Next asks for the database's name once more.
   if (m_ReceivedList.empty()) {
-    Show(kMsgNoDataReceived);
-    return false;
+    m_Received.fill(0);
+    CScaleSettings& settings = m_Frame.Settings();
+    const uint16_t production = settings.GetU16(CScaleSettings::kUseProduction);
+    settings.SetU16(CScaleSettings::kUseProduction, 0);
+    auto* prodTable = dynamic_cast<recorddb::CProductionTb*>(m_pDb->GetTableAt(28));
+    if (prodTable) prodTable->m_NextRecordNo = 1;
+    linkprotocol::CZentaLink& link = m_Frame.SerialLink();
+    const int result = link.Receive(this);
+    if (prodTable) prodTable->m_NextRecordNo = 1;
+    settings.SetU16(CScaleSettings::kUseProduction, production);
+    if (result != 0) {
+      ClearReceivedList();
+      m_Ui.ShowMessage(static_cast<uint32_t>(result), link.Profile().MessageText(result));
+      return false;
+    }
+    if (m_ReceivedList.empty()) {
+      Show(kMsgNoDataReceived);
+      return false;
+    }
+    Show(kMsgReceivedForWizard);
   }
-  Show(kMsgReceivedForWizard);
   FileDialogSpec spec = DatabaseDialog(true);
   spec.title = DmStrings().Get(kStrSpecifyDatabase);
   auto path = m_Ui.AskSavePath(spec);
-  if (!path) {
-    ClearReceivedList();
-    return false;
-  }
-  const std::string previous = m_Frame.LastDatabasePath();
-  if (CreateAndOpen(*path)) {
+  if (!path) return false;
+  // The database the wizard started on (UNTITLED.ZDB) is opened again when
+  // the chosen one cannot be made, so the wizard can go on.
+  const fs::path before = m_pDb->IsOpen() ? m_pDb->GetPath() : fs::path();
+  if (m_pDb->IsOpen()) m_pDb->Close();
+  if (m_pDb->Create(*path) && OpenDatabase(*path)) {
     MergeReceived(true);
     ClearReceivedList();
     return true;
   }
+  std::string why = m_pDb->GetErrorText();
+  m_Ui.ShowMessage(kMsgErrorSavingDatabase, DmStrings().Get(kMsgErrorSavingDatabase) + "\n" +
+                                                path->string() + (why.empty() ? "" : ":\n" + why));
+  if (m_pDb->IsOpen()) m_pDb->Close();
+  AttachTables();
+  if (!before.empty() && m_pDb->Open(before)) {
+    AttachTables();
+    return false;
+  }
   ClearReceivedList();
-  ReopenAfterFailure(previous);
+  ReopenAfterFailure(m_Frame.LastDatabasePath());
   return false;
 }
 

@@ -354,8 +354,9 @@ void SimScale::RunReceiver() {
 
 // --- sender ----------------------------------------------------------------------
 
-int SimScale::SendWithTries(const std::vector<uint8_t>& frame, bool isData) {
-  for (int t = 0; t < config_.tries && !Stopping();) {
+int SimScale::SendWithTries(const std::vector<uint8_t>& frame, bool isData, int tries) {
+  for (int t = 0; (tries <= 0 || t < tries) && !Stopping();) {
+    if (t > 0) transport_->DiscardUnread();
     const SimFault* fault = FaultFor(++frameNumber_);
     std::vector<uint8_t> f = frame;
     const bool early = fault && fault->kind == SimFault::DataBeforeCommand;
@@ -389,8 +390,10 @@ void SimScale::RunSender() {
     // A scale that gives up sends nothing more: the program's wait times out.
     if (r == 0) WithholdUntilHangUp();
   };
+  bool first = true;
   for (const SimKind& kind : config_.script) {
-    int r = SendWithTries(SimFrameCodec::Command(kind.letter), false);
+    int r = SendWithTries(SimFrameCodec::Command(kind.letter), false, first ? config_.offerTries : config_.tries);
+    first = false;
     if (r <= 0) {
       end(r);
       return;
@@ -401,7 +404,7 @@ void SimScale::RunSender() {
         const size_t at = i * kMaxData;
         const size_t n = std::min(kMaxData, rec.size() - std::min(at, rec.size()));
         std::span<const uint8_t> part(rec.data() + std::min(at, rec.size()), n);
-        r = SendWithTries(SimFrameCodec::Data(static_cast<uint8_t>(frames - 1 - i), part), true);
+        r = SendWithTries(SimFrameCodec::Data(static_cast<uint8_t>(frames - 1 - i), part), true, config_.tries);
         if (r <= 0) {
           end(r);
           return;
@@ -409,7 +412,7 @@ void SimScale::RunSender() {
       }
     }
   }
-  const int r = SendWithTries(SimFrameCodec::Command('E'), false);
+  const int r = SendWithTries(SimFrameCodec::Command('E'), false, config_.script.empty() ? config_.offerTries : config_.tries);
   if (r > 0)
     outcome_ = Completed;
   else

@@ -54,6 +54,10 @@ struct SimConfig {
   std::map<int, SimFault> faults;              // by frame number, 1-based, resends counted
   std::chrono::milliseconds ackTimeout{5000};  // sender: wait for the program's answer
   int tries = 3;
+  // Sender: how often the first command frame is offered, one ackTimeout
+  // apart, before the scale gives up; 0 offers it until the program answers
+  // or Stop. An offer nobody read is dropped from the line before the next.
+  int offerTries = 3;
   int baud = 0;  // 0: no pacing
   std::chrono::milliseconds startDelay{0};
   // Receiver: how long the program waits for an answer before it resends; an
@@ -118,7 +122,7 @@ class SimScale {
   void PaceIncoming(size_t n);
   const SimFault* FaultFor(int frameNumber) const;
   // Sender: one frame with its tries; 1 acknowledged, 0 refused to the end, -1 line gone.
-  int SendWithTries(const std::vector<uint8_t>& frame, bool isData);
+  int SendWithTries(const std::vector<uint8_t>& frame, bool isData, int tries);
   void Log(JournalEntry::Dir dir, std::vector<uint8_t> bytes, bool valid = true);
   // Moves the program's clock past its time-out (with a link clock only).
   void PassPeerTimeout();

@@ -77,6 +77,12 @@ int PtyTransport::Read(uint8_t* buffer, size_t size, std::chrono::milliseconds t
   return static_cast<int>(n);
 }
 
+void PtyTransport::DiscardUnread() {
+  // What the master wrote waits in the slave's input queue until the
+  // program reads it; the scale holds the slave open, so it can drop it.
+  if (slave_ >= 0) ::tcflush(slave_, TCIFLUSH);
+}
+
 bool PtyTransport::Write(const uint8_t* data, size_t size) {
   if (master_ < 0) return false;
   return WriteAllFd(master_, data, size, 0, false);

@@ -25,6 +25,8 @@ class SimTransport {
   }
   // Drops the line: the other end sees a hang-up (or a reset when asked).
   virtual void HangUp(bool reset) = 0;
+  // Drops what the scale wrote that the other end has not read yet.
+  virtual void DiscardUnread() {}
   // Where the program connects: the pty's slave path or "127.0.0.1:<port>".
   virtual std::string Address() const = 0;
 };
@@ -37,6 +39,7 @@ class PtyTransport : public SimTransport {
   int Read(uint8_t* buffer, size_t size, std::chrono::milliseconds timeout) override;
   bool Write(const uint8_t* data, size_t size) override;
   void HangUp(bool reset) override;
+  void DiscardUnread() override;
   std::string Address() const override { return slavePath_; }
 
  private:

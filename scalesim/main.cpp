@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "scalesim/SimScale.h"
+#include "scalesim/SimScript.h"
 #include "scalesim/net/FleetCommand.h"
 
 namespace {
@@ -22,18 +23,22 @@ namespace {
 using Args = std::vector<std::string>;
 
 const char kSerialHelp[] =
-    "usage: scalesim serial [--baud N] [--send FILE]\n"
+    "usage: scalesim serial [--baud N] [--send FILE [--tries N]]\n"
     "  A scale on a new pseudo-terminal; its path is printed (type it as the program's port).\n"
     "  --baud N     pace what the scale sends as a line of N baud would (0: no pacing)\n"
-    "  --send FILE  send the records of FILE when the program asks (lines \"<letter> <hex>\");\n"
-    "               without it the scale receives and prints what it stored\n";
+    "  --send FILE  send the records of FILE (lines \"<letter> <hex>\"): the first record is\n"
+    "               offered every 5 s until the program receives it (Ctrl+C stops);\n"
+    "               without it the scale receives and prints what it stored\n"
+    "  --tries N    with --send: give up after offering the first record N times\n";
 const char kTcpHelp[] =
-    "usage: scalesim tcp [--port N] [--baud N] [--send FILE]\n"
+    "usage: scalesim tcp [--port N] [--baud N] [--send FILE [--tries N]]\n"
     "  A scale listening on 127.0.0.1; its address is printed.\n"
     "  --port N     the port to listen on (0: any free port)\n"
     "  --baud N     pace what the scale sends as a line of N baud would (0: no pacing)\n"
-    "  --send FILE  send the records of FILE when the program asks (lines \"<letter> <hex>\");\n"
-    "               without it the scale receives and prints what it stored\n";
+    "  --send FILE  send the records of FILE (lines \"<letter> <hex>\"): the first record is\n"
+    "               offered every 5 s until the program receives it (Ctrl+C stops);\n"
+    "               without it the scale receives and prints what it stored\n"
+    "  --tries N    with --send: give up after offering the first record N times\n";
 const char kFleetHelp[] =
     "usage: scalesim fleet [--count N] [--model M] [--seconds S]\n"
     "  Network scales on loopback, one port each; their addresses are printed.\n"
@@ -50,6 +55,7 @@ bool WantsHelp(const Args& args) {
 struct Options {
   int baud = 0;
   int port = 0;
+  int tries = 0;  // 0: offer until answered
   std::string sendFile;
   bool ok = true;
 };
@@ -63,6 +69,12 @@ Options ParseOptions(const Args& args) {
       o.baud = std::atoi(args[++i].c_str());
     } else if (a == "--port" && hasValue) {
       o.port = std::atoi(args[++i].c_str());
+    } else if (a == "--tries" && hasValue) {
+      o.tries = std::atoi(args[++i].c_str());
+      if (o.tries <= 0) {
+        std::cerr << "--tries takes a number of 1 or more\n";
+        o.ok = false;
+      }
     } else if (a == "--send" && hasValue) {
       o.sendFile = args[++i];
     } else {
@@ -71,48 +83,52 @@ Options ParseOptions(const Args& args) {
     }
   }
   if (o.port < 0 || o.port > 65535 || o.baud < 0) o.ok = false;
-  return o;
-}
-
-bool LoadScript(const std::string& path, std::vector<scalesim::SimKind>& script) {
-  std::ifstream in(path);
-  if (!in) return false;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream ls(line);
-    std::string letter;
-    if (!(ls >> letter) || letter.size() != 1) continue;
-    std::vector<uint8_t> rec;
-    std::string hex;
-    while (ls >> hex) {
-      for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        rec.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    }
-    const uint8_t l = static_cast<uint8_t>(letter[0]);
-    if (script.empty() || script.back().letter != l) script.push_back({l, {}});
-    script.back().records.push_back(std::move(rec));
+  if (o.tries > 0 && o.sendFile.empty()) {
+    std::cerr << "--tries goes with --send\n";
+    o.ok = false;
   }
-  return true;
+  return o;
 }
 
 int RunScale(std::unique_ptr<scalesim::SimTransport> transport, const Options& o) {
   scalesim::SimConfig cfg;
   cfg.baud = o.baud;
+  size_t records = 0;
   if (!o.sendFile.empty()) {
     cfg.role = scalesim::SimConfig::Sender;
-    if (!LoadScript(o.sendFile, cfg.script)) {
-      std::cerr << "cannot read " << o.sendFile << "\n";
+    cfg.offerTries = o.tries;
+    std::string error;
+    if (!scalesim::LoadSimScript(o.sendFile, cfg.script, error)) {
+      std::cerr << "scalesim: " << error << "\n";
       return 2;
     }
+    for (const auto& kind : cfg.script) records += kind.records.size();
   }
   std::cout << "scale at " << transport->Address() << std::endl;
+  if (cfg.role == scalesim::SimConfig::Sender) {
+    std::cout << "waiting for the program to receive: the first of " << records
+              << " records is offered every 5 s "
+              << (o.tries > 0 ? "(" + std::to_string(o.tries) + " times)" : std::string("until it answers"))
+              << "; Ctrl+C stops" << std::endl;
+  } else {
+    std::cout << "waiting for the program to send; Ctrl+C stops" << std::endl;
+  }
   scalesim::SimScale scale(std::move(transport), cfg);
   scale.Start();
   while (!scale.Wait(std::chrono::milliseconds(500))) {
   }
   for (const auto& [letter, records] : scale.Stored())
     std::cout << static_cast<char>(letter) << ": " << records.size() << " records\n";
-  return scale.GetOutcome() == scalesim::SimScale::Completed ? 0 : 1;
+  const auto outcome = scale.GetOutcome();
+  if (cfg.role == scalesim::SimConfig::Sender) {
+    if (outcome == scalesim::SimScale::Completed)
+      std::cout << "sent " << records << " records\n";
+    else if (outcome == scalesim::SimScale::GaveUp)
+      std::cout << "gave up: the program did not answer\n";
+    else
+      std::cout << "the line was dropped before the end\n";
+  }
+  return outcome == scalesim::SimScale::Completed ? 0 : 1;
 }
 
 int SerialMode(const Args& args) {

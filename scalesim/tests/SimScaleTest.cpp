@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <thread>
 
 #include "scalesim/SimFrameCodec.h"
 #include "scalesim/SimScale.h"
@@ -160,6 +161,58 @@ TEST(SimSender, ResendsRefusedAndUnansweredFramesThenGivesUp) {
   size_t lastFrameSends = 0;
   for (const auto& f : sim.FramesOut()) lastFrameSends += f.size() == 7;
   EXPECT_EQ(3u, lastFrameSends);
+}
+
+// A sending scale started before the program is there keeps offering its
+// first frame until the program answers, and an offer nobody read does not
+// pile up on the line; with a number of tries it gives up after them.
+TEST(SimSender, OffersTheFirstFrameUntilTheProgramAnswers) {
+  SimConfig cfg;
+  cfg.role = SimConfig::Sender;
+  cfg.ackTimeout = 1000ms;
+  cfg.offerTries = 0;
+  const Bytes rec = {1, 2, 3};
+  cfg.script = {{'M', {rec}}};
+  auto pty = std::make_unique<PtyTransport>();
+  const std::string path = pty->Address();
+  SimScale sim(std::move(pty), cfg);
+  sim.Start();
+  // Far more offers than the three tries of any other frame, none read.
+  const auto deadline = std::chrono::steady_clock::now() + 120s;
+  while (sim.FramesOut().size() < 5 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(20ms);
+  ASSERT_GE(sim.FramesOut().size(), 5u);
+  EXPECT_EQ(SimScale::Running, sim.GetOutcome());
+  RawEnd pc(OpenPty(path));
+  // One offer waits (a second at most, when one was written meanwhile).
+  const Bytes waiting = pc.Take(15, 300ms);
+  ASSERT_GE(waiting.size(), 5u);
+  EXPECT_LE(waiting.size(), 10u);
+  EXPECT_EQ(Bytes(waiting.begin(), waiting.begin() + 5), SimFrameCodec::Command('M'));
+  pc.Send(SimFrameCodec::Ack(true, 'M'));
+  // Behind the answer: the record (after any offer written before it), then "E".
+  Bytes data;
+  for (int i = 0; i < 3 && data != SimFrameCodec::Data(0, rec); ++i) {
+    data = pc.Take(5, 30s);
+    if (data == SimFrameCodec::Command('M')) continue;
+    Bytes rest = pc.Take(4, 30s);
+    data.insert(data.end(), rest.begin(), rest.end());
+  }
+  EXPECT_EQ(SimFrameCodec::Data(0, rec), data);
+  pc.Send(SimFrameCodec::Ack(true, 'M'));
+  EXPECT_EQ(SimFrameCodec::Command('E'), pc.Take(5, 30s));
+  pc.Send(SimFrameCodec::Ack(true, 'E'));
+  ASSERT_TRUE(sim.Wait(30s));
+  EXPECT_EQ(SimScale::Completed, sim.GetOutcome());
+
+  SimConfig two = cfg;
+  two.ackTimeout = 20ms;
+  two.offerTries = 2;
+  SimScale gives(std::make_unique<PtyTransport>(), two);
+  gives.Start();
+  ASSERT_TRUE(gives.Wait(60s));
+  EXPECT_EQ(SimScale::GaveUp, gives.GetOutcome());
+  EXPECT_EQ(2u, gives.FramesOut().size());
 }
 
 TEST(SimLine, PacesItsBytesAtTheBaudRate) {
