@@ -106,9 +106,9 @@ int RunScale(std::unique_ptr<scalesim::SimTransport> transport, const Options& o
   }
   std::cout << "scale at " << transport->Address() << std::endl;
   if (cfg.role == scalesim::SimConfig::Sender) {
-    std::cout << "waiting for the program to receive: the first of " << records
-              << " records is offered every 5 s "
-              << (o.tries > 0 ? "(" + std::to_string(o.tries) + " times)" : std::string("until it answers"))
+    std::cout << "waiting for the program to receive: the first of " << records << " records is offered "
+              << (o.tries > 0 ? std::to_string(o.tries) + (o.tries == 1 ? " time" : " times, 5 s apart")
+                              : std::string("every 5 s until the program answers"))
               << "; Ctrl+C stops" << std::endl;
   } else {
     std::cout << "waiting for the program to send; Ctrl+C stops" << std::endl;

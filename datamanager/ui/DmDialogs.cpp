@@ -1,5 +1,6 @@
 #include "datamanager/ui/DmDialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <map>
 
 #include "datamanager/DmFrameModel.h"
 #include "datamanager/DmMessages.h"
@@ -562,6 +565,11 @@ class StoreEditDlg : public fu::Dialog {
     auto addRow = [&](const QString& label, int edit, int combo) {
       auto* e = Edit(edit, 360);
       e->setMaxLength(int(m_.MaxChars()));
+      // The limit is in bytes of the scale's code page: a double-byte
+      // character takes two, and one that would pass the limit is refused
+      // whole, as typed or pasted.
+      texts_[edit] = e->text();
+      connect(e, &QLineEdit::textEdited, this, [this, e, edit] { KeepWithinBytes(*e, texts_[edit]); });
       auto* c = new QComboBox;
       SetId(*c, combo);
       for (const auto& f : m_.Fonts()) c->addItem(fu::ToQt(f.name));
@@ -601,9 +609,39 @@ class StoreEditDlg : public fu::Dialog {
   void Load() {
     ControlAs<QLineEdit>(1033)->setText(fu::ToQt(m_.Name(), cp_));
     ControlAs<QLineEdit>(1034)->setText(fu::ToQt(m_.Address(), cp_));
+    texts_[1033] = ControlAs<QLineEdit>(1033)->text();
+    texts_[1034] = ControlAs<QLineEdit>(1034)->text();
+  }
+  size_t Bytes(const QString& text) const { return fu::FromQt(text, cp_).size(); }
+  // What the edit took in since `kept` is cut, whole characters from its
+  // end, until the text fits the byte limit; the text that fits is kept.
+  void KeepWithinBytes(QLineEdit& e, QString& kept) {
+    const QString now = e.text();
+    const size_t max = m_.MaxChars();
+    if (Bytes(now) <= max) {
+      kept = now;
+      return;
+    }
+    qsizetype head = 0;
+    while (head < kept.size() && head < now.size() && kept[head] == now[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < kept.size() - head && tail < now.size() - head &&
+           kept[kept.size() - 1 - tail] == now[now.size() - 1 - tail])
+      ++tail;
+    QString added = now.mid(head, now.size() - head - tail);
+    const QString before = now.left(head), after = now.right(tail);
+    while (!added.isEmpty() && Bytes(before + added + after) > max)
+      added.chop(added.size() >= 2 && added.back().isLowSurrogate() ? 2 : 1);
+    QString fitted = before + added + after;
+    if (Bytes(fitted) > max) fitted = kept;
+    QApplication::beep();
+    e.setText(fitted);
+    e.setCursorPosition(int(std::min(fitted.size(), head + added.size())));
+    kept = fitted;
   }
   StoreEditModel& m_;
   framework::CodePage cp_;
+  std::map<int, QString> texts_;
 };
 
 // --- ROM switches ----------------------------------------------------------------
