@@ -1,7 +1,5 @@
 #include "recorddb/ObjDB.h"
 
-#include <fstream>
-
 #include <cstring>
 #include <typeinfo>
 
@@ -71,18 +69,6 @@ CObjDBTable* CObjDB::GetTableAt(uint16_t tableType) const {
   return tableType < m_Tables.size() ? m_Tables[tableType].get() : nullptr;
 }
 
-namespace {
-
-// The Jet form is an SQLite file: it begins with this 16-byte header string.
-bool LooksLikeJetFile(const std::filesystem::path& path) {
-  static const char kHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
-  std::ifstream in(path, std::ios::binary);
-  char head[16] = {};
-  return in.read(head, sizeof head) && std::equal(head, head + 16, kHeader);
-}
-
-}  // namespace
-
 bool CObjDB::Open(const std::filesystem::path& path) {
   if (m_bOpen) return false;
   m_ErrorText.clear();
@@ -102,13 +88,8 @@ bool CObjDB::Open(const std::filesystem::path& path) {
   if (ext == "MDB") return openJet();
   if (OpenBinary(path)) return true;
   if (ext != "PLD") {
-    const std::string binaryError = m_ErrorText;
     m_ErrorText.clear();
-    if (openJet()) return true;
-    // A file that is not in the Jet form either is told as not a database of
-    // this program, not with the Jet engine's words.
-    if (binaryError == m_Profile.notDatabaseText && !LooksLikeJetFile(path)) m_ErrorText = binaryError;
-    return false;
+    return openJet();
   }
   return false;
 }
