@@ -29,6 +29,7 @@
 #include "datamanager/ui/PluPage.h"
 #include "datamanager/ui/ReportView.h"
 #include "framework/ui/Printing.h"
+#include "framework/ui/testsupport/MenuPath.h"
 #include "framework/ui/testsupport/Responders.h"
 #include "framework/ui/testsupport/Screenshot.h"
 #include "linkprotocol/ui/CommsDialogs.h"
@@ -56,28 +57,10 @@ void Click(Dialog& d, int id) {
   QTest::mouseClick(b, Qt::LeftButton);
 }
 
-QString Plain(QString text) {
-  text = text.section('\t', 0, 0);
-  QString out;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] == '&' && i + 1 < text.size()) ++i;
-    out += text[i];
-  }
-  return out;
-}
-
 // The menu bar's item "menu > item", as a user picks it.
 void Pick(QMainWindow& frame, const QString& menu, const QString& item) {
-  for (QAction* top : frame.menuBar()->actions()) {
-    if (Plain(top->text()) != menu || !top->menu()) continue;
-    for (QAction* a : top->menu()->actions())
-      if (Plain(a->text()) == item) {
-        ASSERT_TRUE(a->isEnabled()) << item.toStdString();
-        a->trigger();
-        return;
-      }
-  }
-  FAIL() << "no menu item " << menu.toStdString() << " > " << item.toStdString();
+  ASSERT_TRUE(framework::ui::test::TriggerMenu(*frame.menuBar(), {menu, item}))
+      << menu.toStdString() << " > " << item.toStdString();
 }
 
 // The page's own widget inside the frame's page.

@@ -10,10 +10,15 @@ namespace framework::ui::test {
 
 namespace {
 
+// The text as the menu shows it: a '&' marks the next letter, "&&" is a '&'.
 QString Plain(QString text) {
   text = text.section(QLatin1Char('\t'), 0, 0);
-  text.remove(QLatin1Char('&'));
-  return text;
+  QString out;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&') && ++i >= text.size()) break;
+    out += text[i];
+  }
+  return out;
 }
 
 QAction* Find(const QList<QAction*>& actions, const QString& text) {
