@@ -169,8 +169,16 @@ Rect CLab1VwEdit::FieldViewRect(const CPrintObj& f) const {
   return m_pLabel->LabelToDeviceRect(f.m_Rect);
 }
 
+Rect CLab1VwEdit::FieldPaintRect(const CPrintObj& f) const {
+  Rect r = FieldViewRect(f);
+  if (r.left > r.right) std::swap(r.left, r.right);
+  if (r.top > r.bottom) std::swap(r.top, r.bottom);
+  const int o = f.DrawOverhang();
+  return {r.left - o, r.top - o, r.right + o, r.bottom + o};
+}
+
 void CLab1VwEdit::InvalidateField(const CPrintObj& f) {
-  m_Host.InvalidateView(FieldViewRect(f));
+  m_Host.InvalidateView(FieldPaintRect(f));
 }
 
 void CLab1VwEdit::OnInitialUpdate(CTovLabel* label, int labelIndex) {
@@ -208,7 +216,8 @@ void CLab1VwEdit::SetTrackerFlags(const CPrintObj& f) {
 void CLab1VwEdit::ShowSelected(CPrintObj& f) {
   f.m_Selected = true;
   m_SelRect = FieldViewRect(f);
-  m_Host.InvalidateView(m_SelRect);
+  // All it covers: a selected line or box is not drawn, only its tracker.
+  InvalidateField(f);
   m_Tracker.m_Rect = ToClient(m_SelRect);
   SetTrackerFlags(f);
 }

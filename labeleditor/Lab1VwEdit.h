@@ -180,6 +180,9 @@ class CLab1VwEdit {
   Point ToView(Point client) const;
   Rect ToClient(const Rect& view) const;
   Rect FieldViewRect(const CPrintObj& f) const;
+  // What drawing the field may touch, in view units (its rectangle and the
+  // overhang of a wide pen).
+  Rect FieldPaintRect(const CPrintObj& f) const;
   void InvalidateField(const CPrintObj& f);
   void RelayoutAll();
   void MoveSelected(int dx, int dy);

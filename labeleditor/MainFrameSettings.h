@@ -81,6 +81,9 @@ inline constexpr uint32_t DeleteLogosOnScale = 32847;
 inline constexpr uint32_t DeleteTitlesOnScale = 32854;
 inline constexpr uint32_t CopyTextTable = 32860;
 inline constexpr uint32_t CurrentLogoOnly = 32862;
+// Geometry in the property editor shown in millimetres or in dots.
+inline constexpr uint32_t DisplayMm = 32815;
+inline constexpr uint32_t DisplayDots = 32816;
 }  // namespace cmd
 
 // The file dialogs of the Setup commands: default extension, initial name, filter.
@@ -215,6 +218,8 @@ class CMainFrameSettings : public labelmodel::LabelContext,
   bool m_bNewFromReceived = false;
   // Set around the new-document command of "Receive From Scale...".
   bool m_bReceiveIntoNew = false;
+  // The property editor shows and takes geometry in dots (else in mm).
+  bool m_bDisplayDots = false;
 
   // Label-list window size ("List size", "%04d %04d") and the next cascade
   // position of a list window.

@@ -12,7 +12,10 @@ class CBoxObj : public CPrintObj {
   bool IsBox() const override { return m_ScaleUnit == 'B'; }
   bool IsVerticalLine() const override { return m_ScaleUnit == 'A'; }
   bool IsHorizontalLine() const override { return !IsBox() && !IsVerticalLine(); }
+  int DrawOverhang() const override;
  protected:
+  // The Line Width value in device units, 1 when unset.
+  int PenWidth() const;
   std::pair<int32_t, int32_t> NaturalSize(const CItemType& unit,
                                           const PacketLayout* layout) override;
 };

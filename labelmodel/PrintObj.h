@@ -60,6 +60,9 @@ class CPrintObj {
   virtual bool IsVerticalLine() const { return false; }
   virtual bool IsHorizontalLine() const { return false; }
   virtual bool IsBarGraph() const { return false; }
+  // How far Draw may reach outside the field's rectangle, in device units
+  // (a wide pen on its edges): a window repaints that much around it.
+  virtual int DrawOverhang() const { return 0; }
   virtual std::string GetInfoText() const;
 
   // --- sub-labels ---

@@ -5,6 +5,8 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include "framework/ui/FocusReturn.h"
+
 namespace framework::ui {
 
 namespace {
@@ -31,6 +33,7 @@ int Dialog::Exec() {
     Responder responder = g_responder;
     QTimer::singleShot(0, this, [this, responder] { responder(*this); });
   }
+  FocusReturn focus(parentWidget());
   return exec();
 }
 

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "framework/ui/FocusReturn.h"
 #include "framework/ui/MessageBox.h"
 
 namespace framework::ui {
@@ -77,7 +78,12 @@ std::optional<FileDialog::Answer> FileDialog::RunDialog(QWidget* parent) const {
   }
   if (!request_.defaultExt.isEmpty()) dialog.setDefaultSuffix(request_.defaultExt);
   if (!request_.fileName.isEmpty()) dialog.selectFile(request_.fileName);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  int ended = 0;
+  {
+    FocusReturn focus(parent);
+    ended = dialog.exec();
+  }
+  if (ended != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   Answer answer;
   answer.path = dialog.selectedFiles().front();
   const qsizetype chosen = names.indexOf(dialog.selectedNameFilter());

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <vector>
 
+#include "framework/ui/FocusReturn.h"
 #include "framework/ui/Text.h"
 
 namespace framework::ui {
@@ -66,7 +67,11 @@ int MessageBox::Run(const Request& request, QWidget* parent) {
   for (const auto& m : map) set |= m.button;
   box.setStandardButtons(set);
   box.setDefaultButton(map.front().button);
-  const int pressed = box.exec();
+  int pressed = 0;
+  {
+    FocusReturn focus(box.parentWidget());
+    pressed = box.exec();
+  }
   for (const auto& m : map)
     if (pressed == m.button) return m.result;
   // Closed with Esc or the title bar: Cancel where there is one, else the

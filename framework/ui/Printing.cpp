@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <memory>
 
+#include "framework/ui/FocusReturn.h"
+
 namespace framework::ui {
 
 namespace {
@@ -18,6 +20,7 @@ int RunDialog(QDialog& dialog) {
     PrintJob::Responder responder = g_responder;
     QTimer::singleShot(0, &dialog, [&dialog, responder] { responder(dialog); });
   }
+  FocusReturn focus(dialog.parentWidget());
   return dialog.exec();
 }
 }  // namespace

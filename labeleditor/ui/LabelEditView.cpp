@@ -357,8 +357,16 @@ void LabelEditView::DrawLabel(QPainter& painter, const QRect& clip, bool screen)
 
   painter.save();
   labelmodel::ui::PainterDrawSink sink(painter);
-  for (auto& f : label->m_PrintObjs)
-    if (model_.IsFieldVisible(*f)) label->DrawPrintObj(sink, *f);
+  for (auto& f : label->m_PrintObjs) {
+    if (!model_.IsFieldVisible(*f)) continue;
+    // A line or box draws nothing while it is selected (its tracker stands
+    // for it); the window shows the line under the tracker, and prints it.
+    const labelmodel::CItemType* unit = f->GetItemType();
+    const bool lineShownSelected = f->m_Selected && unit != nullptr && unit->m_Kind == labelmodel::kKindLineBox;
+    if (lineShownSelected) f->m_Selected = false;
+    label->DrawPrintObj(sink, *f);
+    if (lineShownSelected) f->m_Selected = true;
+  }
   painter.restore();
 }
 

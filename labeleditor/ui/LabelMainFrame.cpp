@@ -1,5 +1,6 @@
 #include "labeleditor/ui/LabelMainFrame.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
@@ -7,9 +8,11 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QProcess>
 #include <QUrl>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
@@ -20,6 +23,7 @@
 #include "framework/ui/CommandRouter.h"
 #include "framework/ui/FileDialog.h"
 #include "framework/ui/MessageBox.h"
+#include "framework/ui/Printing.h"
 #include "framework/ui/Text.h"
 #include "framework/ui/View.h"
 #include "framework/ui/WaitCursor.h"
@@ -167,6 +171,7 @@ CMainFrame::CMainFrame(fs::path startDir, fs::path tempBase, QWidget* parent)
       a->setIcon(QIcon::fromTheme(QString::fromLatin1(name)));
   router().AddAccelerators({{QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D), cmd::DumpDefinition},
                             {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E), cmd::ExportSetup}});
+  router().AddAccelerators(EditAccelerators());
   connect(this, &MainFrame::activeChildChanged, this, [this](ChildFrame*) { UpdateFrameTitle(); });
   UpdateFrameTitle();
 }
@@ -268,9 +273,10 @@ void CMainFrame::SetLinkDialogs() {
       return true;
     };
   if (!f.unitList)
-    f.unitList = [](labelmodel::CTovLabel& label, labelmodel::LabelDocument* doc, QWidget* parent) {
+    f.unitList = [this](labelmodel::CTovLabel& label, labelmodel::LabelDocument* doc, QWidget* parent) {
       QtLabelUi ui(parent);
       ui.Bind(&label, doc);
+      ui.dotsMode = [this] { return settings_->m_bDisplayDots; };
       CLabelUnitListDlg dlg(label, doc, ui, parent);
       dlg.Exec();
       return dlg.Changed();
@@ -340,16 +346,62 @@ MenuTable CMainFrame::ListMenu() const {
       SetupPopup(true), WindowPopup(), HelpPopup()};
 }
 
-MenuTable CMainFrame::EditMenu() const {
-  std::vector<MenuItem> file = {C(fid::FileNew, "&New\tCtrl+N"), C(fid::FileOpen, "&Open...\tCtrl+O"),
-                                C(fid::FileClose, "&Close"), C(fid::FileSave, "&Save\tCtrl+S"),
-                                C(fid::FileSaveAs, "Save &As..."), Sep()};
+std::vector<MenuItem> CMainFrame::PrintFileMenu() const {
+  std::vector<MenuItem> file = {C(fid::FileNew, "&New\tCtrl+N"),
+                                C(fid::FileOpen, "&Open...\tCtrl+O"),
+                                C(fid::FileClose, "&Close"),
+                                C(fid::FileSave, "&Save\tCtrl+S"),
+                                C(fid::FileSaveAs, "Save &As..."),
+                                Sep(),
+                                C(fid::FilePrint, "&Print...\tCtrl+P"),
+                                C(fid::FilePrintPreview, "Print Pre&view")};
   for (auto& i : FileTail()) file.push_back(i);
-  return {MenuItem::Popup(Q("&File"), file),
-          MenuItem::Popup(Q("&Edit"), {C(fid::EditUndo, "&Undo\tCtrl+Z"), Sep(), C(fid::EditCut, "Cu&t\tCtrl+X"),
-                                       C(fid::EditCopy, "&Copy\tCtrl+C"), C(fid::EditPaste, "&Paste\tCtrl+V"),
-                                       C(fid::EditClear, "&Delete\tDel")}),
+  return file;
+}
+
+MenuTable CMainFrame::EditMenu() const {
+  std::vector<MenuItem> subLabels = {C(kCmdSubLabelAll, "&All"), Sep()};
+  for (int n = 1; n <= 8; ++n) {
+    const std::string text = "Sub-Label &" + std::to_string(n);
+    subLabels.push_back(C(SubLabelCommand(n), text.c_str()));
+  }
+  subLabels.push_back(Sep());
+  subLabels.push_back(C(kCmdSubLabelDefine, "&Define..."));
+  return {MenuItem::Popup(Q("&File"), PrintFileMenu()),
+          MenuItem::Popup(Q("&Edit"),
+                          {C(kCmdUndo, "&Undo\tCtrl+Z"), C(kCmdRedo, "&Redo\tCtrl+Y"), Sep(),
+                           C(kCmdCut, "Cu&t\tCtrl+X"), C(kCmdCopy, "&Copy\tCtrl+C"), C(kCmdPaste, "&Paste\tCtrl+V"),
+                           C(kCmdDelete, "&Delete\tDel"), Sep(), C(kCmdUnitList, "&View Unit List..."),
+                           C(kCmdFieldTitles, "Edit Field Titles..."), C(kCmdEditProperties, "&Edit Properties..."),
+                           C(kCmdDisable, "Disa&ble Field"), C(kCmdEditDisabled, "Edit Disabled &Fields..."), Sep(),
+                           C(kCmdDump, "&Dump Label Contents")}),
+          MenuItem::Popup(Q("&View"), {C(fid::ViewToolbar, "&Toolbar"), C(fid::ViewStatusBar, "&Status Bar"), Sep(),
+                                       MenuItem::Popup(Q("Sub-&Labels"), subLabels), C(kCmdZoom, "&Zoom..."),
+                                       C(kCmdGrid, "&Grid..."), Sep(), C(cmd::DisplayMm, "&Millimetres"),
+                                       C(cmd::DisplayDots, "D&ots")}),
+          MenuItem::Popup(Q("&Insert"),
+                          {C(kCmdInsertText, "Text &Field"), C(kCmdInsertNumeric, "&Numeric"),
+                           C(kCmdInsertDate, "&Date"), C(kCmdInsertBarCode, "&Bar Code"),
+                           C(kCmdInsertTitle, "&Field Title"), C(kCmdInsertImage, "&Image"),
+                           C(kCmdInsertLineBox, "&Line or Box"), C(kCmdInsertTime, "&Time"),
+                           C(kCmdInsertGraph, "Bar &Graph"), C(kCmdInsertRegCode, "&Register Code"),
+                           C(kCmdInsertUserDefined, "&User-Defined")}),
+          MenuItem::Popup(Q("&Comms"), {C(kCmdSend, "&Send to Scale (Current Label Only)")}),
           SetupPopup(true), WindowPopup(), HelpPopup()};
+}
+
+MenuTable CMainFrame::LogoMenu() const {
+  return {MenuItem::Popup(Q("&File"), PrintFileMenu()),
+          MenuItem::Popup(Q("&View"), {C(fid::ViewToolbar, "&Toolbar"), C(fid::ViewStatusBar, "&Status Bar")}),
+          SetupPopup(true), WindowPopup(), HelpPopup()};
+}
+
+// Keys of the editing window besides those its menu shows.
+std::vector<framework::ui::Accelerator> CMainFrame::EditAccelerators() {
+  return {{QKeySequence(Qt::ALT | Qt::Key_Backspace), kCmdUndo},
+          {QKeySequence(Qt::SHIFT | Qt::Key_Delete), kCmdCut},
+          {QKeySequence(Qt::CTRL | Qt::Key_Insert), kCmdCopy},
+          {QKeySequence(Qt::SHIFT | Qt::Key_Insert), kCmdPaste}};
 }
 
 MenuTable CMainFrame::Pruned(MenuTable table) const {
@@ -411,7 +463,7 @@ void CMainFrame::PlaceListChild(ChildFrame& child) {
   s.m_nextListY = y + caption;
 }
 
-void CMainFrame::PlaceDocWindow(CZentaLabelDoc& doc, ChildFrame& child) {
+void CMainFrame::PlaceDocWindow(CZentaLabelDoc& doc, ChildFrame& child, QSize content) {
   // The frame's client area (before the frame is first shown, its own size).
   const QSize area = isVisible() ? mdiArea()->viewport()->size() : size();
   const int caption = style()->pixelMetric(QStyle::PM_TitleBarHeight);
@@ -426,9 +478,22 @@ void CMainFrame::PlaceDocWindow(CZentaLabelDoc& doc, ChildFrame& child) {
   } else {
     r = EditWindowCascade::Next(*doc.nextWindow, caption, area.width(), area.height());
   }
-  // Never smaller than the toolbox and a little of the label need.
-  r.width = std::max(r.width, 320);
-  r.height = std::max(r.height, 300);
+  auto* scroll = child.activeView() ? qobject_cast<QAbstractScrollArea*>(&child.activeView()->widget()) : nullptr;
+  if (content.isValid() && scroll != nullptr) {
+    // Room for the content at its zoom: what the frame, the toolbox and the
+    // view's border take around the viewport, plus the content.
+    QSize around = child.size() - scroll->viewport()->size();
+    if (scroll->verticalScrollBar()->isVisible()) around.rwidth() -= scroll->verticalScrollBar()->width();
+    if (scroll->horizontalScrollBar()->isVisible()) around.rheight() -= scroll->horizontalScrollBar()->height();
+    r.width = content.width() + around.width();
+    r.height = content.height() + around.height();
+  }
+  // Never smaller than the toolbox and a little of the label need, never
+  // larger than the frame.
+  r.width = std::min(std::max(r.width, 320), std::max(area.width(), 1));
+  r.height = std::min(std::max(r.height, 300), std::max(area.height(), 1));
+  r.x = std::clamp(r.x, 0, std::max(0, area.width() - r.width));
+  r.y = std::clamp(r.y, 0, std::max(0, area.height() - r.height));
   child.setGeometry(r.x, r.y, r.width, r.height);
   doc.nextWindow = r;
 }
@@ -534,9 +599,11 @@ CEditChildWnd* CMainFrame::OpenEditWindow(CZentaLabelDoc& doc, int slot) {
   h.showUnitList = [this, &doc](labelmodel::CTovLabel& label) {
     return factories_.unitList && factories_.unitList(label, &doc.Model(), this);
   };
+  view->LabelDialogs().dotsMode = [this] { return settings_->m_bDisplayDots; };
   connect(child, &CEditChildWnd::toolPrompt, this, [this](const QString& t) { statusBar()->showMessage(t); });
   AddChild(child);
-  PlaceDocWindow(doc, *child);
+  const labelmodel::Size total = view->Model().TotalSize();
+  PlaceDocWindow(doc, *child, QSize(total.cx, total.cy));
   view->OnInitialUpdate();
   return child;
 }
@@ -574,7 +641,7 @@ CLogoChildWnd* CMainFrame::OpenLogoWindow(CZentaLabelDoc& doc) {
   });
   view->SetDocument(&doc);
   auto* child = new CLogoChildWnd(doc, *view);
-  child->SetMenuTable(Pruned(EditMenu()));
+  child->SetMenuTable(Pruned(LogoMenu()));
   AddChild(child);
   PlaceDocWindow(doc, *child);
   view->OnInitialUpdate();
@@ -718,7 +785,41 @@ void CMainFrame::RegisterCommands() {
   OnCommand(cmd::DeleteTitlesOnScale, [deleteOnScales] { deleteOnScales(36); });
   for (uint32_t id : {cmd::DeleteLabelsOnScale, cmd::DeleteLogosOnScale, cmd::DeleteTitlesOnScale})
     OnUpdate(id, [this, &s](CommandUi& ui) { ui.Enable(ActiveLabelDoc() != nullptr && !s.LinkList().m_Links.empty()); });
-  OnCommand(cmd::RunPaint, [this] { labelUi_->StartProgram("MsPaint", {}); });
+  OnCommand(cmd::RunPaint, [this] { RunImageEditor(); });
+
+  // One printer for the whole program: the editing and logo windows print
+  // on what Print Setup chose.
+  OnCommand(fid::FilePrintSetup, [this] { framework::ui::PrintJob::PrintSetup(this); });
+  OnCommand(cmd::DisplayMm, [&s] { s.m_bDisplayDots = false; });
+  OnCommand(cmd::DisplayDots, [&s] { s.m_bDisplayDots = true; });
+  OnUpdate(cmd::DisplayMm, [&s](CommandUi& ui) { ui.SetCheck(!s.m_bDisplayDots); });
+  OnUpdate(cmd::DisplayDots, [&s](CommandUi& ui) { ui.SetCheck(s.m_bDisplayDots); });
+}
+
+void CMainFrame::RunImageEditor() {
+  // The bitmap editor is the program the settings name (the desktop's own
+  // opener at first), started on a bitmap the user picks in the scales-data
+  // folder.
+  QSettings settings;
+  const QString command =
+      settings.value(QString::fromLatin1(kImageEditorKey), QString::fromLatin1(kDefaultImageEditor)).toString();
+  QStringList args = QProcess::splitCommand(command);
+  if (args.isEmpty()) args = {QString::fromLatin1(kDefaultImageEditor)};
+  const QString program = args.takeFirst();
+  FileDialog::Request r;
+  r.mode = FileDialog::Open;
+  r.defaultExt = QStringLiteral("bmp");
+  r.filter = QStringLiteral("Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*||");
+  // A folder as the initial name opens the dialog there.
+  r.fileName = QString::fromStdString((settings_->ScalesDataDir() / "").string());
+  FileDialog dialog(r);
+  if (!dialog.Exec(this)) return;
+  args << QString::fromStdString(dialog.fsPath().string());
+  if (!QProcess::startDetached(program, args))
+    MessageBox::Show(QStringLiteral("The bitmap editor \"%1\" could not be started.\nName another program as "
+                                    "\"%2\" in the settings.")
+                         .arg(program, QString::fromLatin1(kImageEditorKey)),
+                     MessageBox::Ok, MessageBox::Warning, this);
 }
 
 void CMainFrame::OnLoadScaleSetup() {

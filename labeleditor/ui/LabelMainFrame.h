@@ -9,6 +9,7 @@
 // The setup dialogs that other parts of the program own are reached through
 // Factories; a command whose dialog is not set is disabled.
 #include <QMainWindow>
+#include <QSize>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -64,6 +65,11 @@ class CMainFrame : public framework::ui::MainFrame {
     std::function<bool(labelmodel::CLabProp&, QWidget*)> loadTextTable;
     std::function<bool(labelmodel::CTovLabel&, labelmodel::LabelDocument*, QWidget*)> unitList;
   };
+  // The setting that names the bitmap editor (Run MS-Paint), and its
+  // default: the desktop's opener of the file.
+  static constexpr const char* kImageEditorKey = "Programs/Image editor";
+  static constexpr const char* kDefaultImageEditor = "xdg-open";
+
   // What the program sets before the frame is made (main, tests).
   static Factories& DefaultFactories();
 
@@ -104,7 +110,11 @@ class CMainFrame : public framework::ui::MainFrame {
   // --- menus ---
   framework::ui::MenuTable FrameMenu() const;
   framework::ui::MenuTable ListMenu() const;
+  // The label editing window's menu bar and its extra keys; the logo
+  // window's menu bar.
   framework::ui::MenuTable EditMenu() const;
+  static std::vector<framework::ui::Accelerator> EditAccelerators();
+  framework::ui::MenuTable LogoMenu() const;
   // A table with the model's and mode's commands removed.
   framework::ui::MenuTable Pruned(framework::ui::MenuTable table) const;
   void RebuildMenus();
@@ -121,12 +131,18 @@ class CMainFrame : public framework::ui::MainFrame {
 
  private:
   void RegisterCommands();
+  // File with New .. Save As, the print commands, Print Setup, the recent
+  // files and Exit.
+  std::vector<framework::ui::MenuItem> PrintFileMenu() const;
+  void RunImageEditor();
   // The dialogs of the link layers that this program always has.
   void SetLinkDialogs();
   bool RefuseWhileChildOpen();
   void PlaceListChild(framework::ui::ChildFrame& child);
   CZentaLabelDoc* ShowListWindow(CZentaLabelDoc* doc);
-  void PlaceDocWindow(CZentaLabelDoc& doc, framework::ui::ChildFrame& child);
+  // Places an editing or logo window; content is the size its view wants
+  // to show whole (invalid: the cascade's size).
+  void PlaceDocWindow(CZentaLabelDoc& doc, framework::ui::ChildFrame& child, QSize content = {});
   void OnLoadScaleSetup();
   void OnSaveScaleSetup();
   void OnLoadSiteSetup();

@@ -5,11 +5,15 @@
 // Without the variable it does nothing, so tests call it freely.
 #include <QString>
 
+class QMenu;
 class QWidget;
 
 namespace framework::ui::test {
 
 // Returns true when a file was written.
 bool SaveScreenshot(QWidget& widget, const QString& name);
+// The window with one of its menu bar's menus open over it, as a user sees
+// it (the menu is a window of its own, so it is drawn into the picture).
+bool SaveMenuScreenshot(QWidget& window, QMenu& menu, const QString& name);
 
 }  // namespace framework::ui::test
