@@ -171,7 +171,6 @@ CMainFrame::CMainFrame(fs::path startDir, fs::path tempBase, QWidget* parent)
       a->setIcon(QIcon::fromTheme(QString::fromLatin1(name)));
   router().AddAccelerators({{QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D), cmd::DumpDefinition},
                             {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E), cmd::ExportSetup}});
-  router().AddAccelerators(EditAccelerators());
   connect(this, &MainFrame::activeChildChanged, this, [this](ChildFrame*) { UpdateFrameTitle(); });
   UpdateFrameTitle();
 }
@@ -576,6 +575,7 @@ CEditChildWnd* CMainFrame::OpenEditWindow(CZentaLabelDoc& doc, int slot) {
   view->SetDocument(&doc);
   auto* child = new CEditChildWnd(doc, slot, *view, settings_->Definition());
   child->SetMenuTable(Pruned(EditMenu()));
+  router().AddAccelerators(EditAccelerators(), child);
   auto& h = view->hooks;
   h.currentTool = [child] { return child->GetSelectedKind(); };
   h.resetTool = [child] { child->SelectTool(-1); };
