@@ -200,18 +200,22 @@ KbdAction ZentaKbdModel::MoveSelection(int key, bool shift) {
   if (cell == KbdGeometry::kExtraCell) {
     switch (key) {
       case kVkTab:
-        selected_ = shift ? 64 : 0;
+        cell = shift ? 64 : 0;
         break;
       case kVkLeft:
-        selected_ = 12;
+        cell = 12;
         break;
       case kVkEnter:
         return KbdAction::EditKey;
       case kVkDelete:
         return KbdAction::DeleteKey;
       default:
-        break;
+        return KbdAction::None;
     }
+    // A cell that a joined key covers selects that key.
+    int owner = cell;
+    FindJoinOwner(cell / kCols, cell % kCols, owner);
+    selected_ = owner;
   } else if (cell >= 0 && cell < kCells) {
     int row = cell / kCols, col = cell % kCols;
     int link = JoinKindOfCell(cell);

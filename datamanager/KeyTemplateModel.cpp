@@ -9,6 +9,7 @@
 #include "datamanager/PluRec.h"
 #include "datamanager/SettingsSource.h"
 #include "framework/IntegerText.h"
+#include "recorddb/DBZentaTb.h"
 #include "recorddb/ObjDBTable.h"
 
 namespace datamanager {
@@ -230,7 +231,9 @@ uint32_t KeyTemplateModel::ValidateKeyData(uint16_t type, long number,
   };
   switch (type) {
     case 1: {
-      uint32_t highest = ctx_.pluTable ? ctx_.pluTable->GetHighestKey() : 0;
+      // The table's range ("Max. PLU Number"), not the last PLU stored.
+      const auto* plus = dynamic_cast<const recorddb::CDBZentaTb*>(ctx_.pluTable);
+      uint32_t highest = plus ? plus->GetMaxKey() : 0;
       if (number < 1 || uint64_t(number) > highest) return kMsgKeyDataRange;
       if (ctx_.pluTable && ctx_.pluTable->KeyExists(uint32_t(number))) return 0;
       return askUnregistered && askUnregistered() ? 0 : kMsgPluNotRegistered;

@@ -39,8 +39,10 @@ struct Fixture {
   Frame frame;
   SimpleSettingsSource plain;
   CZentaDB db{plain};
-  Fixture() {
+  explicit Fixture(bool plus = true) {
+    plain.settings.SetMaxPluNumber(999);
     for (uint32_t no : {5u, 100u}) {
+      if (!plus) break;
       auto rec = std::make_unique<CPluRec>();
       rec->SetPluNo(no);
       rec->SetName("BREAD");
@@ -151,7 +153,10 @@ TEST(KeyTemplate, OkChecksDataByType) {
   } cases[] = {
       {1, "5", true, 0, 0},                     // an existing PLU
       {1, "50", true, 0, 1},                    // no such PLU, answered Yes
-      {1, "101", false, kMsgKeyDataRange, 0},   // above the highest PLU
+      {1, "101", true, 0, 1},                   // above the last PLU, not the range
+      {1, "999", true, 0, 1},
+      {1, "1000", false, kMsgKeyDataRange, 0},  // above the "Max. PLU Number"
+      {1, "0", true, 0, 0},                     // no key data: type 0
       {1, "abc", false, kMsgInvalidNumber, 0},
       {2, "9999", true, 0, 0},
       {2, "10000", false, kMsgKeyDataRange, 0},
@@ -176,6 +181,13 @@ TEST(KeyTemplate, OkChecksDataByType) {
   ASSERT_TRUE(z.Ok("5", "0", no).close);
   EXPECT_EQ(z.Key(0).GetType(), 0);
   EXPECT_EQ(z.Key(1).GetKeyData(), 5u);
+  // Without any PLU a number in the range is asked about, not refused.
+  Fixture empty(false);
+  asked = 0;
+  KeyTemplateOk r = empty.Make(1, 1, 0).Ok("5", "0", yes);
+  EXPECT_TRUE(r.close);
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(empty.Make(1, 1, 0).Ok("1000", "0", yes).close);
   // Taiwan: no range check for type 16 and 17.
   f.frame.settings.SetScaleType(CScaleSettings::kTaiwan);
   EXPECT_TRUE(f.Make(1, 17, 0).Ok("1000000", "0", no).close);

@@ -30,6 +30,7 @@
 #include "framework/ui/Clipboard.h"
 #include "framework/ui/testsupport/Responders.h"
 #include "framework/ui/testsupport/Screenshot.h"
+#include "recorddb/DBZentaTb.h"
 #include "recorddb/ObjDBTable.h"
 
 using namespace datamanager;
@@ -175,6 +176,30 @@ TEST(KbdPage, KeysMoveTheSelectionAndDeleteAsks) {
   EXPECT_EQ(f.Model().Upper(27)->GetType(), 0);
 }
 
+// From the extra key, Left and Shift+Tab land on a cell a joined key may
+// cover: the joined key is selected, never the hidden cell.
+TEST(KbdPage, KeysFromTheExtraKeySelectTheJoinedKeyOverACoveredCell) {
+  KbdFixture f;
+  SetLinkKey(*f.Model().Upper(11), 1);  // covers cell 12
+  SetLinkKey(*f.Model().Upper(51), 2);  // covers cell 64
+  f.View().viewport()->update();
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    int expected;
+  } steps[] = {
+      {Qt::Key_Left, Qt::NoModifier, 11},
+      {Qt::Key_Tab, Qt::ShiftModifier, 51},
+      {Qt::Key_Tab, Qt::NoModifier, 0},
+  };
+  for (const auto& s : steps) {
+    QTest::mouseClick(f.View().viewport(), Qt::LeftButton, Qt::NoModifier, f.Centre(65));
+    ASSERT_EQ(f.Model().Selected(), 65);
+    QTest::keyClick(&f.View(), s.key, s.mods);
+    EXPECT_EQ(f.Model().Selected(), s.expected) << "key " << s.key;
+  }
+}
+
 TEST(KbdPage, EditKeyThroughTheDialogOkAndCancel) {
   KbdFixture f;
   f.Mark(3, 0, Rgb(10, 20, 30), "OLD");
@@ -268,7 +293,10 @@ TEST(KbdPage, KeyTemplateDialogChecksDataAndEnables) {
       EXPECT_EQ(no.ids(), (std::vector<uint32_t>{kMsgPluNotRegistered}));
       EXPECT_TRUE(d.isVisible());
       MessageRecorder bad;
-      data->setText("61");  // above the highest PLU
+      // Above the table's "Max. PLU Number" (not merely above the last PLU).
+      f.frame.settings.SetMaxPluNumber(9999);
+      ASSERT_EQ(static_cast<recorddb::CDBZentaTb*>(f.doc.Table(21))->GetMaxKey(), 9999u);
+      data->setText("10000");
       d.ControlAs<QPushButton>(fui::result::Ok)->click();
       data->setText("abc");
       d.ControlAs<QPushButton>(fui::result::Ok)->click();
