@@ -211,19 +211,32 @@ NutritionEditModel::NutritionEditModel(const CNutritionDataRec* source, uint32_t
     for (int i = 0; i < kSlots; ++i) units[i] = i == 2 || i == 3 ? 0 : 1;
 }
 
+int NutritionEditModel::PercentControl(int slot) {
+  // Slots 1-8 and 14 are the nutrients, 9-12 the vitamins and minerals.
+  static constexpr int kControls[kSlots] = {1188, 1190, 1192, 1194, 1196, 1198, 1200, 1202, 1203, 1204,
+                                            1205, 1206, 0,    1212, 0,    0,    0,    0,    0,    0};
+  return slot >= 1 && slot <= kSlots ? kControls[slot - 1] : 0;
+}
+
 bool NutritionEditModel::OnOK(DmEditUi& ui) {
   uint32_t n = 0, cal = 0, fat = 0;
-  auto range = [&](long lo, long hi) {
+  failedControl = 0;
+  auto range = [&](int control, long lo, long hi) {
+    failedControl = control;
     ui.Message(0, framework::SafeFormat("Please enter an integer between %ld and %ld.", {lo, hi}));
     return false;
   };
-  if (!ParseInRange(numberText, 1, 999, n)) return range(1, 999);
-  if (!ParseInRange(calories, 0, 9999, cal) || !ParseInRange(fatCalories, 0, 9999, fat))
-    return range(0, 9999);
+  if (!ParseInRange(numberText, 1, 999, n)) return range(1210, 1, 999);
+  if (!ParseInRange(calories, 0, 9999, cal)) return range(104, 0, 9999);
+  if (!ParseInRange(fatCalories, 0, 9999, fat)) return range(105, 0, 9999);
   uint32_t pct[kSlots] = {};
-  for (int i = 0; i < kSlots; ++i)
-    if (!ParseInRange(percents[i], 0, 999, pct[i])) return range(0, 999);
+  for (int i = 0; i < kSlots; ++i) {
+    const int control = PercentControl(i + 1);
+    if (control == 0) continue;
+    if (!ParseInRange(percents[i], 0, 999, pct[i])) return range(control, 0, 999);
+  }
   if (name.empty()) {
+    failedControl = 1209;
     ui.Message(0, "You must specify a name!");
     return false;
   }
@@ -232,7 +245,7 @@ bool NutritionEditModel::OnOK(DmEditUi& ui) {
   work.SetU(CNutritionDataRec::kCalories, 2, cal);
   work.SetU(CNutritionDataRec::kFatCalories, 2, fat);
   for (int i = 0; i < kSlots; ++i) {
-    work.SetPercent(i + 1, uint16_t(pct[i]));
+    if (PercentControl(i + 1) != 0) work.SetPercent(i + 1, uint16_t(pct[i]));
     work.SetContent(i + 1, amounts[i].substr(0, CNutritionDataRec::kContentSize - 1));
   }
   return true;

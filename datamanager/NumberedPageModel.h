@@ -119,8 +119,13 @@ class NutritionEditModel {
   std::string amounts[kSlots];
   std::string percents[kSlots];
   int units[kSlots] = {};
-  // The checks of OK; the first failing field's message is shown.
+  // The checks of OK; the first failing field's message is shown and its
+  // control id kept in failedControl. Only the percentages that have a
+  // control are checked: the others keep their stored values.
   bool OnOK(DmEditUi& ui);
+  int failedControl = 0;
+  // The percentage control of a slot (1-based), 0 for a slot without one.
+  static int PercentControl(int slot);
   // The stored record: taken or added with 768 bytes and written back.
   bool Store(recorddb::CObjDBTable& table) const;
   uint32_t Number() const { return number_; }

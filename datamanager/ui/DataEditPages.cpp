@@ -2,6 +2,7 @@
 // main frame: each wraps its widget, makes it again when the document opens
 // another database (the tables are new objects then), refreshes it on every
 // document update and takes the Edit menu's commands while it shows.
+#include <QLineEdit>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -10,6 +11,7 @@
 #include "datamanager/ui/DmDocument.h"
 #include "datamanager/ui/DmPage.h"
 #include "datamanager/ui/NumberedPages.h"
+#include "datamanager/ui/PluListControl.h"
 #include "datamanager/ui/PluPage.h"
 
 namespace datamanager::ui {
@@ -55,6 +57,13 @@ class DataEditPage : public DmPage {
     CommandTarget::OnUpdate(kCmdDeleteIngredients, [this](framework::ui::CommandUi& ui) {
       ui.Enable(plu_ && plu_->CanDeleteIngredients());
     });
+  }
+
+  // The PLU page starts with the focus in its number box, ready for a
+  // number to be typed.
+  void OnInitialUpdate() override {
+    DmPage::OnInitialUpdate();
+    if (plu_) plu_->List().NumberBox()->setFocus();
   }
 
   void OnUpdate(framework::ui::View* sender, int hint, const void* object) override {

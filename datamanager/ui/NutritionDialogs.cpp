@@ -100,6 +100,15 @@ NutritionDialog::NutritionDialog(NutritionEditModel& model, QWidget* parent)
     head->addRow(QStringLiteral("Serving Size"), Edit(this, 1185, 10));
   }
   head->addRow(QStringLiteral("Serving/Container"), Edit(this, 1186, 4));
+  // Two statics the dialog leaves empty, one beside "PLU:".
+  auto* pluRow = new QHBoxLayout;
+  for (int id : {1207, 1208}) {
+    auto* st = new QLabel(this);
+    SetId(*st, id);
+    pluRow->addWidget(st);
+  }
+  pluRow->addStretch(1);
+  head->addRow(QStringLiteral("PLU:"), pluRow);
   head->addRow(QStringLiteral("Calories"), Edit(this, 104, 4));
   head->addRow(QStringLiteral("Calories from Fat"), Edit(this, 105, 4));
 
@@ -157,7 +166,15 @@ void NutritionDialog::DoDataExchange(framework::ui::DataExchange& dx) {
 
 void NutritionDialog::OnOK() {
   if (!UpdateData(true)) return;
-  if (model_.OnOK(ui_)) EndDialog(result::Ok);
+  if (model_.OnOK(ui_)) {
+    EndDialog(result::Ok);
+    return;
+  }
+  // The field the message is about gets the focus.
+  if (QWidget* w = Control(model_.failedControl)) {
+    w->setFocus();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+  }
 }
 
 std::optional<uint32_t> EditNutritionRecord(const DmEditContext& ctx, uint32_t number, bool isNew, bool askOverwrite,

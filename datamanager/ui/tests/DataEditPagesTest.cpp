@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QTableView>
 #include <functional>
 #include <QClipboard>
@@ -16,8 +17,10 @@
 
 #include "datamanager/DmPages.h"
 #include "datamanager/MessageRec.h"
+#include "datamanager/NutritionDataRec.h"
 #include "datamanager/PluRec.h"
 #include "datamanager/ui/DmPage.h"
+#include "datamanager/ui/PluListControl.h"
 #include "datamanager/ui/tests/DataEditFixture.h"
 #include "datamanager/ui/tests/DmFixture.h"
 #include "framework/Program.h"
@@ -137,6 +140,72 @@ TEST(DataEditPages, LongestTextsSurviveAnUnchangedEdit) {
   auto* plu = dynamic_cast<CPluRec*>(frame->Doc().Table(21)->GetRecord(7));
   ASSERT_NE(plu, nullptr);
   EXPECT_EQ(plu->GetDesc(), desc);
+}
+
+// Nutrition's OK checks the fields the dialog shows: a stored percentage of
+// a slot without a field (above 999, from an older database) neither
+// blocks OK nor changes. A refused field gets the focus.
+TEST(DataEditPages, NutritionOkChecksOnlyItsFieldsAndFocusesTheFaultyOne) {
+  dmui::ShopFolder shop;
+  shop.MakeShop();
+  EditShop(shop, [](CDorrickZentaDoc& doc) {
+    auto rec = std::make_unique<CNutritionDataRec>();
+    rec->SetU(CNutritionDataRec::kNumber, 4, 1);
+    rec->SetText(CNutritionDataRec::kName, CNutritionDataRec::kNameSize, "SOUP");
+    rec->SetPercent(15, 1500);
+    std::unique_ptr<recorddb::CObjDBRecord> base = std::move(rec);
+    ASSERT_TRUE(doc.Table(24)->AddRecord(1, 768, base));
+  });
+  auto frame = shop.Open();
+  QTest::mouseClick(frame->Tab(kPageNutrition), Qt::LeftButton);
+  ASSERT_EQ(frame->CurrentPage(), kPageNutrition);
+  MessageRecorder messages;
+  {
+    DialogScript script({[&](Dialog& d) {
+      EXPECT_EQ(d.windowTitle(), "Nutrition");
+      for (int id : {1207, 1208}) {
+        ASSERT_NE(d.Control(id), nullptr) << id;
+        EXPECT_TRUE(d.Control(id)->isVisible()) << id;
+      }
+      auto* vitaminA = d.ControlAs<QLineEdit>(1203);
+      auto* name = d.ControlAs<QLineEdit>(1209);
+      const struct {
+        QLineEdit* edit;
+        const char* text;
+        int focus;
+      } refused[] = {{vitaminA, "x", 1203}, {name, "", 1209}};
+      for (const auto& r : refused) {
+        const QString was = r.edit->text();
+        r.edit->setText(QString::fromLatin1(r.text));
+        d.ControlAs<QLineEdit>(1186)->setFocus();
+        ClickOk(d);
+        ASSERT_TRUE(d.isVisible()) << r.focus;
+        EXPECT_EQ(d.focusWidget(), d.Control(r.focus)) << r.focus;
+        r.edit->setText(was);
+      }
+      EXPECT_EQ(messages.texts().size(), 2);
+      EXPECT_EQ(messages.texts().back(), "You must specify a name!");
+      ClickOk(d);
+    }});
+    ASSERT_TRUE(TriggerMenu(*frame->menuBar(), {"Edit", "Edit"}));
+  }
+  auto* rec = dynamic_cast<CNutritionDataRec*>(frame->Doc().Table(24)->GetRecord(1));
+  ASSERT_NE(rec, nullptr);
+  EXPECT_EQ(rec->GetPercent(15), 1500);
+  EXPECT_EQ(messages.texts().size(), 2);
+}
+
+// At the first start on a database the PLU page holds the focus in its
+// number box, which shows 1.
+TEST(DataEditPages, PluNumberBoxHasTheFocusAtTheFirstUpdate) {
+  dmui::ShopFolder shop;
+  shop.MakeShop();
+  auto frame = shop.Open();
+  ASSERT_EQ(frame->CurrentPage(), kPagePlu);
+  auto* list = frame->Page(kPagePlu)->findChild<PluListControl*>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->NumberBox()->text(), "1");
+  EXPECT_EQ(frame->focusWidget(), list->NumberBox());
 }
 
 }  // namespace
