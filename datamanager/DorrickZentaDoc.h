@@ -65,8 +65,10 @@ class CDorrickZentaDoc : public linkprotocol::CLinkDataProvider {
   const recorddb::CObjDB& Database() const { return *m_pDb; }
   recorddb::CObjDBTable* Table(uint16_t id) const { return m_pDb->GetTableAt(id); }
   const std::string& Title() const { return m_Title; }
-  // For tests: the clock's "now" for backups and the production merge.
+  // For tests: the clock's "now" for backups, the production merge and the
+  // reports' "today".
   void SetNowForTest(std::time_t now) { m_Now = now; }
+  std::time_t Now() const { return m_Now ? m_Now : std::time(nullptr); }
 
   // --- legacy conversion ----------------------------------------------------
   std::string ConvertLegacyText(const uint8_t* text, size_t size) const;
@@ -119,7 +121,6 @@ class CDorrickZentaDoc : public linkprotocol::CLinkDataProvider {
   bool ReopenAfterFailure(const std::string& previous);
   bool CreateAndOpen(const std::filesystem::path& path);
   void Show(uint32_t id);
-  std::time_t Now() const { return m_Now ? m_Now : std::time(nullptr); }
   CountSummary MakeSummary(const std::array<uint32_t, 52>& counts) const;
   void PrepareProductionMerge();
   void ConvertLegacyPlus(int itemCodeSource);

@@ -42,8 +42,9 @@ bool CProdReport::Init(int kind) {
   CReport::Init(kind);
   if (!cumulative_) {
     uint16_t days = src_.settings ? src_.settings->GetProductionDays() : 0;
-    dateTo_ = DayEnd(src_.today);
-    dateFrom_ = DayStart(std::floor(src_.today) - days);
+    const double today = src_.Today();
+    dateTo_ = DayEnd(today);
+    dateFrom_ = DayStart(std::floor(today) - days);
   }
   SetRange(1, MaxPlu());
   CollectData();

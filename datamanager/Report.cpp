@@ -340,7 +340,7 @@ void ReportViewModel::DrawPage(TwipSink& sink, int page, bool printing) {
   if (page == 0) {
     TwipRect t = l.title;
     t.left += 40;
-    std::string date = src_.ui ? src_.ui->FormatDate({0, src_.today}) : std::string();
+    std::string date = src_.ui ? src_.ui->FormatDate({0, src_.Today()}) : std::string();
     TextInRect(sink, t, "Printed: " + date, kVCenter);
     TwipRect sub = l.title;
     sub.top -= 440;

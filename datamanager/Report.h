@@ -7,6 +7,7 @@
 // goes to a TwipSink; questions and dialogs go through ReportUi.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -84,8 +85,10 @@ struct ReportSources {
   const PluFieldMap* productionFields = nullptr;
   framework::CodePage codePage;
   ReportUi* ui = nullptr;
-  // Today (local) as a date value; its time of day is ignored.
-  double today = 0;
+  // Today (local) as a date value, asked each time it is needed (a report
+  // lives past midnight); its time of day is ignored.
+  std::function<double()> today;
+  double Today() const { return today ? today() : 0; }
   recorddb::CObjDBTable* Table(uint16_t id) const;
 };
 

@@ -97,7 +97,7 @@ struct Store {
     s.pluFields = &pluFields;
     s.productionFields = &prodFields;
     s.ui = &ui;
-    s.today = kToday + 0.5;
+    s.today = [] { return kToday + 0.5; };
     return s;
   }
 };

@@ -91,7 +91,7 @@ struct ReportFixture {
     s.pluFields = &pluFields;
     s.productionFields = &prodFields;
     s.ui = &ui;
-    s.today = kToday + 0.5;
+    s.today = [] { return kToday + 0.5; };
     return s;
   }
   void AddPlu(uint32_t no, const std::string& desc, uint32_t price = 0) {

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <chrono>
 #include <cmath>
 
 #include "datamanager/DorrickZentaDoc.h"
@@ -25,6 +26,7 @@
 #include "framework/ui/FileDialog.h"
 #include "framework/ui/MessageBox.h"
 #include "framework/ui/Text.h"
+#include "recorddb/ProductionTb.h"
 
 namespace datamanager::ui {
 
@@ -145,7 +147,11 @@ ReportSources ReportView::Sources(CDorrickZentaDoc& doc, DmFrame& frame, const P
   s.productionFields = productionFields;
   s.codePage = fui::DisplayCodePage();
   s.ui = ui;
-  s.today = ToOleDate(QDateTime(QDate::currentDate(), QTime(0, 0)));
+  // The document's clock, read whenever a report asks.
+  s.today = [&doc] {
+    const double now = recorddb::CProductionTb::ToOleDate(std::chrono::system_clock::from_time_t(doc.Now())).date;
+    return std::floor(now);
+  };
   return s;
 }
 

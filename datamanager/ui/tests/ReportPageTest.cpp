@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -310,6 +311,49 @@ TEST(ReportPages, EmptyReportsSayWhyAndDisableTheBar) {
     for (const char* id : {"32804", "57607", "32819", "32821"})
       EXPECT_FALSE(page->findChild<QPushButton*>(id)->isEnabled()) << id;
   }
+}
+
+// "Today" is read when a report is set up and when a page is drawn: a view
+// made before midnight ends a report first made after it with the new day,
+// and its "Printed:" date moves on with the clock.
+TEST(ReportPages, TodayIsReadWhenTheReportIsMadeAndWhenItIsDrawn) {
+  ReportFixture f;
+  f.AddPlus(3);
+  const QDate day(2026, 3, 10);
+  auto at = [](QDate d, int h, int m) { return std::time_t(QDateTime(d, QTime(h, m)).toSecsSinceEpoch()); };
+  f.doc.SetNowForTest(at(day, 23, 30));
+  std::unique_ptr<ReportPage> page;
+  {
+    MessageRecorder none;  // no production yet
+    page = f.Open(kProdReport);
+    EXPECT_EQ(none.ids(), (std::vector<uint32_t>{kMsgNoProductionData}));
+  }
+  ASSERT_FALSE(page->View().Model().HasReport());
+
+  // After midnight the day's first sales arrive, and the document updates
+  // its views.
+  f.doc.SetNowForTest(at(day.addDays(1), 0, 30));
+  auto rec = std::make_unique<recorddb::CProductionRec>();
+  rec->SetDate({0, ToOleDate(QDateTime(day.addDays(1), QTime(0, 20)))});
+  rec->Set(recorddb::CProductionRec::kPluNo, 2);
+  rec->Set(recorddb::CProductionRec::kQuantity, 4);
+  rec->Set(recorddb::CProductionRec::kWeight, 0);
+  rec->Set(recorddb::CProductionRec::kPrice, 100);
+  std::unique_ptr<recorddb::CObjDBRecord> base = std::move(rec);
+  ASSERT_TRUE(f.doc.Table(28)->AddRecord(1, recorddb::CProductionRec::kDataSize, base));
+  page->View().OnUpdate(nullptr, 0, nullptr);
+  ASSERT_TRUE(page->View().Model().HasReport());
+  auto* report = dynamic_cast<CProdReport*>(page->View().Model().Report());
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(FromOleDate(report->DateTo().date).date(), day.addDays(1));
+  ASSERT_EQ(report->Lines().size(), 1u);
+  EXPECT_EQ(report->Lines()[0].quantity, 4u);
+
+  const auto printed = [](QDate d) { return "Printed: " + QLocale().toString(d, QLocale::ShortFormat); };
+  EXPECT_TRUE(PrintedPdf(page->View()).text.contains(printed(day.addDays(1))));
+  f.doc.SetNowForTest(at(day.addDays(2), 8, 0));
+  const QString later = PrintedPdf(page->View()).text;
+  EXPECT_TRUE(later.contains(printed(day.addDays(2)))) << later.toStdString();
 }
 
 TEST(ReportPages, DateRangeDialogSetsTheProductionDates) {
