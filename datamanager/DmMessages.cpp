@@ -113,6 +113,22 @@ const framework::StringTable& DmStrings() {
       {kStrSpecifyDatabase, "Specify Database Filename"},
       {kStrRecords, "%d records"},
       {kStrRecord, "%d record"},
+      // Menu prompts of the keyboard page: the status bar's text, then the
+      // tool tip.
+      {32786, "Edit the selected key.\nEdit Key"},
+      {32789, "Show the keyboard at 75% of its size.\nZoom 75%"},
+      {32790, "Show the keyboard at its full size.\nZoom 100%"},
+      {32791, "Show the keyboard at 125% of its size.\nZoom 125%"},
+      {32792, "Show the keyboard at 150% of its size.\nZoom 150%"},
+      {32793, "Show the keyboard at a size of your choice.\nCustom Zoom"},
+      {32794, "Set the look of the keys that use the default.\nSet Default"},
+      {32795, "Delete selected key (= reset to default).\nDelete Key"},
+      {32796, "Save the keyboard changes to the database.\nSave Keyboard"},
+      {32797, "Clear all keyboard changes (Go back to state when last saved).\nClear Changes"},
+      {32798, "Show the upper preset keys.\nUpper Keys"},
+      {32799, "Show the lower preset keys.\nLower Keys"},
+      {32800, "Show the keysheet template.\nKeysheet Template"},
+      {32801, "Show the keyboard at 60% of its size.\nZoom 60%"},
   };
   return table;
 }

@@ -188,6 +188,8 @@ void DmMainFrame::BuildTabBar() {
 }
 
 void DmMainFrame::RebuildMenus() {
+  // The status bar prompts come from the string table under the command ids.
+  router().SetPrompts(DmStrings());
   fu::MenuTable table;
   for (const auto& popup : MenuBarFor(model_.Settings(), model_.SetupEditing()))
     table.push_back(ToMenuItem(popup));

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QToolButton>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 
 #include "datamanager/DmPages.h"
@@ -15,6 +18,7 @@
 #include "framework/ui/CommandIds.h"
 #include "framework/ui/CommandRouter.h"
 #include "framework/ui/Printing.h"
+#include "framework/ui/testsupport/MenuPath.h"
 #include "framework/ui/testsupport/Responders.h"
 #include "framework/ui/testsupport/Screenshot.h"
 
@@ -60,6 +64,31 @@ TEST(KbdReportPagesInFrame, LeavingTheKeyboardPageAsksToSave) {
   MessageRecorder none;
   EXPECT_TRUE(frame->ChoosePage(kPageComms));
   EXPECT_TRUE(none.ids().empty());
+}
+
+// The Keyboard menu's items tell what they do in the status bar while the
+// mouse is on them.
+TEST(KbdReportPagesInFrame, KeyboardMenuItemsShowTheirPrompts) {
+  dmui::ShopFolder shop;
+  shop.MakeShop();
+  auto frame = shop.Open();
+  QTest::mouseClick(frame->Tab(kPageKeyboard), Qt::LeftButton);
+  ASSERT_EQ(frame->CurrentPage(), kPageKeyboard);
+  const std::pair<QStringList, const char*> items[] = {
+      {{"Keyboard", "Edit Key..."}, "Edit the selected key."},
+      {{"Keyboard", "Delete Key"}, "Delete selected key (= reset to default)."},
+      {{"Keyboard", "Set Default..."}, "Set the look of the keys that use the default."},
+      {{"Keyboard", "Zoom", "60%"}, "Show the keyboard at 60% of its size."},
+      {{"Keyboard", "Zoom", "Custom..."}, "Show the keyboard at a size of your choice."},
+      {{"Keyboard", "View", "Keysheet Template"}, "Show the keysheet template."},
+  };
+  for (const auto& [path, prompt] : items) {
+    std::string shown;
+    ASSERT_TRUE(fui::test::HoverMenu(*frame->menuBar(), path,
+                                     [&] { shown = frame->statusBar()->currentMessage().toStdString(); }))
+        << path.join(" > ").toStdString();
+    EXPECT_EQ(shown, prompt) << path.join(" > ").toStdString();
+  }
 }
 
 TEST(KbdReportPagesInFrame, ReportPreviewHidesTheTabBarAndBringsItBack) {

@@ -59,21 +59,33 @@ bool TriggerMenu(QMenuBar& bar, const QStringList& path) {
   return true;
 }
 
-bool HoverMenu(QMenuBar& bar, const QStringList& path) {
+bool HoverMenu(QMenuBar& bar, const QStringList& path, const std::function<void()>& whileOpen) {
   QList<QMenu*> menus;
-  QAction* a = Walk(bar, path, &menus);
-  if (!a || menus.isEmpty()) return false;
-  QMenu* menu = menus.back();
-  emit menu->aboutToShow();
-  menu->popup(bar.mapToGlobal(QPoint(0, bar.height())));
+  QAction* target = Walk(bar, path, &menus);
+  if (!target || menus.isEmpty()) return false;
+  // The title in the bar opens its menu, as a click on it does; each
+  // submenu on the way opens with the Right key on its item.
+  QAction* title = Find(bar.actions(), path.front());
+  QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, bar.actionGeometry(title).center());
   QApplication::processEvents();
-  const QRect r = menu->actionGeometry(a);
-  if (r.isEmpty()) return false;
-  QTest::mouseMove(menu, r.center());
+  bool ok = menus.front()->isVisible();
+  for (qsizetype i = 1; ok && i < menus.size(); ++i) {
+    QMenu* outer = menus[i - 1];
+    outer->setActiveAction(menus[i]->menuAction());
+    QTest::keyClick(outer, Qt::Key_Right);
+    QApplication::processEvents();
+    ok = menus[i]->isVisible();
+  }
+  if (ok) {
+    QMenu* menu = menus.back();
+    QTest::mouseMove(menu, menu->actionGeometry(target).center());
+    QApplication::processEvents();
+    ok = menu->activeAction() == target;
+    if (ok && whileOpen) whileOpen();
+  }
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   QApplication::processEvents();
-  const bool hovered = menu->activeAction() == a;
-  menu->hide();
-  return hovered;
+  return ok;
 }
 
 }  // namespace framework::ui::test

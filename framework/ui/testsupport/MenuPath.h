@@ -2,9 +2,12 @@
 // The menu bar's items as a user finds them: by their texts, without the
 // '&' marks and the shortcut after a tab ("&Edit" > "&Edit Key..." is
 // {"Edit", "Edit Key..."}). Trigger runs the item as a click on it does
-// (nothing when it is disabled); Hover moves the mouse onto it in its open
-// menu, so that the frame's status bar shows its prompt.
+// (nothing when it is disabled); Hover opens the menus from the bar as a
+// click and the Right key do, moves the mouse onto the item and runs
+// `whileOpen` before the menus close (the frame's status bar shows the
+// item's prompt only while it is open).
 #include <QStringList>
+#include <functional>
 
 class QAction;
 class QMenuBar;
@@ -15,6 +18,6 @@ namespace framework::ui::test {
 QAction* MenuItem(QMenuBar& bar, const QStringList& path);
 // False when the item is missing or disabled.
 bool TriggerMenu(QMenuBar& bar, const QStringList& path);
-bool HoverMenu(QMenuBar& bar, const QStringList& path);
+bool HoverMenu(QMenuBar& bar, const QStringList& path, const std::function<void()>& whileOpen);
 
 }  // namespace framework::ui::test
