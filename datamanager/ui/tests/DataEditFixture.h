@@ -31,6 +31,16 @@ inline std::unique_ptr<CLabProp> FieldDef(uint16_t id, const char* name, uint32_
   return p;
 }
 
+// A stored label text of exactly `bytes` bytes: lines of ten letters in
+// font 3, the last one shorter.
+inline std::string TextOfLength(size_t bytes) {
+  std::string text;
+  for (char c = 'A'; text.size() + 12 <= bytes; c = c == 'Z' ? 'A' : char(c + 1))
+    text += std::string("\x0D\x03") + std::string(10, c);
+  if (bytes - text.size() >= 2) text += "\x0D\x03" + std::string(bytes - text.size() - 2, 'Q');
+  return text;
+}
+
 struct DataEditFixture {
   doctest::TempDir dir;
   doctest::TestFrame frame{dir.path};

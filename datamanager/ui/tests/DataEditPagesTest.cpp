@@ -49,16 +49,6 @@ void EditShop(dmui::ShopFolder& shop, const std::function<void(CDorrickZentaDoc&
   doc.OnCloseDocument();
 }
 
-// A stored text of exactly `bytes` bytes: lines of ten letters in font 3,
-// the last one shorter.
-std::string TextOfLength(size_t bytes) {
-  std::string text;
-  for (char c = 'A'; text.size() + 12 <= bytes; c = c == 'Z' ? 'A' : char(c + 1))
-    text += std::string("\x0D\x03") + std::string(10, c);
-  if (bytes - text.size() >= 2) text += "\x0D\x03" + std::string(bytes - text.size() - 2, 'Q');
-  return text;
-}
-
 void ClickOk(Dialog& d) { QTest::mouseClick(d.ControlAs<QAbstractButton>(result::Ok), Qt::LeftButton); }
 
 TEST(DataEditPages, EditCommandsReachThePluAndMessagePages) {

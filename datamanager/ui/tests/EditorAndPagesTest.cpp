@@ -445,6 +445,28 @@ TEST(PluSubEditors, IngredientsOfAFiveDigitPluKeepItsNumber) {
   EXPECT_FALSE(f.doc->Table(50)->KeyExists(1234));
 }
 
+// Ingredients as long as the table holds (1205 bytes) come back whole from
+// an edit confirmed unchanged.
+TEST(PluSubEditors, LongestIngredientsSurviveAnUnchangedEdit) {
+  DataEditFixture f(5);
+  f.frame.settings.SetScaleType(10);
+  f.frame.settings.SetUseNutrition(1);
+  const std::string text = TextOfLength(CMessageRec::kMaxTextLength);
+  auto* table = dynamic_cast<CMessageTb*>(f.doc->Table(50));
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->StoreEdited(20, "BANANAS", text, 60));
+  DialogScript script({[&](Dialog& d) {
+                         Click(d, 1076);
+                         Click(d, result::Cancel);
+                       },
+                       [&](Dialog& d) { Click(d, result::Ok); }});
+  EditPluDialog plu(f.Ctx(), 20);
+  EXPECT_EQ(plu.Exec(), result::Cancel);
+  auto* rec = dynamic_cast<CMessageRec*>(table->GetRecord(20));
+  ASSERT_NE(rec, nullptr);
+  EXPECT_EQ(rec->GetText(), text);
+}
+
 // Cancel in each of these dialogs leaves the database as it was.
 TEST(DataEditDialogs, CancelStoresNothing) {
   DataEditFixture f(5);
