@@ -1,6 +1,7 @@
 #include "labeleditor/ui/EditChildWnd.h"
 
 #include <QButtonGroup>
+#include <QFrame>
 #include <QMainWindow>
 #include <QToolBar>
 #include <QToolButton>
@@ -71,6 +72,19 @@ void CEditChildWnd::SelectTool(int index) {
                                    : framework::ui::ToQt(labelmodel::GetInsertPrompt(GetSelectedKind()));
   emit toolPrompt(prompt);
   if (framework::ui::View* v = activeView()) v->widget().setFocus();
+}
+
+QSize CEditChildWnd::SizeToShow(QSize content) const {
+  // The sub-window's frame and title, the toolbox beside the view, the
+  // view's border; each from the widget's own measure, since a window just
+  // shown has not been laid out yet.
+  const QMargins frame = contentsMargins();
+  int border = 0;
+  if (auto* view = activeView() ? qobject_cast<const QFrame*>(&activeView()->widget()) : nullptr)
+    border = 2 * view->frameWidth();
+  const QSize tools = toolbox_->sizeHint();
+  return {frame.left() + frame.right() + tools.width() + content.width() + border,
+          frame.top() + frame.bottom() + std::max(tools.height(), content.height() + border)};
 }
 
 QString CEditChildWnd::TitleText() const {

@@ -40,6 +40,9 @@ class CEditChildWnd : public framework::ui::ChildFrame {
   void SelectTool(int index);
   const std::vector<int>& Kinds() const { return kinds_; }
   QToolBar* Toolbox() const { return toolbox_; }
+  // The window size that shows a view content of this size whole beside
+  // the toolbox, all of whose buttons show too.
+  QSize SizeToShow(QSize content) const;
   // "Label Edit: " and the first 20 characters of the label's name.
   QString TitleText() const;
 

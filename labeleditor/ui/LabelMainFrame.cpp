@@ -1,6 +1,5 @@
 #include "labeleditor/ui/LabelMainFrame.h"
 
-#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
@@ -12,7 +11,6 @@
 #include <QUrl>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScrollBar>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
@@ -462,7 +460,7 @@ void CMainFrame::PlaceListChild(ChildFrame& child) {
   s.m_nextListY = y + caption;
 }
 
-void CMainFrame::PlaceDocWindow(CZentaLabelDoc& doc, ChildFrame& child, QSize content) {
+void CMainFrame::PlaceDocWindow(CZentaLabelDoc& doc, ChildFrame& child, QSize wanted) {
   // The frame's client area (before the frame is first shown, its own size).
   const QSize area = isVisible() ? mdiArea()->viewport()->size() : size();
   const int caption = style()->pixelMetric(QStyle::PM_TitleBarHeight);
@@ -477,15 +475,9 @@ void CMainFrame::PlaceDocWindow(CZentaLabelDoc& doc, ChildFrame& child, QSize co
   } else {
     r = EditWindowCascade::Next(*doc.nextWindow, caption, area.width(), area.height());
   }
-  auto* scroll = child.activeView() ? qobject_cast<QAbstractScrollArea*>(&child.activeView()->widget()) : nullptr;
-  if (content.isValid() && scroll != nullptr) {
-    // Room for the content at its zoom: what the frame, the toolbox and the
-    // view's border take around the viewport, plus the content.
-    QSize around = child.size() - scroll->viewport()->size();
-    if (scroll->verticalScrollBar()->isVisible()) around.rwidth() -= scroll->verticalScrollBar()->width();
-    if (scroll->horizontalScrollBar()->isVisible()) around.rheight() -= scroll->horizontalScrollBar()->height();
-    r.width = content.width() + around.width();
-    r.height = content.height() + around.height();
+  if (wanted.isValid()) {
+    r.width = wanted.width();
+    r.height = wanted.height();
   }
   // Never smaller than the toolbox and a little of the label need, never
   // larger than the frame.
@@ -603,7 +595,7 @@ CEditChildWnd* CMainFrame::OpenEditWindow(CZentaLabelDoc& doc, int slot) {
   connect(child, &CEditChildWnd::toolPrompt, this, [this](const QString& t) { statusBar()->showMessage(t); });
   AddChild(child);
   const labelmodel::Size total = view->Model().TotalSize();
-  PlaceDocWindow(doc, *child, QSize(total.cx, total.cy));
+  PlaceDocWindow(doc, *child, child->SizeToShow(QSize(total.cx, total.cy)));
   view->OnInitialUpdate();
   return child;
 }

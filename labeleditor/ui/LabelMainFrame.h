@@ -140,9 +140,9 @@ class CMainFrame : public framework::ui::MainFrame {
   bool RefuseWhileChildOpen();
   void PlaceListChild(framework::ui::ChildFrame& child);
   CZentaLabelDoc* ShowListWindow(CZentaLabelDoc* doc);
-  // Places an editing or logo window; content is the size its view wants
-  // to show whole (invalid: the cascade's size).
-  void PlaceDocWindow(CZentaLabelDoc& doc, framework::ui::ChildFrame& child, QSize content = {});
+  // Places an editing or logo window in the frame, cascaded; wanted is its
+  // size (invalid: the cascade's), bounded by the frame.
+  void PlaceDocWindow(CZentaLabelDoc& doc, framework::ui::ChildFrame& child, QSize wanted = {});
   void OnLoadScaleSetup();
   void OnSaveScaleSetup();
   void OnLoadSiteSetup();

@@ -26,6 +26,8 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "framework/Files.h"
 #include "framework/ui/CommandRouter.h"
@@ -603,6 +605,9 @@ TEST(EditWindowMenus, OpensAtASizeThatShowsTheLabelWithinTheFrame) {
     QApplication::processEvents();
     const QRect area = w.frame->mdiArea()->viewport()->rect();
     EXPECT_TRUE(area.contains(w.edit->geometry())) << "inside the frame";
+    for (auto* button : w.edit->Toolbox()->findChildren<QToolButton*>())
+      if (button->objectName().toInt() >= CEditChildWnd::kCursorId)
+        EXPECT_TRUE(button->isVisible()) << "tool " << button->text().toStdString();
     const QSize shown = w.view->viewport()->size();
     const QSize total = w.view->totalSize();
     if (c.whole) {
