@@ -22,7 +22,7 @@ void ChangePriceModel::Show(const CPluRec& rec) {
   shown_ = true;
   numberText_ = std::to_string(plu_);
   std::string name = rec.GetName();
-  if (name.size() > 29) name.resize(29);
+  name.resize(table_.GetCodePage().FitBytes(name, 29));
   nameText_ = name;
   priceText_ = FormatFixedPoint(decimals_, '.', rec.GetUnitPrice());
   decimalsInUse_ = decimals_;

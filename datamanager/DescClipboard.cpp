@@ -90,7 +90,10 @@ std::optional<DescPasted> ReadDescPrivate(std::span<const uint8_t> block, const 
       r.reverse = int8_t(block[off + 1]);
       r.italic = int8_t(block[off + 2]);
       r.underline = int8_t(block[off + 3]);
-      r.text.assign(reinterpret_cast<const char*>(text), len);
+      // Control bytes are never text (a 0x0D would start a new stored
+      // line): they are dropped, as typed ones are.
+      for (size_t k = 0; k < len; ++k)
+        if (text[k] >= 0x20) r.text.push_back(char(text[k]));
       r.text = ToFullWidthRun(r.text, env);
       if (out.textLength + r.text.size() > kMaxText)
         r.text.resize(env.cp.FitBytes(r.text, kMaxText - out.textLength));

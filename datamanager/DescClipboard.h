@@ -35,8 +35,9 @@ struct DescPasted {
 };
 
 // Reads the private block; nullopt for a block that is malformed. Font
-// indexes outside the font list become defaultFont. Single-byte characters
-// turn full width in GB and Big5 modes.
+// indexes outside the font list become defaultFont. Control bytes (below
+// 0x20) are dropped; single-byte characters turn full width in GB and Big5
+// modes.
 std::optional<DescPasted> ReadDescPrivate(std::span<const uint8_t> block, const DescEnv& env,
                                           uint16_t defaultFont);
 // Reads plain text: each run of control bytes separates two lines, empty

@@ -530,6 +530,9 @@ void DescEditor::OnKillFocus() {
 
 std::string DescEditor::TranslateTyped(uint8_t ch, int& repeat) {
   std::string out;
+  // A byte below 0x40 never completes a double-byte character: the lone
+  // lead byte is dropped and the byte taken as it comes.
+  if (leadPending_ && !framework::CodePage::IsTrailByte(ch)) leadPending_ = false;
   if (leadPending_) {
     leadPending_ = false;
     repeat = 1;
@@ -839,20 +842,21 @@ void DescEditor::Paint(IDescPaintSink& sink, const DescRect& area) {
           fg = 0x000000;
         }
         st.colour = fg;
-        if (env_.IsThai()) {
-          int x0 = l.XOf(env_, abs), x1 = l.XOf(env_, start + end);
-          if (bg) sink.FillRect({x0, l.box.top, x1, l.box.top + dh}, bg);
-          sink.DrawText(x0, l.box.top, l.box.right, l.box.top + dh, part, st);
-          x = x1;
-        } else {
-          if (bg) sink.FillRect({x, l.box.top, x + int(part.size()) * dw, l.box.top + dh}, bg);
-          for (size_t k = 0; k < part.size();) {
-            size_t n = env_.cp.CharLength(part, k);
-            sink.DrawText(x, l.box.top, l.box.right, l.box.top + dh, part.substr(k, n), st);
-            x += int(n) * font.width;
-            k += n;
-          }
+        // Every character goes into the cells the model measured for it (the
+        // caret and the selection stand on the same x): in Thai mode a
+        // character and the marks after it share one cell; enlarged NZ
+        // glyphs are taller, never wider than their cells.
+        const int x0 = l.XOf(env_, abs), x1 = l.XOf(env_, start + end);
+        if (bg && x1 > x0) sink.FillRect({x0, l.box.top, x1, l.box.top + dh}, bg);
+        for (size_t k = 0; k < part.size();) {
+          size_t n = env_.cp.CharLength(part, k);
+          if (env_.IsThai())
+            while (k + n < part.size() && l.XOf(env_, abs + k + n + 1) == l.XOf(env_, abs + k + n)) ++n;
+          const int cx0 = l.XOf(env_, abs + k), cx1 = l.XOf(env_, abs + k + n);
+          if (cx1 > cx0) sink.DrawText({cx0, l.box.top, cx1, l.box.top + dh}, l.box.right, part.substr(k, n), st);
+          k += n;
         }
+        x = x1;
         pos = end;
       }
       if (i == caretLine_ && caretOffset_ >= start && caretOffset_ < start + r.text.size())

@@ -98,8 +98,10 @@ class IDescPaintSink {
  public:
   virtual ~IDescPaintSink() = default;
   virtual void FillRect(const DescRect& r, uint32_t colour) = 0;
-  // One character (or, in Thai mode, one part) at x, top.
-  virtual void DrawText(int x, int top, int right, int bottom, std::string_view bytes,
+  // One character (in Thai mode: a character with the marks above and
+  // below it) stretched into its cell, the box the model measured for it;
+  // nothing is drawn right of clipRight.
+  virtual void DrawText(const DescRect& cell, int clipRight, std::string_view bytes,
                         const DescTextStyle& style) = 0;
   virtual void DrawCaret(int x, int top, int bottom, bool white) = 0;
 };

@@ -4,7 +4,6 @@
 
 #include "datamanager/DescEditor.h"
 #include "datamanager/PluFields.h"
-#include "framework/AsciiText.h"
 #include "framework/IntegerText.h"
 
 namespace datamanager {
@@ -35,7 +34,9 @@ CPluRec* PluListModel::RecordAtRow(size_t row) const {
 }
 
 std::string PluListModel::FormatNumber(uint32_t plu) const {
-  int digits = maxPlu_ == 99999 ? 5 : maxPlu_ == 999999 ? 6 : 4;
+  // As many digits as the highest PLU number has: 4 up to 9999, 5 up to
+  // 99999, 6 above (a number longer than that is shown whole).
+  int digits = maxPlu_ <= 9999 ? 4 : maxPlu_ <= 99999 ? 5 : 6;
   std::string s = std::to_string(plu);
   if (s.size() < size_t(digits)) s.insert(0, size_t(digits) - s.size(), '0');
   return s;
@@ -47,7 +48,7 @@ PluListModel::Row PluListModel::RowText(size_t row) const {
   if (!rec) return r;
   r.number = FormatNumber(rec->GetPluNo());
   std::string name = rec->GetName();
-  if (name.size() > 29) name.resize(29);
+  name.resize(table_->GetCodePage().FitBytes(name, 29));
   r.name = name;
   r.price = FormatFixedPoint(decimals_, '.', rec->GetUnitPrice());
   return r;
@@ -82,7 +83,7 @@ void PluListModel::ShowSelected(bool withName) {
   host_->ShowNumber(std::to_string(rec->GetPluNo()));
   if (withName) {
     std::string name = rec->GetName();
-    if (name.size() > 19) name.resize(19);
+    name.resize(table_->GetCodePage().FitBytes(name, 19));
     host_->ShowName(name);
   }
 }
@@ -134,7 +135,7 @@ void PluListModel::FindByNumber(std::string_view text) {
   const CPluRec* rec = GetSelectedPlu();
   if (rec) {
     std::string name = rec->GetName();
-    if (name.size() > 19) name.resize(19);
+    name.resize(table_->GetCodePage().FitBytes(name, 19));
     host_->ShowName(name);
   }
   size_t pos = selected_ >= 7 ? selected_ - 7 : 0;
@@ -146,11 +147,17 @@ void PluListModel::FindByNumber(std::string_view text) {
 void PluListModel::FilterByName(std::string_view text) {
   if (!table_) return;
   if (text.empty()) {
+    // Back to the whole table on the same PLU; the emptied search box
+    // stays empty.
     LeaveFilter();
-    Refresh();
+    if (selected_ == kNone && RowCount() > 0) {
+      selected_ = 0;
+      UpdateScrollRange();
+    }
+    ShowSelected(false);
     return;
   }
-  table_->FindByName(framework::ToUpperAscii(text), matches_);
+  table_->FindByName(table_->GetCodePage().ToUpperSingleBytes(text), matches_);
   filtered_ = true;
   selected_ = matches_.empty() ? kNone : 0;
   scroll_ = 0;

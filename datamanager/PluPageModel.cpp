@@ -72,8 +72,11 @@ bool PluPageModel::CheckAddNumber(uint32_t plu) {
 }
 
 bool PluPageModel::Delete(uint32_t plu) {
-  if (!Plus() || !Plus()->GetRecord(plu)) return false;
-  if (!ui_.OkCancel(kMsgDeletePlu, DmFormat(kMsgDeletePlu))) return false;
+  const auto* rec = Plus() ? dynamic_cast<const CPluRec*>(Plus()->GetRecord(plu)) : nullptr;
+  if (!rec) return false;
+  // The question names the PLU it deletes, so the user sees which one it is.
+  const std::string named = "PLU " + std::to_string(plu) + "  " + rec->GetName() + "\n\n";
+  if (!ui_.OkCancel(kMsgDeletePlu, named + DmFormat(kMsgDeletePlu))) return false;
   if (auto* t = NzPanels()) t->DeleteKey(plu);
   if (auto* t = Ingredients()) t->DeleteKey(plu);
   return Plus()->DeleteKey(plu);

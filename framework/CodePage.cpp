@@ -22,7 +22,7 @@ CodePage CodePage::FromNumber(unsigned number) {
 
 size_t CodePage::CharLength(const char* p, const char* end) const {
   if (p >= end) return 0;
-  if (IsLeadByte(static_cast<uint8_t>(*p)) && end - p >= 2 && p[1] != '\0') return 2;
+  if (IsLeadByte(static_cast<uint8_t>(*p)) && end - p >= 2 && IsTrailByte(static_cast<uint8_t>(p[1]))) return 2;
   return 1;
 }
 
@@ -53,6 +53,16 @@ size_t CodePage::FitBytes(std::string_view s, size_t maxBytes) const {
     i += len;
   }
   return i;
+}
+
+std::string CodePage::ToUpperSingleBytes(std::string_view s) const {
+  std::string out(s);
+  for (size_t i = 0; i < out.size();) {
+    const size_t len = CharLength(out, i);
+    if (len == 1 && out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 'a' + 'A');
+    i += len;
+  }
+  return out;
 }
 
 const char* CodePage::IconvName() const {

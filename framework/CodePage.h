@@ -23,9 +23,14 @@ class CodePage {
   bool IsDoubleByte() const { return id_ == Gb || id_ == Big5; }
   bool IsLeadByte(uint8_t b) const { return IsDoubleByte() && b >= 0x81 && b <= 0xFE; }
 
+  // A byte that can follow a lead byte: never one below 0x40, so a NUL, a
+  // line's 0x0D or a control byte always stands on its own.
+  static bool IsTrailByte(uint8_t b) { return b >= 0x40; }
+
   // Length of the character at p (1 or 2). A lead byte whose trail byte would
-  // lie at or past end, or is a NUL, counts as a single byte, so no walk ever
-  // steps past the end of its text or over a terminator.
+  // lie at or past end, or is no trail byte (a NUL, a 0x0D, a digit), counts
+  // as a single byte, so no walk ever steps past the end of its text or over
+  // a terminator or a line mark.
   size_t CharLength(const char* p, const char* end) const;
   size_t CharLength(std::string_view s, size_t pos) const {
     return pos >= s.size() ? 0 : CharLength(s.data() + pos, s.data() + s.size());
@@ -37,6 +42,9 @@ class CodePage {
   size_t CharCount(std::string_view s) const;
   // Largest prefix of s of at most maxBytes that does not split a character.
   size_t FitBytes(std::string_view s, size_t maxBytes) const;
+  // s with the letters a-z of its single-byte characters in capitals; the
+  // bytes of double-byte characters stay as they are.
+  std::string ToUpperSingleBytes(std::string_view s) const;
 
   // Conversions through iconv; characters that cannot be converted become '?'.
   std::string ToUtf8(std::string_view text) const;

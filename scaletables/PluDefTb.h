@@ -44,6 +44,8 @@ class CPluDefTb : public recorddb::CDBZentaTb {
 
   // Keys of the PLUs whose name matches the (upper-case) pattern.
   bool FindByName(std::string_view pattern, std::vector<uint32_t>& keys) const;
+  // The code page the names are kept in (the settings' character set).
+  framework::CodePage GetCodePage() const { return settings_.GetScaleSettings().GetCodePage(); }
   bool SetUnitPrice(uint32_t key, uint32_t price);
   // The same for a PLU of this table already looked up.
   bool SetUnitPrice(CPluRec& rec, uint32_t price);

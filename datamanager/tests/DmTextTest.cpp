@@ -8,8 +8,9 @@ using framework::CodePage;
 TEST(DmText, MultibyteSafeHelpers) {
   CodePage west, gb(CodePage::Gb);
   EXPECT_EQ(DoubleAmpersands("Fish & Chips &&", west), "Fish && Chips &&&&");
-  // '&' as a trail byte is not an ampersand.
-  EXPECT_EQ(DoubleAmpersands("\x81&&", gb), "\x81&&&");
+  // '&' (below 0x40) is never a trail byte: after a lead byte it is still an
+  // ampersand.
+  EXPECT_EQ(DoubleAmpersands("\x81&&", gb), "\x81&&&&");
   EXPECT_EQ(MbcsLeftData("\xC4\xE3"
                          "ab",
                          1, gb),

@@ -28,8 +28,9 @@ QColor ColourOf(uint32_t c, const QPalette& pal) {
   return QColor(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF));
 }
 
-// Paints the engine's runs: every character is stretched to its dot cell,
-// so the line shows as wide as the scale prints it.
+// Paints the engine's runs: every character is stretched to the cell the
+// engine measured for it, so the line shows as wide as the scale prints it
+// and the caret and the selection stand between the glyphs.
 class PainterSink : public IDescPaintSink {
  public:
   PainterSink(QPainter& p, const QPalette& pal, framework::CodePage cp, bool caretOn)
@@ -37,9 +38,9 @@ class PainterSink : public IDescPaintSink {
   void FillRect(const DescRect& r, uint32_t colour) override {
     p_.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), ColourOf(colour, pal_));
   }
-  void DrawText(int x, int top, int right, int bottom, std::string_view bytes,
-                const DescTextStyle& st) override {
-    if (bytes.empty() || x >= right) return;
+  void DrawText(const DescRect& cell, int clipRight, std::string_view bytes, const DescTextStyle& st) override {
+    const int x = cell.left, top = cell.top;
+    if (bytes.empty() || x >= clipRight || cell.Width() <= 0) return;
     const QString text = framework::ui::ToQt(bytes, cp_);
     QFont f(st.fixedPitch ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans"));
     f.setStyleHint(st.fixedPitch ? QFont::Monospace : QFont::SansSerif);
@@ -49,13 +50,12 @@ class PainterSink : public IDescPaintSink {
     f.setUnderline(st.underline);
     const QFontMetrics fm(f);
     const int advance = fm.horizontalAdvance(text);
-    const int cell = int(bytes.size()) * std::max(1, st.dotWidth);
     p_.save();
-    p_.setClipRect(QRect(x, top, right - x, bottom - top), Qt::IntersectClip);
+    p_.setClipRect(QRect(x, top, clipRight - x, cell.Height()), Qt::IntersectClip);
     p_.setFont(f);
     p_.setPen(ColourOf(st.colour, pal_));
     p_.translate(x, top);
-    if (advance > 0) p_.scale(double(cell) / advance, double(st.dotHeight) / std::max(1, fm.height()));
+    if (advance > 0) p_.scale(double(cell.Width()) / advance, double(st.dotHeight) / std::max(1, fm.height()));
     p_.drawText(0, fm.ascent(), text);
     p_.restore();
   }

@@ -40,6 +40,9 @@ fu::MenuItem ToMenuItem(const DmMenuItem& item) {
 
 constexpr const char* kPlacementGroup = "Window size";
 
+// The frame whose settings give every window's texts their code page.
+const DmMainFrame* g_textFrame = nullptr;
+
 }  // namespace
 
 DmMainFrame::DmMainFrame(Options options, QWidget* parent)
@@ -49,6 +52,10 @@ DmMainFrame::DmMainFrame(Options options, QWidget* parent)
       model_(options_.startDir, options_.setupEditing, ui_) {
   setObjectName("BrimvaleMainFrame");
   setWindowTitle("Brimvale");
+  // Names and texts are bytes in the code page of the scale font setting:
+  // every window converts them with it, also after the setting changed.
+  g_textFrame = this;
+  fu::SetDisplayCodePageSource([this] { return model_.Settings().GetCodePage(); });
   ui_.SetFrame(&model_);
   ui_.SetTitleSink([this](const std::string& title) {
     setWindowTitle(fu::ToQt(title) + QStringLiteral(" - Brimvale"));
@@ -99,6 +106,10 @@ DmMainFrame::~DmMainFrame() {
   // The pages are views of the document: they go first.
   for (auto& [n, page] : pages_) delete page;
   pages_.clear();
+  if (g_textFrame == this) {
+    g_textFrame = nullptr;
+    fu::SetDisplayCodePageSource({});
+  }
 }
 
 CDorrickZentaDoc& DmMainFrame::Doc() { return document_->Doc(); }

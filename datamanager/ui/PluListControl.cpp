@@ -128,6 +128,20 @@ PluListControl::PluListControl(CPluDefTb* table, uint32_t maxPlu, int priceDecim
     TakeCurrentTable();
     if (i.isValid() && size_t(i.row()) < list_.RowCount() && list_.SelectRow(size_t(i.row()))) emit rowActivated();
   });
+  // The view's current row is the list's selection, however it moved
+  // (type-ahead, Home, End, Ctrl+click, a drag from one row to another):
+  // Delete, Cut and Edit act on the PLU that is highlighted.
+  connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
+    if (syncing_ || !i.isValid()) return;
+    TakeCurrentTable();
+    if (size_t(i.row()) < list_.RowCount() && size_t(i.row()) != list_.SelectedRow()) list_.SelectRow(size_t(i.row()));
+  });
+  // Ctrl+click on the highlighted row clears the view's selection, but the
+  // list keeps its PLU selected: the highlight comes back.
+  connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (syncing_ || view_->selectionModel()->hasSelection() || list_.SelectedRow() == PluListModel::kNone) return;
+    ShowSelection();
+  });
   connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
     if (syncing_) return;
     TakeCurrentTable();
@@ -202,13 +216,22 @@ void PluListControl::Redraw() {
   syncing_ = true;
   if (table_->rowCount() != int(list_.RowCount())) table_->Reset();
   else emit table_->dataChanged(table_->index(0, 0), table_->index(std::max(0, table_->rowCount() - 1), 2));
+  syncing_ = false;
+  ShowSelection();
+  emit selectionChanged();
+}
+
+void PluListControl::ShowSelection() {
+  syncing_ = true;
   const size_t sel = list_.SelectedRow();
-  if (sel == PluListModel::kNone) view_->clearSelection();
-  else view_->selectionModel()->setCurrentIndex(table_->index(int(sel), 0),
-                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  if (sel == PluListModel::kNone) {
+    view_->selectionModel()->clear();
+  } else {
+    view_->selectionModel()->setCurrentIndex(table_->index(int(sel), 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
   view_->verticalScrollBar()->setValue(int(list_.ScrollPos()));
   syncing_ = false;
-  emit selectionChanged();
 }
 
 bool PluListControl::eventFilter(QObject* watched, QEvent* event) {

@@ -72,6 +72,8 @@ class PluListControl : public QWidget, private PluListHost {
   void ShowNumber(const std::string& text) override;
   void ShowName(const std::string& text) override;
   void Redraw() override;
+  // The list's selected row as the view's current, selected row.
+  void ShowSelection();
   void SyncHistory();
   bool TableCurrent() const;
   void TakeCurrentTable();

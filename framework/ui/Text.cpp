@@ -4,11 +4,22 @@
 
 namespace framework::ui {
 
-static std::atomic<unsigned> g_page{framework::CodePage::Western};
+namespace {
+std::atomic<unsigned> g_page{framework::CodePage::Western};
+std::function<framework::CodePage()>& Source() {
+  static std::function<framework::CodePage()> source;
+  return source;
+}
+}  // namespace
 
 void SetDisplayCodePage(framework::CodePage page) { g_page = page.id(); }
 
-framework::CodePage DisplayCodePage() { return framework::CodePage::FromNumber(g_page.load()); }
+void SetDisplayCodePageSource(std::function<framework::CodePage()> source) { Source() = std::move(source); }
+
+framework::CodePage DisplayCodePage() {
+  if (const auto& source = Source()) return source();
+  return framework::CodePage::FromNumber(g_page.load());
+}
 
 QString ToQt(std::string_view bytes) { return ToQt(bytes, DisplayCodePage()); }
 
