@@ -353,6 +353,28 @@ TEST(DescInput, DoubleByteTypingAndLoadingInGbAndBig5) {
   EXPECT_EQ(FullWidthText(once, env), once);
 }
 
+// A lead byte never takes a byte below 0x40 as its trail: before a line's
+// 0x0D it stands alone, so the lines stay apart and the next line keeps its
+// font code; typed, a lone lead byte before a digit is dropped.
+TEST(DescInput, LeadByteBeforeALineMarkKeepsTheLinesApart) {
+  for (uint16_t charSet : {uint16_t(1), uint16_t(2)}) {
+    const DescEnv env = Env(charSet);
+    const int a = env.fonts.at(0).code, b = env.fonts.at(1).code;
+    const std::string fullA = FullWidthOf('A', env);
+    Fixture f(charSet, B({0x0D, a, 0xB0, 0x0D, b, 'A', 0}));
+    ASSERT_EQ(f.ed.LineCount(), 3u) << charSet;
+    EXPECT_EQ(f.ed.Line(0).Text(), B({0xB0})) << charSet;
+    EXPECT_EQ(f.ed.Line(1).fontIndex, 1) << charSet;
+    EXPECT_EQ(f.ed.Line(1).Text(), fullA) << charSet;
+    EXPECT_EQ(f.Saved(), B({0x0D, a, 0xB0, 0x0D, b}) + fullA) << charSet;
+
+    Fixture typed(charSet, B({0x0D, a, 0}));
+    typed.ed.OnChar(0xB0);
+    typed.ed.OnChar('1');
+    EXPECT_EQ(typed.Saved(), B({0x0D, a}) + FullWidthOf('1', env)) << charSet;
+  }
+}
+
 TEST(DescClipboard, PrivateBlockByteForByte) {
   std::vector<DescClipLine> lines(2);
   lines[0].fontIndex = 2;
@@ -393,6 +415,14 @@ TEST(DescClipboard, MalformedBlocksAreRefused) {
   std::vector<uint8_t> noEnd(good.begin(), good.end() - 4);
   EXPECT_FALSE(ReadDescPrivate(noEnd, env, 2));
   EXPECT_FALSE(ReadDescPrivate(std::vector<uint8_t>{1}, env, 2));
+  // Control bytes in a run are no text: a CR would break the stored line.
+  std::vector<DescClipLine> ctl(1);
+  ctl[0].runs.push_back({std::string("A\rB\x01\tC")});
+  auto clean = ReadDescPrivate(WriteDescClipboard(ctl).privateBlock, env, 2);
+  ASSERT_TRUE(clean);
+  EXPECT_EQ(clean->lines[0].runs[0].text, "ABC");
+  EXPECT_EQ(clean->textLength, 3u);
+
   std::vector<uint8_t> badFont = good;
   badFont[badFont.size() - 2] = 0x40;
   auto f = ReadDescPrivate(badFont, env, 2);

@@ -136,11 +136,18 @@ PluListControl::PluListControl(CPluDefTb* table, uint32_t maxPlu, int priceDecim
     TakeCurrentTable();
     if (size_t(i.row()) < list_.RowCount() && size_t(i.row()) != list_.SelectedRow()) list_.SelectRow(size_t(i.row()));
   });
-  // Ctrl+click on the highlighted row clears the view's selection, but the
-  // list keeps its PLU selected: the highlight comes back.
+  // The highlight can also move without the current row (a drag); and
+  // Ctrl+click on the highlighted row clears it, while the list keeps its
+  // PLU selected: the highlight comes back.
   connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-    if (syncing_ || view_->selectionModel()->hasSelection() || list_.SelectedRow() == PluListModel::kNone) return;
-    ShowSelection();
+    if (syncing_) return;
+    TakeCurrentTable();
+    const QModelIndexList rows = view_->selectionModel()->selectedRows();
+    if (!rows.isEmpty() && size_t(rows.front().row()) < list_.RowCount()) {
+      if (size_t(rows.front().row()) != list_.SelectedRow()) list_.SelectRow(size_t(rows.front().row()));
+    } else if (list_.SelectedRow() != PluListModel::kNone) {
+      ShowSelection();
+    }
   });
   connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
     if (syncing_) return;

@@ -96,9 +96,9 @@ struct ShopFolder {
     WriteSetup(settings, db.string());
   }
 
-  void WriteSetup(CScaleSettings settings, const std::string& lastDb) {
+  void WriteSetup(CScaleSettings settings, const std::string& lastDb, uint32_t maxPlu = 999999) {
     datamanager::DmSetup setup;
-    settings.SetMaxPluNumber(999999);
+    settings.SetMaxPluNumber(maxPlu);
     setup.settings = settings;
     setup.lastDatabasePath = lastDb;
     linkprotocol::CZentaRs232Link link(framework::Program::DataManager);
