@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
 #include <QTest>
@@ -23,6 +22,7 @@
 #include "datamanager/ui/PluListControl.h"
 #include "datamanager/ui/tests/DataEditFixture.h"
 #include "datamanager/ui/tests/DmFixture.h"
+#include "framework/ui/testsupport/MenuPath.h"
 #include "framework/ui/testsupport/Responders.h"
 #include "framework/ui/testsupport/Screenshot.h"
 
@@ -72,20 +72,9 @@ struct PluShop {
   QPoint RowPoint(int row) {
     return View().visualRect(View().model()->index(row, 1)).center();
   }
-  // The menu's command as the user picks it: the menu opens (its entries
-  // are enabled or not), then the entry is chosen.
+  // The menu's item as the user picks it.
   void Choose(const QString& menu, const QString& item) {
-    for (QAction* top : frame->menuBar()->actions()) {
-      if (top->text() != menu || !top->menu()) continue;
-      emit top->menu()->aboutToShow();
-      for (QAction* a : top->menu()->actions()) {
-        if (a->text() != item) continue;
-        ASSERT_TRUE(a->isEnabled()) << item.toStdString();
-        a->trigger();
-        return;
-      }
-    }
-    ADD_FAILURE() << "no menu entry " << menu.toStdString() << " " << item.toStdString();
+    EXPECT_TRUE(framework::ui::test::TriggerMenu(*frame->menuBar(), {menu, item})) << item.toStdString();
   }
 };
 
@@ -146,7 +135,7 @@ TEST(PluListInFrame, DeleteActsOnTheHighlightedPlu) {
     const int row = int(shop.List().Model().SelectedRow());
     EXPECT_EQ(shop.Highlighted(), row) << s.what;
     MessageRecorder messages({result::Ok});
-    shop.Choose("&Edit", "&Delete");
+    shop.Choose("Edit", "Delete");
     ASSERT_EQ(messages.ids(), (std::vector<uint32_t>{62015})) << s.what;
     const QString named = QStringLiteral("PLU %1  ITEM %1").arg(s.plu);
     EXPECT_TRUE(messages.texts().front().startsWith(named)) << s.what << ": " << messages.texts().front().toStdString();
@@ -201,7 +190,7 @@ TEST(PluListInFrame, NamesAndSearchesInTheScaleCodePage) {
         SaveScreenshot(d, QStringLiteral("brimvale_ChangePrice_%1").arg(c.set));
         QTest::mouseClick(d.ControlAs<QAbstractButton>(result::Cancel), Qt::LeftButton);
       }});
-      shop.Choose("&Scale", "&Price Changes...");
+      shop.Choose("Scale", "Price Changes...");
     }
     {
       DialogScript script({[&](Dialog& d) {
@@ -210,7 +199,7 @@ TEST(PluListInFrame, NamesAndSearchesInTheScaleCodePage) {
         SaveScreenshot(d, QStringLiteral("brimvale_EditPlu_%1").arg(c.set));
         QTest::mouseClick(d.ControlAs<QAbstractButton>(result::Cancel), Qt::LeftButton);
       }});
-      shop.Choose("&Edit", "&Edit");
+      shop.Choose("Edit", "Edit");
     }
   }
 }
