@@ -3,6 +3,9 @@
 #include <arpa/inet.h>
 #include <netinet/tcp.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "framework/StringTable.h"
 #include "netlink/LinkLog.h"
 #include "netlink/NetLinkTexts.h"
@@ -331,16 +334,18 @@ static bool AreItemsCompatible(const SendItem& first, const SendItem& other) {
          (first.tableType & 0xFFFF) == (other.tableType & 0xFFFF);
 }
 
-bool CHalvexSocketLink::BuildBatch(std::vector<std::vector<uint8_t>>& blocks, uint16_t& command) {
-  blocks.clear();
+bool CHalvexSocketLink::BuildBatch(std::vector<uint8_t>& bytes, std::vector<size_t>& ends,
+                                   uint16_t& command) {
+  bytes.assign(kBatchHeaderRoom, 0);
+  ends.clear();
   int start = currentItem_ < 0 ? 0 : currentItem_;
   batchFirst_ = start;
   batchLast_ = start - 1;
   const size_t limit = m_BatchSize ? m_BatchSize : 100;
   std::optional<SendItem> batchKind;
-  for (int i = start; i < static_cast<int>(working_.size()) && blocks.size() < limit; ++i) {
+  for (int i = start; i < static_cast<int>(working_.size()) && ends.size() < limit; ++i) {
     if (!working_[static_cast<size_t>(i)]) {
-      if (!blocks.empty()) break;
+      if (!ends.empty()) break;
       continue;
     }
     const SendItem item = *working_[static_cast<size_t>(i)];
@@ -349,23 +354,24 @@ bool CHalvexSocketLink::BuildBatch(std::vector<std::vector<uint8_t>>& blocks, ui
       cursor_ = {item.firstKey, item.lastKey, static_cast<uint16_t>(item.tableType & 0xFFFF)};
       currentItem_ = i;
     }
-    size_t before = blocks.size();
+    size_t before = ends.size();
     bool ranOut = false;
-    while (blocks.size() < limit) {
+    while (ends.size() < limit) {
       uint16_t cmd = 0;
       if (!GetNextItemData(item.kind, cmd)) {
         ranOut = true;
         break;
       }
-      blocks.emplace_back(pack_.begin(), pack_.begin() + static_cast<long>(packLength_));
+      bytes.insert(bytes.end(), pack_.begin(), pack_.begin() + static_cast<long>(packLength_));
+      ends.push_back(bytes.size());
       command = cmd;
     }
-    if (blocks.size() > before && !batchKind) batchKind = item;
+    if (ends.size() > before && !batchKind) batchKind = item;
     if (!ranOut) break;
     batchLast_ = i;
   }
-  if (blocks.empty()) ClearConsumedItems();
-  return !blocks.empty();
+  if (ends.empty()) ClearConsumedItems();
+  return !ends.empty();
 }
 
 void CHalvexSocketLink::ClearConsumedItems() {
@@ -380,6 +386,14 @@ void CHalvexSocketLink::ClearConsumedItems() {
 
 bool CHalvexSocketLink::SendItems() {
   if (targets_.empty()) return SetResult(kInternalError);
+  // The batch buffer serves every batch of this send and goes with it.
+  struct ReleaseBatch {
+    CHalvexSocketLink& link;
+    ~ReleaseBatch() {
+      link.batch_ = {};
+      link.batchEnds_ = {};
+    }
+  } release{*this};
   SetCurrentScale(targets_.front());
   if (uint32_t r = StartSession()) return SetResult(r);
   auto pause = Env().timings.sessionSleep;
@@ -392,29 +406,28 @@ bool CHalvexSocketLink::SendItems() {
   } else {
     const HalvexFamily fam = Family();
     for (;;) {
-      std::vector<std::vector<uint8_t>> blocks;
       uint16_t command = 0;
-      if (!BuildBatch(blocks, command)) {
+      if (!BuildBatch(batch_, batchEnds_, command)) {
         EndStep();
         PostProgress(kProgressSendDone);
         return true;
       }
       if (!Reconnect()) return SetResult(kCannotOpenLink);
       DiscardPending();
-      uint32_t total = 0;
-      for (const auto& b : blocks) total += static_cast<uint32_t>(b.size());
-      auto header = BatchHeader(fam, command, total);
+      const uint32_t total = static_cast<uint32_t>(batch_.size() - kBatchHeaderRoom);
+      const auto header = BatchHeader(fam, command, total);
+      static_assert(std::tuple_size_v<decltype(header)> == kBatchHeaderRoom);
       // The header and its records leave in one write: the same bytes on the
       // wire as one send per record, without a segment per record.
-      std::vector<uint8_t> batch(header.begin(), header.end());
-      batch.reserve(header.size() + total);
-      for (const auto& b : blocks) batch.insert(batch.end(), b.begin(), b.end());
-      const bool sentAll = SendFrame(batch);
+      std::copy(header.begin(), header.end(), batch_.begin());
+      const bool sentAll = SendFrame(batch_);
       if (sentAll) {
         WriteLog(kLogFrameSent, header);
-        for (const auto& b : blocks) {
-          WriteLog(kLogDataSent, b);
+        size_t begin = kBatchHeaderRoom;
+        for (size_t end : batchEnds_) {
+          WriteLog(kLogDataSent, std::span(batch_).subspan(begin, end - begin));
           PostProgress(kProgressSent);
+          begin = end;
         }
       }
       // A batch that did not go out whole has failed, whatever a status

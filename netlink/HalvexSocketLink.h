@@ -68,13 +68,20 @@ class CHalvexSocketLink : public CIdEnqLink {
   void Pause(std::chrono::milliseconds d);
 
   void ResetItemCursor();
-  bool BuildBatch(std::vector<std::vector<uint8_t>>& blocks, uint16_t& command);
+  // The next batch of records as one frame: bytes holds room for the batch
+  // header (kBatchHeaderRoom bytes), then the records back to back; ends the
+  // end offset of each record in bytes. False when no record is left.
+  static constexpr size_t kBatchHeaderRoom = 8;
+  bool BuildBatch(std::vector<uint8_t>& bytes, std::vector<size_t>& ends, uint16_t& command);
   void ClearConsumedItems();
   std::optional<std::vector<uint8_t>> GetNextRequest(uint32_t previousNumber, bool& all);
 
   CBlockingSocket socket_;
   std::chrono::milliseconds sendTimeout_{21000};
   std::vector<std::optional<SendItem>> working_;
+  // The batch being sent; kept between batches so its memory is reused.
+  std::vector<uint8_t> batch_;
+  std::vector<size_t> batchEnds_;
   int currentItem_ = -1;
   int batchFirst_ = 0, batchLast_ = -1;
   bool numberedRequest_ = false;

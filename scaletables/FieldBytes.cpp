@@ -32,10 +32,21 @@ bool GetBcdLenient(std::span<const uint8_t> in, size_t offset, int digits, uint3
   value = 0;
   if (digits <= 0 || digits > 9 || !FieldFits(in.size(), offset, BcdBytes(digits))) return false;
   const uint8_t* f = in.data() + offset;
-  for (int k = 0; k < digits; ++k) {
-    const uint8_t d = Nibble(f, digits, k);
-    if (d > 9) break;
-    value = value * 10 + d;
+  const uint8_t* end = f + BcdBytes(digits);
+  // An odd count leaves the first byte's high nibble out; then two digits a
+  // byte, read by table, up to the first nibble above 9.
+  if (digits % 2) {
+    const uint8_t d = *f++ & 0x0F;
+    if (d > 9) return true;
+    value = d;
+  }
+  for (; f < end; ++f) {
+    const uint8_t pair = detail::kBcd.value[*f];
+    if (pair == 0xFF) {
+      if ((*f >> 4) <= 9) value = value * 10 + (*f >> 4);
+      break;
+    }
+    value = value * 100 + pair;
   }
   return true;
 }

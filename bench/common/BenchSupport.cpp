@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,6 +59,14 @@ class Collect : public benchmark::ConsoleReporter {
 
 }  // namespace
 
+bool Smoke() {
+  static const bool smoke = [] {
+    const char* v = std::getenv("SCALE_BENCH_SMOKE");
+    return v && *v && std::string(v) != "0";
+  }();
+  return smoke;
+}
+
 void UseMemory(Memory m) {
   if (m == Memory::Fresh) {
     // Blocks of 64 KiB or more are mapped for themselves and unmapped when
@@ -110,6 +119,13 @@ Counter::Counter(const char* label, const char* name, const char* counter, const
 }  // namespace bench
 
 int main(int argc, char** argv) {
+  // A smoke run measures nothing: one iteration of each case is enough.
+  std::vector<char*> args(argv, argv + argc);
+  static char once[] = "--benchmark_min_time=0";
+  if (bench::Smoke()) args.insert(args.begin() + 1, once);
+  argc = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  argv = args.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   bench::Collect rep;

@@ -19,6 +19,11 @@
 // Ratios: `Ratio` and `Counter` register lines of the table the binary prints
 // after its runs: a ratio of two cases' real times per iteration, or one
 // counter's value, each with its target.
+//
+// Smoke runs: with SCALE_BENCH_SMOKE=1 in the environment every case runs
+// once on small inputs (`Sized` picks the size), so that the test run can
+// check that each benchmark runs to the end and its result checks hold,
+// without timing anything.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -27,6 +32,14 @@
 namespace bench {
 
 enum class Memory { Fresh = 0, Warm = 1 };
+
+// True in a smoke run (SCALE_BENCH_SMOKE=1).
+bool Smoke();
+// full, or small in a smoke run.
+template <typename T>
+T Sized(T full, T small) {
+  return Smoke() ? small : full;
+}
 
 // Sets the allocator state for the case and, for Fresh, gives back what the
 // allocator holds now. Call at the start of the case.

@@ -27,7 +27,7 @@ namespace {
 using namespace datamanager;
 using Clock = std::chrono::steady_clock;
 
-constexpr uint32_t kPlus = 100000;
+const uint32_t kPlus = bench::Sized(100000u, 300u);
 
 struct Shop {
   SimpleSettingsSource settings;

@@ -23,7 +23,7 @@ namespace {
 using namespace datamanager;
 using Clock = std::chrono::steady_clock;
 
-constexpr uint32_t kPlus = 65535;
+const uint32_t kPlus = bench::Sized(65535u, 300u);
 
 struct Shop {
   SimpleSettingsSource settings;

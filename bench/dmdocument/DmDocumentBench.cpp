@@ -39,8 +39,8 @@ namespace fs = std::filesystem;
 using namespace datamanager;
 using Clock = std::chrono::steady_clock;
 
-constexpr uint32_t kPlus = 65535;
-constexpr uintmax_t kCompactBytes = 75'000'000;
+const uint32_t kPlus = bench::Sized(65535u, 1000u);
+const uintmax_t kCompactBytes = bench::Sized<uintmax_t>(75'000'000, 1'200'000);
 
 double Seconds(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();

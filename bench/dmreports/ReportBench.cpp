@@ -24,9 +24,9 @@ using namespace datamanager;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kToday = 46000.0;
-constexpr uint32_t kSales = 1000000;
-constexpr uint32_t kSoldPlus = 5000;
-constexpr uint32_t kListPlus = 100000;
+const uint32_t kSales = bench::Sized(1000000u, 2000u);
+const uint32_t kSoldPlus = bench::Sized(5000u, 50u);
+const uint32_t kListPlus = bench::Sized(100000u, 300u);
 
 std::unique_ptr<CLabProp> Field(uint16_t id, const char* name, uint16_t width, uint16_t decimals) {
   auto f = std::make_unique<CLabProp>();

@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace recorddb;
 
-constexpr uint32_t kPlus = 65535;
+const uint32_t kPlus = bench::Sized(65535u, 300u);
 constexpr uint32_t kPluSize = 100;
 
 class PluRecord : public CObjDBRecord {

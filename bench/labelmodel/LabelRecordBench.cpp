@@ -21,7 +21,7 @@ namespace {
 using namespace labelmodel;
 using namespace labelmodel::testing;
 
-constexpr int kRecords = 10000;
+const int kRecords = bench::Sized(10000, 20);
 
 struct Setup {
   Setup() : f(10), label(f.ctx) {

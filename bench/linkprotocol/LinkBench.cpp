@@ -53,7 +53,7 @@ double LineSeconds(size_t bytes, int baud) {
 
 void LineEfficiency(benchmark::State& state) {
   const int baud = static_cast<int>(state.range(0));
-  int records = static_cast<int>(state.range(1));
+  int records = bench::Sized(static_cast<int>(state.range(1)), 3);
   if (const char* env = std::getenv("LINK_BENCH_RECORDS")) records = std::max(1, std::atoi(env));
   double ratio = 0;
   for (auto _ : state) {
@@ -162,6 +162,6 @@ void PtyFrameLatency(benchmark::State& state) {
   link.Close();
   sim.Stop();
 }
-BENCHMARK(PtyFrameLatency)->Arg(0)->Arg(9600)->Arg(38400)->Iterations(200);
+BENCHMARK(PtyFrameLatency)->Arg(0)->Arg(9600)->Arg(38400)->Iterations(bench::Sized(200, 5));
 
 }  // namespace

@@ -41,6 +41,8 @@
 namespace {
 
 constexpr uint16_t kModel = 10;  // text family: label numbers up to 999, titles up to 200
+const uint32_t kLabels = bench::Sized(999u, 6u), kLogos = bench::Sized(50u, 2u),
+               kTitles = bench::Sized(200u, 3u);
 
 size_t CountDir(const char* path) {
   size_t n = 0;
@@ -57,7 +59,7 @@ struct Source {
     ctx.Gen().m_FirstLabelNo = 1;
     ctx.Gen().m_MaxLabels = 999;
     auto* labels = db.GetTable(31);
-    for (uint32_t k = 1; k <= 999; ++k) {
+    for (uint32_t k = 1; k <= kLabels; ++k) {
       std::vector<uint8_t> data(3200, static_cast<uint8_t>('A' + k % 26));
       auto rec = std::make_unique<labelmodel::CLabelFormatRec>();
       rec->SetScaleData(data);
@@ -65,14 +67,14 @@ struct Source {
       labels->AddRecord(k, labelmodel::CLabelFormatRec::kDataSize, base);
     }
     auto* logos = dynamic_cast<labelmodel::CLogoTb*>(db.GetTable(32));
-    for (uint32_t k = 1; k <= 50; ++k) {
+    for (uint32_t k = 1; k <= kLogos; ++k) {
       std::vector<uint8_t> dots(128 / 8 * 64, static_cast<uint8_t>(k));
       labelmodel::CDib dib;
       dib.CreateFromScaleImage(128, 64, true, dots);
       logos->StoreBitmap(k, dib.Bytes());
     }
     auto* titles = db.GetTable(36);
-    for (uint32_t k = 1; k <= 200; ++k) {
+    for (uint32_t k = 1; k <= kTitles; ++k) {
       auto rec = std::make_unique<recorddb::CFieldTitleRec>();
       rec->SetTitle("Title " + std::to_string(k));
       std::unique_ptr<recorddb::CObjDBRecord> base = std::move(rec);
@@ -137,7 +139,7 @@ void BM_FleetSend(benchmark::State& state) {
     for (auto& f : fleet) {
       bytes += f->BytesReceived();
       for (size_t i = 0; i < f->Size(); ++i)
-        if (f->Scale(i).Stats().records != 999 + 50 + 200) result = result ? result : 1;
+        if (f->Scale(i).Stats().records != kLabels + kLogos + kTitles) result = result ? result : 1;
     }
     if (result != 0) bench::Fail(state, "a scale did not store every record");
     list.reset();

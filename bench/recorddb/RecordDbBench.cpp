@@ -47,7 +47,7 @@ namespace {
 using namespace recorddb;
 namespace fs = std::filesystem;
 
-constexpr uint32_t kRecords = 65535;
+const uint32_t kRecords = bench::Sized(65535u, 2000u);
 constexpr uint32_t kSize = 1140;
 constexpr uint16_t kType = 21;
 
@@ -326,7 +326,7 @@ struct Lookups {
       auto r = std::make_unique<CObjDBRecord>();
       index.SetAt(k, r);
     }
-    probes.resize(1000000);
+    probes.resize(bench::Sized(1000000u, 10000u));
     for (auto& p : probes) {
       p = keys[rng() % keys.size()];
       if (misses && (rng() & 1)) {
@@ -392,7 +392,7 @@ void BM_GrowShrinkFileSize(benchmark::State& state) {
     db.Open(path);
     CObjDBTable* t = db.GetTable(kType);
     std::mt19937 rng(4);
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < bench::Sized(10000, 500); ++i) {
       CObjDBRecord* r = t->GetRecord(1 + rng() % kRecords);
       const uint32_t size = kSize - 300 + rng() % 600;  // 840 .. 1439
       if (!t->UpdateRecord(r, size)) bench::Fail(state, "update failed");

@@ -51,6 +51,31 @@ TEST(Bcd, FieldsAreRightAlignedAndRefuseBadNibbles) {
   EXPECT_EQ(Bytes(b.begin(), b.begin() + 3), (Bytes{0x00, 0x01, 0x03}));
 }
 
+// A lenient read takes the digits up to the first nibble above 9: every
+// digit count, with the bad nibble at every position (high and low) and none.
+TEST(Bcd, LenientReadStopsAtTheFirstBadNibble) {
+  for (int digits = 1; digits <= 9; ++digits) {
+    const size_t n = (size_t(digits) + 1) / 2;
+    for (int bad = -1; bad < digits; ++bad) {
+      Bytes b(n + 1, 0x77);  // a byte of other digits behind the field
+      uint32_t expected = 0;
+      for (int k = 0; k < digits; ++k) {
+        const int pos = k + digits % 2;  // nibble position in the field
+        const uint8_t d = k == bad ? 0xC : uint8_t((k * 7 + 3) % 10);
+        uint8_t& byte = b[size_t(pos / 2)];
+        byte = pos % 2 ? uint8_t((byte & 0xF0) | d) : uint8_t((byte & 0x0F) | d << 4);
+        if (bad < 0 || k < bad) expected = expected * 10 + d;
+      }
+      if (digits % 2) b[0] = uint8_t(b[0] | 0x90);  // the unused high nibble is ignored
+      uint32_t v = 12345;
+      ASSERT_TRUE(GetBcdLenient(b, 0, digits, v)) << digits;
+      EXPECT_EQ(v, expected) << digits << " digits, bad at " << bad;
+    }
+  }
+  uint32_t v = 0;
+  EXPECT_FALSE(GetBcdLenient(Bytes(2), 1, 4, v));  // past the end
+}
+
 TEST(PluCodec, DefaultLayoutGoldenBytes) {
   CPluRec r = MakePlu(123,
                       "\x0d\x03"

@@ -21,7 +21,8 @@ namespace {
 using namespace labeleditor;
 namespace fs = std::filesystem;
 
-constexpr int kLabels = 999, kLogos = 999, kTitles = 200;
+const int kLabels = bench::Sized(999, 20), kLogos = bench::Sized(999, 10),
+          kTitles = bench::Sized(200, 10);
 
 QApplication& App() {
   static int argc = 1;
