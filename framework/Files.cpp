@@ -37,15 +37,32 @@ char Lower(char c) {
 AtomicFileWriter::AtomicFileWriter(fs::path target) : target_(std::move(target)) {
   fs::path dir = target_.parent_path();
   if (dir.empty()) dir = ".";
-  std::string pattern = (dir / ("." + target_.filename().string() + ".XXXXXX")).string();
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  fd_ = ::mkostemp(buf.data(), O_CLOEXEC);
+  const std::string pattern = (dir / TemporaryPrefix(target_)).string() + "XXXXXX";
+  // The temporary is locked while it is written, so that another instance
+  // that clears stale temporaries (RemoveStaleTemporaries) leaves it alone. A
+  // name that such a clean-up took between its creation and the lock is
+  // given up for a fresh one.
+  for (int tries = 0; tries < 16; ++tries) {
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    const int fd = ::mkostemp(buf.data(), O_CLOEXEC);
+    if (fd < 0) {
+      error_ = LastError();
+      return;
+    }
+    struct stat own;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &own) != 0 || own.st_nlink == 0) {
+      ::close(fd);
+      continue;
+    }
+    fd_ = fd;
+    temp_ = buf.data();
+    break;
+  }
   if (fd_ < 0) {
-    error_ = LastError();
+    error_ = std::make_error_code(std::errc::device_or_resource_busy);
     return;
   }
-  temp_ = buf.data();
   // Keep the permissions of the file being replaced.
   struct stat st;
   if (::stat(target_.c_str(), &st) == 0)
@@ -95,17 +112,15 @@ bool AtomicFileWriter::Commit() {
     error_ = LastError();
     return false;
   }
-  if (::close(fd_) != 0) {
-    fd_ = -1;
-    error_ = LastError();
-    return false;
-  }
-  fd_ = -1;
+  // The temporary stays locked (open) up to the rename: unlocked, it would
+  // look stale to another instance's clean-up.
   if (::rename(temp_.c_str(), target_.c_str()) != 0) {
     error_ = LastError();
     return false;
   }
   committed_ = true;
+  ::close(fd_);  // the data is on disk already (fsync above)
+  fd_ = -1;
   // The lock was on the file just replaced; whoever opens the name now gets
   // the new file.
   if (targetLock_ >= 0) {
@@ -244,6 +259,46 @@ std::optional<fs::path> FindFileNoCase(const fs::path& dir, std::string_view nam
       return entry.path();
   }
   return std::nullopt;
+}
+
+std::string TemporaryPrefix(const fs::path& target) {
+  return "." + target.filename().string() + ".";
+}
+
+size_t RemoveStaleTemporaries(const fs::path& target) {
+  fs::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  const std::string prefix = TemporaryPrefix(target);
+  auto isSuffix = [](std::string_view tail) {
+    if (tail.size() != 6) return false;
+    for (char c : tail)
+      if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+        return false;
+    return true;
+  };
+  size_t removed = 0;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0 ||
+        !isSuffix(std::string_view(name).substr(prefix.size())))
+      continue;
+    const fs::path p = dir / name;
+    struct stat before;
+    if (::lstat(p.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) continue;
+    const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat opened, now;
+    // A writer that is alive holds its temporary's lock; the lock of a killed
+    // one went with it. The name must still be the file that was locked.
+    if (::fstat(fd, &opened) == 0 && opened.st_ino == before.st_ino &&
+        opened.st_dev == before.st_dev && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::lstat(p.c_str(), &now) == 0 && now.st_ino == opened.st_ino &&
+        now.st_dev == opened.st_dev && ::unlink(p.c_str()) == 0)
+      ++removed;
+    ::close(fd);
+  }
+  return removed;
 }
 
 bool IsRegularOrAbsent(const fs::path& path) {

@@ -54,6 +54,14 @@ std::error_code WriteFileAtomic(const fs::path& target, std::span<const uint8_t>
 // Copies source over target atomically, refused as WriteFileAtomic is.
 std::error_code CopyFileAtomic(const fs::path& source, const fs::path& target);
 
+// The name every AtomicFileWriter temporary of target starts with
+// (".NAME."); six letters or digits follow.
+std::string TemporaryPrefix(const fs::path& target);
+// Removes temporaries of target's whole-file writes that a killed writer
+// left: only names of that pattern, only regular files (no links), only
+// ones no live writer holds locked. Returns how many went.
+size_t RemoveStaleTemporaries(const fs::path& target);
+
 // True for the error of a lock another holder has.
 bool IsLockedError(std::error_code ec);
 

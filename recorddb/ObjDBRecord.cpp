@@ -15,6 +15,7 @@ void CObjDBRecord::SetHeaderFromFile(const RecordHeader& header) {
   m_AllocSize = header.allocSize;
   m_UsedSize = header.usedSize;
   m_Key = header.key;
+  m_Seq = header.seq;
 }
 
 }  // namespace recorddb

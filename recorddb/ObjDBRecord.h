@@ -24,13 +24,14 @@ class CObjDBRecord {
   // Sizes are 16-bit here: callers never pass more than 65 535.
   void SetHeader(uint16_t tableType, uint16_t allocSize, uint16_t usedSize, uint32_t key);
   void SetHeaderFromFile(const RecordHeader& header);
-  RecordHeader Header() const { return {m_TableType, m_AllocSize, m_UsedSize, m_Key}; }
+  RecordHeader Header() const { return {m_TableType, m_AllocSize, m_UsedSize, m_Key, m_Seq}; }
 
   uint32_t m_FilePos = 0;  // offset of the header in the file; 0 = never written
   uint16_t m_TableType = 0;
   uint32_t m_AllocSize = 0;
   uint32_t m_UsedSize = 0;
   uint32_t m_Key = 0;
+  uint16_t m_Seq = 0;  // write order of the record's copies (RecordHeader::seq)
 };
 
 }  // namespace recorddb

@@ -199,16 +199,21 @@ void CObjDB::DoRewrite(CObjDBRecord& rec, uint32_t newUsed) {
     return;
   }
   // Larger: write the new copy first and free the old area after it, so an
-  // interruption between the two leaves the record in the file.
+  // interruption between the two leaves the record in the file. The new copy
+  // is one step on in write order: when both copies survive, the next open
+  // keeps this one and frees the old.
   const uint32_t oldPos = rec.m_FilePos;
   const uint32_t oldAlloc = rec.m_AllocSize;
+  const uint16_t oldSeq = rec.m_Seq;
   rec.m_AllocSize = rec.m_UsedSize = newUsed;
+  rec.m_Seq = static_cast<uint16_t>(oldSeq + 1);
   try {
     if (!DoWriteNew(rec)) ThrowFileError(std::make_error_code(std::errc::invalid_argument));
   } catch (...) {
     // The change stays in memory; the file still holds the old copy.
     rec.m_FilePos = oldPos;
     rec.m_AllocSize = oldAlloc;
+    rec.m_Seq = oldSeq;
     throw;
   }
   FreeMovedFrom(oldPos, oldAlloc);
@@ -389,22 +394,10 @@ void CObjDB::DoRewriteKey(CObjDBRecord& rec, uint32_t newKey) {
     // Grown in memory after its larger copy could not be written: its area
     // holds less than the record, so a new header alone would claim bytes the
     // area does not have (and the next open would skip the record). The
-    // record is written anew under the new key, then the old area is freed.
-    const uint32_t oldPos = rec.m_FilePos;
-    const uint32_t oldAlloc = rec.m_AllocSize;
-    rec.m_Key = newKey;
-    rec.m_AllocSize = rec.m_UsedSize;
-    try {
-      if (!DoWriteNew(rec)) ThrowFileError(std::make_error_code(std::errc::invalid_argument));
-    } catch (...) {
-      rec.m_Key = oldKey;
-      rec.m_FilePos = oldPos;
-      rec.m_AllocSize = oldAlloc;
-      throw;
-    }
-    rec.m_Key = oldKey;
-    FreeMovedFrom(oldPos, oldAlloc);
-    return;
+    // record first moves to an area of its size under its old key (a newer
+    // copy of the same record, so an interruption leaves one key, never
+    // both), then takes the new key in place below.
+    DoRewrite(rec, rec.m_UsedSize);
   }
   // Header and data in place: after a failed update the data in memory is
   // not what the file holds, and the record moves as it is in memory.
@@ -484,12 +477,14 @@ bool CObjDB::WriteWholeFile(const std::filesystem::path& path, std::vector<uint3
         break;
       }
       h.allocSize = h.usedSize;
+      h.seq = 0;  // one copy of each record in a fresh file
       emit(h, r->GetData());
     }
   }
   for (size_t i = 0; i < m_Retained.size() && ok; ++i) {
     RecordHeader h = m_Retained[i].header;
     h.usedSize = h.allocSize = static_cast<uint32_t>(m_Retained[i].data.size());
+    h.seq = 0;
     emit(h, m_Retained[i].data.data());
   }
   if (ok && buf.size()) ok = out.Write(buf.data());
@@ -510,11 +505,13 @@ void CObjDB::AdoptWholeFile(const std::vector<uint32_t>& positions, uint64_t fil
       CObjDBRecord* r = idx.RecordAt(i);
       r->m_AllocSize = r->m_UsedSize;
       r->m_FilePos = positions[n++];
+      r->m_Seq = 0;
     }
   }
   for (auto& raw : m_Retained) {
     raw.filePos = positions[n++];
     raw.header.allocSize = raw.header.usedSize = static_cast<uint32_t>(raw.data.size());
+    raw.header.seq = 0;
   }
   FreeSpaceTable().DeleteAllRecords();
   m_OwedFree.clear();

@@ -14,11 +14,11 @@ RecordHeader ReadRecordHeader(framework::ByteReader& in, HeaderForm form) {
     case HeaderForm::Classic12:
       h.allocSize = in.u16le();
       h.usedSize = in.u16le();
-      in.u16le();
+      h.seq = in.u16le();
       h.key = in.u32le();
       break;
     case HeaderForm::Wide16:
-      in.u16le();
+      h.seq = in.u16le();
       h.allocSize = in.u32le();
       h.usedSize = in.u32le();
       h.key = in.u32le();
@@ -38,11 +38,11 @@ void WriteRecordHeader(framework::ByteWriter& out, HeaderForm form, const Record
     case HeaderForm::Classic12:
       out.u16le(static_cast<uint16_t>(h.allocSize));
       out.u16le(static_cast<uint16_t>(h.usedSize));
-      out.u16le(0);
+      out.u16le(h.seq);
       out.u32le(h.key);
       break;
     case HeaderForm::Wide16:
-      out.u16le(0);
+      out.u16le(h.seq);
       out.u32le(h.allocSize);
       out.u32le(h.usedSize);
       out.u32le(h.key);

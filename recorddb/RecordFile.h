@@ -30,7 +30,19 @@ struct RecordHeader {
   uint32_t allocSize = 0;
   uint32_t usedSize = 0;
   uint32_t key = 0;
+  // Write order of a record's copies, in the header's reserved word (the
+  // 10-byte form has none and keeps 0): a record that moves to a larger area
+  // is written there one step on before its old area is freed, so when an
+  // interruption leaves both copies the next open knows the newer one.
+  uint16_t seq = 0;
 };
+
+// True when seq a was written after seq b (two copies of one record: the
+// steps wrap at 16 bits).
+inline constexpr bool SeqIsNewer(uint16_t a, uint16_t b) {
+  const uint16_t d = static_cast<uint16_t>(a - b);
+  return d != 0 && d < 0x8000;
+}
 
 // Reads one header; the reader is failed when fewer bytes are present.
 RecordHeader ReadRecordHeader(framework::ByteReader& in, HeaderForm form);

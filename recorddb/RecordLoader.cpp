@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "framework/ByteReader.h"
+#include "recorddb/DbFileError.h"
 #include "recorddb/ObjDB.h"
 
 namespace recorddb {
@@ -67,8 +68,16 @@ class ChunkReader {
 };
 
 // Sorts entries (key << 32 | file order) by key, keeping file order among
-// equal keys: two stable 16-bit radix passes over the key half.
+// equal keys. The file order in the low half makes every entry distinct, so
+// a plain comparison sort keeps it too; it serves small tables, where the
+// two 16-bit radix passes (each clearing 65,536 counters) would cost far
+// more than the records. Large tables take the radix passes.
 void SortByKeyStable(std::vector<uint64_t>& v) {
+  constexpr size_t kRadixFrom = 8192;
+  if (v.size() < kRadixFrom) {
+    std::sort(v.begin(), v.end());
+    return;
+  }
   std::vector<uint64_t> tmp(v.size());
   std::vector<size_t> count(65536);
   for (int shift : {32, 48}) {
@@ -107,6 +116,9 @@ bool CObjDB::OpenBinary(const std::filesystem::path& path) {
   m_bTruncatedTail = false;
   if (std::error_code ec = m_DataFile.Open(path, O_RDWR)) return FailOpen(ec.message());
   if (!FinishJournal(path)) return FailOpen(m_ErrorText);
+  // Whole-file writes of this database that were killed left their
+  // temporaries beside it; a live one (another instance's) stays.
+  framework::RemoveStaleTemporaries(path);
   struct stat st;
   if (::fstat(m_DataFile.fd(), &st) != 0) return FailOpen(std::strerror(errno));
   const uint64_t length = static_cast<uint64_t>(st.st_size);
@@ -126,6 +138,12 @@ bool CObjDB::OpenBinary(const std::filesystem::path& path) {
   m_Mode = DbMode::Binary;
   if (!LoadRecords(m_DataFile.fd(), length)) return false;
   m_bOpen = true;
+  // The areas of superseded copies are freed in the file now; one that
+  // cannot be written stays owed and goes before any later write.
+  try {
+    FlushPending();
+  } catch (const DbFileError&) {
+  }
   if (m_Profile.upgradeOlderOnOpen && version != m_Profile.writeVersion) return UpgradeOlderFile();
   return true;
 }
@@ -252,11 +270,29 @@ bool CObjDB::LoadRecords(int fd, uint64_t length) {
         order[i] = (static_cast<uint64_t>(list[i].first) << 32) | i;
       SortByKeyStable(order);
     }
-    for (size_t n = 0; n < list.size(); ++n) {
-      auto& [key, rec] = list[sorted ? n : static_cast<size_t>(order[n] & 0xFFFFFFFFu)];
+    // Copies under one key are left by a move that was cut short between
+    // writing the new copy and freeing the old one (or by an older writer):
+    // the newest by write order wins, the first in the file on a tie, and
+    // every other copy's area is freed for good, so that a later delete,
+    // renumber or move of the record cannot bring a stale copy back.
+    auto entry = [&](size_t n) -> auto& {
+      return list[sorted ? n : static_cast<size_t>(order[n] & 0xFFFFFFFFu)];
+    };
+    for (size_t n = 0; n < list.size();) {
+      size_t end = n + 1;
+      while (end < list.size() && entry(end).first == entry(n).first) ++end;
+      size_t win = n;
+      for (size_t c = n + 1; c < end; ++c)
+        if (SeqIsNewer(entry(c).second->m_Seq, entry(win).second->m_Seq)) win = c;
+      for (size_t c = n; c < end; ++c) {
+        if (c == win) continue;
+        const CObjDBRecord& lost = *entry(c).second;
+        m_OwedFree.push_back({lost.m_FilePos, lost.m_AllocSize});
+      }
+      auto& [key, rec] = entry(win);
+      n = end;
       if (table->IndexRecord(key, rec)) continue;
-      if (table->Index().Lookup(key) != nullptr)
-        continue;  // a second record under the key is dropped
+      // A full table: kept as read for the next whole-file write.
       RetainedRecord kept;
       kept.header = rec->Header();
       kept.filePos = rec->m_FilePos;

@@ -37,6 +37,24 @@ TEST(Files, AtomicReplaceKeepsOldFileUntilCommit) {
   EXPECT_EQ(Slurp(target), "new");
 }
 
+// A clean-up of stale temporaries while a write is under way leaves that
+// write's temporary alone; the one a killed writer left goes.
+TEST(Files, CleanUpSparesTheTemporaryOfAWriteUnderWay) {
+  TempDir dir;
+  fs::path target = dir.path / "db.zdb";
+  std::ofstream(target) << "old";
+  std::ofstream(dir.path / ".db.zdb.Stale9") << "left by a kill";
+  framework::AtomicFileWriter w(target);
+  ASSERT_TRUE(w.ok());
+  EXPECT_EQ(w.tempPath().filename().string().rfind(framework::TemporaryPrefix(target), 0), 0u);
+  EXPECT_TRUE(w.Write(std::string_view("new")));
+  EXPECT_EQ(framework::RemoveStaleTemporaries(target), 1u);
+  EXPECT_TRUE(fs::exists(w.tempPath()));
+  EXPECT_TRUE(w.Commit());
+  EXPECT_EQ(Slurp(target), "new");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+}
+
 TEST(Files, FailedWriteLeavesOldFileAsItWas) {
   TempDir dir;
   fs::path target = dir.path / "setup.def";

@@ -1,6 +1,7 @@
 // The binary record file of both programs: layouts, versions, write-through
 // with best-fit reuse, whole-file writes and the database operations.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <tuple>
@@ -98,7 +99,7 @@ TEST_P(ObjDBFile, WriteThroughIsByteExact) {
                    .Header(0, 3, 0, 0)
                    .Raw(Seq(9, 3))
                    .Rec(5, 1, 0, 0)
-                   .Rec(3, 2, 6, 6, 60)
+                   .Rec(3, 2, 6, 6, 60, 1)  // one step on in write order
                    .bytes();
   EXPECT_EQ(ReadFile(path), moved);
 
@@ -197,7 +198,110 @@ TEST_P(ObjDBFile, SkipsBadRecordsAndReadsOn) {
   ASSERT_TRUE(db.Open(path)) << db.GetErrorText();
   EXPECT_EQ(db.GetTable(3)->GetRecordCount(), 2u);
   EXPECT_EQ(db.Rec(3, 3)->Bytes(), Seq(5, 3));  // of two records under one key the first wins
-  EXPECT_EQ(ReadFile(path), bytes);
+  // Only the second copy's header changed: it is free space now.
+  EXPECT_EQ(ReadFile(path), Builder()
+                                .Rec(3, 9, 1, 1, 1)
+                                .Rec(70, 1, 2, 2)
+                                .Header(3, 2, 4, 2)
+                                .Raw({1, 2})
+                                .Rec(3, 3, 3, 3, 5)
+                                .Header(0, 2, 0, 0)
+                                .Raw(Seq(90, 2))
+                                .bytes());
+}
+
+// Two copies of one record (a move cut short between writing the new copy
+// and freeing the old): the later copy by write order wins, the first in the
+// file on a tie, and the other's header is made free in the file at once, so
+// deleting the record and reopening brings nothing back.
+TEST_P(ObjDBFile, TwoCopiesOfARecordAreSettledOnOpen) {
+  struct Case {
+    uint16_t firstSeq, secondSeq;
+    bool secondWins;
+  };
+  const Case cases[] = {{5, 6, true}, {6, 5, false}, {0xFFFF, 0, true}, {7, 7, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.firstSeq) + " then " + std::to_string(c.secondSeq));
+    auto path = dir / "a.zdb";
+    auto b = Builder().Rec(3, 1, 4, 4, 10);
+    const size_t firstPos = b.size();
+    b.Rec(3, 3, 2, 2, 20, c.firstSeq).Rec(3, 2, 3, 3, 30);
+    const size_t secondPos = b.size();
+    b.Rec(3, 3, 5, 5, 40, c.secondSeq);
+    WriteFile(path, b.bytes());
+    {
+      TestDb db(program());
+      ASSERT_TRUE(db.Open(path)) << db.GetErrorText();
+      EXPECT_EQ(db.Rec(3, 3)->Bytes(), c.secondWins ? Seq(40, 5) : Seq(20, 2));
+      const auto bytes = ReadFile(path);
+      const size_t lost = c.secondWins ? firstPos : secondPos;
+      const size_t kept = c.secondWins ? secondPos : firstPos;
+      EXPECT_EQ(bytes[lost] | bytes[lost + 1] << 8, 0) << "the other copy is free space";
+      EXPECT_EQ(bytes[kept] | bytes[kept + 1] << 8, 3);
+      EXPECT_EQ(db.FreeSpaceTable().GetRecordCount(), 1u);
+      ASSERT_TRUE(db.GetTable(3)->DeleteKey(3));
+    }
+    TestDb db(program());
+    ASSERT_TRUE(db.Open(path));
+    EXPECT_EQ(db.Rec(3, 3), nullptr);
+    EXPECT_EQ(db.GetTable(3)->GetRecordCount(), 2u);
+  }
+}
+
+// A record that grows moves one step on in write order; a whole-file write
+// starts every record afresh.
+TEST_P(ObjDBFile, MovedRecordIsWrittenOneStepOn) {
+  auto path = dir / "a.zdb";
+  TestDb db(program());
+  ASSERT_TRUE(db.Create(path));
+  ASSERT_TRUE(db.Open(path));
+  ASSERT_TRUE(db.Put(3, 1, 2, 1));
+  auto* r = db.Rec(3, 1);
+  const uint32_t firstPos = r->m_FilePos;
+  r->Fill(7, 10);
+  ASSERT_TRUE(db.GetTable(3)->UpdateRecord(r, 10));
+  ASSERT_NE(r->m_FilePos, firstPos);
+  const auto bytes = ReadFile(path);
+  framework::ByteReader in(std::span<const uint8_t>(bytes).subspan(r->m_FilePos, hs()));
+  EXPECT_EQ(ReadRecordHeader(in, GetParam().form).seq, 1);
+  EXPECT_EQ(r->m_Seq, 1);
+  ASSERT_TRUE(db.WriteAll(path));
+  EXPECT_EQ(db.Rec(3, 1)->m_Seq, 0);
+  EXPECT_EQ(ReadFile(path), Builder().Rec(3, 1, 10, 10, 7).bytes());
+}
+
+// The open removes temporaries that killed whole-file writes of this database
+// left, and nothing else: not another file's, not a link, not a folder, not
+// one a live writer holds.
+TEST_P(ObjDBFile, OpenRemovesItsOwnStaleTemporariesOnly) {
+  auto path = dir / "shop.zdb";
+  WriteFile(path, Builder().Rec(3, 1, 2, 2).bytes());
+  auto make = [&](const std::string& name) {
+    WriteFile(dir / name, {1, 2, 3});
+    return dir / name;
+  };
+  const auto stale1 = make(".shop.zdb.a1B2c3");
+  const auto stale2 = make(".shop.zdb.ZZZZZZ");
+  const auto other = make(".other.zdb.a1B2c3");
+  const auto longer = make(".shop.zdb.a1B2c3d");
+  const auto shorter = make(".shop.zdb.a1B2c");
+  const auto odd = make(".shop.zdb.a1B-c3");
+  const auto linkTarget = make("kept.bin");
+  std::filesystem::create_symlink(linkTarget, dir / ".shop.zdb.Link01");
+  std::filesystem::create_directory(dir / ".shop.zdb.Dir001");
+  const auto held = make(".shop.zdb.Held01");
+  framework::ExclusiveFile holder;
+  ASSERT_FALSE(holder.Open(held, O_RDONLY));
+
+  TestDb db(program());
+  ASSERT_TRUE(db.Open(path)) << db.GetErrorText();
+  EXPECT_FALSE(std::filesystem::exists(stale1));
+  EXPECT_FALSE(std::filesystem::exists(stale2));
+  for (const auto& p : {other, longer, shorter, odd, linkTarget, held})
+    EXPECT_TRUE(std::filesystem::exists(p)) << p;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / ".shop.zdb.Link01"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / ".shop.zdb.Dir001"));
+  EXPECT_EQ(db.GetTable(3)->GetRecordCount(), 1u);
 }
 
 TEST_P(ObjDBFile, SaveAsReplacesAnExistingFileAndContinuesThere) {

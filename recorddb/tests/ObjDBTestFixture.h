@@ -118,22 +118,25 @@ class FileBuilder {
  public:
   FileBuilder(uint16_t version, HeaderForm form) : form_(form) { w_.u16le(version); }
   // A record with used data bytes (seed + i) and zero slack up to alloc.
-  FileBuilder& Rec(uint16_t type, uint32_t key, uint32_t used, uint32_t alloc, uint8_t seed = 0) {
-    Header(type, alloc, used, key);
+  FileBuilder& Rec(uint16_t type, uint32_t key, uint32_t used, uint32_t alloc, uint8_t seed = 0,
+                   uint16_t seq = 0) {
+    Header(type, alloc, used, key, seq);
     for (uint32_t i = 0; i < used; ++i) w_.u8(static_cast<uint8_t>(seed + i));
     w_.fill(alloc > used ? alloc - used : 0);
     return *this;
   }
-  FileBuilder& Header(uint16_t type, uint32_t alloc, uint32_t used, uint32_t key) {
+  // seq goes into the reserved word (the 10-byte form has none).
+  FileBuilder& Header(uint16_t type, uint32_t alloc, uint32_t used, uint32_t key,
+                      uint16_t seq = 0) {
     w_.u16le(type);
     if (form_ == HeaderForm::Wide16) {
-      w_.u16le(0);
+      w_.u16le(seq);
       w_.u32le(alloc);
       w_.u32le(used);
     } else {
       w_.u16le(static_cast<uint16_t>(alloc));
       w_.u16le(static_cast<uint16_t>(used));
-      if (form_ == HeaderForm::Classic12) w_.u16le(0);
+      if (form_ == HeaderForm::Classic12) w_.u16le(seq);
     }
     w_.u32le(key);
     return *this;
