@@ -107,6 +107,18 @@ bool CObjDB::Create(const std::filesystem::path& path) {
   return true;
 }
 
+std::string CObjDB::DamageText() const {
+  if (!m_Damage) return {};
+  const LoadDamage& d = *m_Damage;
+  std::string text = m_Path.string() + "\nThe database could not be read whole: " +
+                     std::to_string(d.records) + (d.records == 1 ? " record" : " records") +
+                     " from offset " + std::to_string(d.offset) + " could not be read";
+  if (d.bytesToEnd)
+    text += " (" + std::to_string(d.bytesToEnd) + " bytes up to the end of the file)";
+  text += ".\nNothing has been written into the file.";
+  return text;
+}
+
 std::string CObjDB::InUseText(const std::filesystem::path& path) {
   return "Cannot replace " + path.string() + ":\nthe database is open in another program.";
 }
@@ -128,7 +140,7 @@ bool CObjDB::Close() {
   m_Tables.clear();
   m_Tables.push_back(std::make_unique<CObjDBTable>(0, this, std::string()));
   m_bOpen = false;
-  m_bTruncatedTail = false;
+  m_Damage.reset();
   m_FileEnd = 0;
   m_FileLength = 0;
   return true;

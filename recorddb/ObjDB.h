@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <system_error>
@@ -28,6 +29,13 @@
 namespace recorddb {
 
 enum class DbMode : int32_t { Binary = 0, Jet = 1 };
+
+// The part of a record file that an open could not read.
+struct LoadDamage {
+  uint64_t offset = 0;   // where the first record that could not be read starts
+  uint32_t records = 0;  // records that could not be read, as far as they can be told
+  uint64_t bytesToEnd = 0;  // bytes from there to the end when the rest is lost, else 0
+};
 
 class CObjDB {
  public:
@@ -120,6 +128,13 @@ class CObjDB {
   void AddRetainedRecord(RetainedRecord record) { m_Retained.push_back(std::move(record)); }
   // End of the record area where the next appended record goes.
   uint64_t FileEnd() const { return m_FileEnd; }
+  // Set when the open file could not be read whole. Nothing is then written
+  // into that file (every write-through fails): the records that were read
+  // are kept by a whole-file write under another name (SaveAs), or over this
+  // file when the user chooses so (WriteAll of its own path); either clears it.
+  const std::optional<LoadDamage>& Damage() const { return m_Damage; }
+  // What the user is told about Damage(), naming the file.
+  std::string DamageText() const;
 
  protected:
   // Empties every table (records deleted, highest keys reset) and the free list.
@@ -146,7 +161,12 @@ class CObjDB {
   void DoFree(CObjDBRecord& record);
   void DoRewriteKey(CObjDBRecord& record, uint32_t newKey);
   void WriteAt(uint64_t pos, const std::vector<uint8_t>& bytes);
-  void RepairTruncatedTail();
+  // Throws DbFileError while the open file was not read whole.
+  void RefuseWritesWhenDamaged() const;
+  // Records that follow start in the file: how many of a chain of plausible
+  // headers runs from some offset at or after start exactly to the end
+  // (0 when none is found).
+  uint32_t CountRecordsAfter(int fd, uint64_t start, uint64_t length) const;
   template <typename F>
   bool Guarded(F&& body);
   bool WriteThroughActive() const;
@@ -168,11 +188,8 @@ class CObjDB {
   std::string m_ErrorText;
   std::vector<RetainedRecord> m_Retained;
   uint64_t m_FileEnd = 0;
-  // A last area that claims bytes past the end of the file: its header is
-  // cut to the file's end before the first record is appended behind it.
-  uint64_t m_TruncatedHeaderPos = 0;
-  bool m_bTruncatedTail = false;
   uint64_t m_FileLength = 0;
+  std::optional<LoadDamage> m_Damage;
 
   // Writes the collected rewrites; throws DbFileError. Rewrites that land in
   // more than one place go through the journal (WriteJournal.cpp), so that a

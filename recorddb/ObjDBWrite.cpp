@@ -23,6 +23,8 @@ std::error_code LastError() {
 }
 
 constexpr uint64_t kMaxFilePos = 0xFFFFFFFFu;
+// The unit a kill can cut a write at.
+constexpr uint64_t kPage = 4096;
 
 }  // namespace
 
@@ -63,7 +65,14 @@ std::error_code CObjDB::WriteFileBytes(uint64_t pos, std::span<const uint8_t> by
   return {};
 }
 
+void CObjDB::RefuseWritesWhenDamaged() const {
+  if (m_Damage)
+    throw DbFileError("The database was not read whole: nothing is written into it.",
+                      std::make_error_code(std::errc::read_only_file_system));
+}
+
 void CObjDB::WriteAt(uint64_t pos, const std::vector<uint8_t>& bytes) {
+  RefuseWritesWhenDamaged();
   FlushPending();
   if (std::error_code ec = WriteFileBytes(pos, bytes)) ThrowFileError(ec);
   if (pos + bytes.size() > m_FileLength) m_FileLength = pos + bytes.size();
@@ -79,28 +88,6 @@ void CObjDB::AddFreeArea(uint32_t filePos, uint32_t allocSize) {
   rec->m_Key = static_cast<uint32_t>(free.GetRecordCount());
   const uint32_t key = rec->m_Key;
   free.Index().SetAt(key, rec);
-}
-
-void CObjDB::RepairTruncatedTail() {
-  if (!m_bTruncatedTail) return;
-  const HeaderForm form = WriteForm();
-  const size_t hs = HeaderSize(form);
-  std::vector<uint8_t> raw(hs);
-  ssize_t n;
-  do {
-    n = ::pread(m_DataFile.fd(), raw.data(), hs, static_cast<off_t>(m_TruncatedHeaderPos));
-  } while (n < 0 && errno == EINTR);
-  if (n != static_cast<ssize_t>(hs))
-    ThrowFileError(n < 0 ? LastError() : std::make_error_code(std::errc::io_error));
-  framework::ByteReader in(raw);
-  RecordHeader h = ReadRecordHeader(in, form);
-  // The area now ends where the file ends, so a record appended behind it is
-  // reached by the next scan instead of being swallowed by the claimed size.
-  h.allocSize = static_cast<uint32_t>(m_FileEnd - (m_TruncatedHeaderPos + hs));
-  framework::ByteWriter w;
-  WriteRecordHeader(w, form, h);
-  WriteAt(m_TruncatedHeaderPos, w.data());
-  m_bTruncatedTail = false;
 }
 
 bool CObjDB::DoWriteNew(CObjDBRecord& rec) {
@@ -135,20 +122,27 @@ bool CObjDB::DoWriteNew(CObjDBRecord& rec) {
     pos = fi.RecordAt(best)->m_FilePos;
     alloc = bestSize;
   } else {
-    RepairTruncatedTail();
     pos = m_FileEnd;
     alloc = rec.m_UsedSize;
     if (pos + hs + alloc > kMaxFilePos)
       ThrowFileError(std::make_error_code(std::errc::file_too_large));
   }
 
+  // The area is written as free space first and gets its table type in a
+  // second write: a kill can cut a write that spans pages, and a copy cut
+  // short must read as free space (or as an append cut short), never as a
+  // record with part of its data.
   RecordHeader h = rec.Header();
   h.allocSize = alloc;
+  h.tableType = 0;
   framework::ByteWriter w(hs + alloc);
   WriteRecordHeader(w, form, h);
   if (rec.m_UsedSize) w.bytes(std::span<const uint8_t>(rec.GetData(), rec.m_UsedSize));
   w.fill(alloc - rec.m_UsedSize);
   WriteAt(pos, w.data());
+  framework::ByteWriter type(2);
+  type.u16le(rec.m_TableType);
+  WriteAt(pos, type.data());
 
   rec.m_FilePos = static_cast<uint32_t>(pos);
   rec.m_AllocSize = alloc;
@@ -176,7 +170,12 @@ void CObjDB::DoRewrite(CObjDBRecord& rec, uint32_t newUsed) {
     if (!DoWriteNew(rec)) ThrowFileError(std::make_error_code(std::errc::invalid_argument));
     return;
   }
-  if (newUsed <= rec.m_AllocSize) {
+  // A rewrite in place that spans a page boundary could be cut by a kill
+  // between the pages, leaving part old and part new data under the header:
+  // such a record is written anew instead (below), which a kill cannot tear.
+  const uint64_t inPlaceEnd = uint64_t{rec.m_FilePos} + HeaderSize(form) + newUsed;
+  const bool spansPages = rec.m_FilePos / kPage != (inPlaceEnd - 1) / kPage;
+  if (newUsed <= rec.m_AllocSize && (!spansPages || m_BatchDepth > 0)) {
     // The data block already holds the new bytes: the used size follows it
     // before the write, so a failed write leaves memory whole and a later
     // whole-file write stores what memory holds.
@@ -198,7 +197,8 @@ void CObjDB::DoRewrite(CObjDBRecord& rec, uint32_t newUsed) {
     WriteAt(rec.m_FilePos, w.data());
     return;
   }
-  // Larger: write the new copy first and free the old area after it, so an
+  // Larger (or spanning pages): write the new copy first and free the old
+  // area after it, so an
   // interruption between the two leaves the record in the file. The new copy
   // is one step on in write order: when both copies survive, the next open
   // keeps this one and frees the old.
@@ -271,6 +271,7 @@ void CObjDB::FlushPending() {
     else
       last.push_back(p);
   }
+  RefuseWritesWhenDamaged();
   // Adjacent rewrites join into one run; each run is one entry of the
   // journal buffer and one write to the file.
   std::vector<uint8_t> journal;
@@ -320,7 +321,7 @@ void CObjDB::FlushPending() {
 
 bool CObjDB::FlushPendingGuarded() {
   if (m_Pending.empty() && m_OwedFree.empty()) return true;
-  if (!m_DataFile.isOpen()) {
+  if (!m_DataFile.isOpen() || m_Damage) {
     m_Pending.clear();
     m_PendingBytes.clear();
     m_OwedFree.clear();
@@ -517,7 +518,7 @@ void CObjDB::AdoptWholeFile(const std::vector<uint32_t>& positions, uint64_t fil
   m_OwedFree.clear();
   m_Version = m_Profile.writeVersion;
   m_FileEnd = m_FileLength = fileEnd;
-  m_bTruncatedTail = false;
+  m_Damage.reset();
 }
 
 }  // namespace recorddb

@@ -105,7 +105,7 @@ bool CObjDB::FailOpen(std::string text) {
   DeleteAllRecords();
   m_DataFile.Close();
   m_bOpen = false;
-  m_bTruncatedTail = false;
+  m_Damage.reset();
   return false;
 }
 
@@ -113,7 +113,7 @@ bool CObjDB::OpenBinary(const std::filesystem::path& path) {
   m_DataFile.Close();
   DeleteAllRecords();
   m_bOpen = false;
-  m_bTruncatedTail = false;
+  m_Damage.reset();
   if (std::error_code ec = m_DataFile.Open(path, O_RDWR)) return FailOpen(ec.message());
   if (!FinishJournal(path)) return FailOpen(m_ErrorText);
   // Whole-file writes of this database that were killed left their
@@ -138,6 +138,8 @@ bool CObjDB::OpenBinary(const std::filesystem::path& path) {
   m_Mode = DbMode::Binary;
   if (!LoadRecords(m_DataFile.fd(), length)) return false;
   m_bOpen = true;
+  // A file not read whole is left exactly as it is.
+  if (m_Damage) return true;
   // The areas of superseded copies are freed in the file now; one that
   // cannot be written stays owed and goes before any later write.
   try {
@@ -166,6 +168,37 @@ bool CObjDB::UpgradeOlderFile() {
   return true;
 }
 
+uint32_t CObjDB::CountRecordsAfter(int fd, uint64_t start, uint64_t length) const {
+  // Past this the count is not tried: the report gives the bytes only.
+  constexpr uint64_t kMaxRest = 64u << 20;
+  if (start >= length || length - start > kMaxRest) return 0;
+  const HeaderForm form = m_Profile.FormOfVersion(m_Version);
+  const size_t hs = HeaderSize(form);
+  std::vector<uint8_t> rest(static_cast<size_t>(length - start));
+  ChunkReader in(fd, length);
+  if (!in.Read(start, rest.data(), rest.size())) return 0;
+  // Each offset is tried in turn; most fail at their first header, and the
+  // steps taken in all are bounded so that no file makes this slow.
+  uint64_t steps = 0;
+  constexpr uint64_t kMaxSteps = 1u << 24;
+  for (size_t q = 0; q + hs <= rest.size() && steps < kMaxSteps; ++q) {
+    size_t p = q;
+    uint32_t records = 0;
+    while (steps++ < kMaxSteps) {
+      if (rest.size() - p < hs) break;
+      framework::ByteReader hr(std::span<const uint8_t>(rest.data() + p, hs));
+      const RecordHeader h = ReadRecordHeader(hr, form);
+      if (h.tableType > m_HighestTableType || h.usedSize > h.allocSize ||
+          h.allocSize > rest.size() - p - hs)
+        break;
+      records += h.tableType != 0;
+      p += hs + h.allocSize;
+      if (p == rest.size()) return records;
+    }
+  }
+  return 0;
+}
+
 bool CObjDB::LoadRecords(int fd, uint64_t length) {
   const HeaderForm form = m_Profile.FormOfVersion(m_Version);
   const size_t hs = HeaderSize(form);
@@ -187,10 +220,21 @@ bool CObjDB::LoadRecords(int fd, uint64_t length) {
   m_FileLength = length;
   m_FileEnd = length;
 
+  auto damaged = [&](uint64_t at, uint32_t records) {
+    if (!m_Damage) m_Damage = LoadDamage{at, 0, 0};
+    m_Damage->records += records;
+  };
   while (pos < length) {
     if (length - pos < hs) {
-      // A torn header at the end (an append cut short): nothing to read there;
-      // the next append overwrites it.
+      // A header cut by the end of the file. An append cut short leaves one
+      // that begins as free space (a new area gets its type last); a record's
+      // header cut off is a record lost.
+      uint8_t type[2] = {0, 0};
+      if (length - pos >= 2 && !in.Read(pos, type, 2)) return FailOpen(std::strerror(errno));
+      if (type[0] | type[1]) {
+        damaged(pos, 1);
+        m_Damage->bytesToEnd = length - pos;
+      }
       m_FileEnd = pos;
       break;
     }
@@ -199,59 +243,69 @@ bool CObjDB::LoadRecords(int fd, uint64_t length) {
     const RecordHeader h = ReadRecordHeader(hr, form);
     const uint64_t dataStart = pos + hs;
     const uint64_t available = length - dataStart;
-    const bool truncated = h.allocSize > available;
-    const uint32_t alloc = truncated ? static_cast<uint32_t>(available) : h.allocSize;
-
-    if (h.usedSize <= h.allocSize && h.usedSize <= available) {
-      if (h.tableType == 0) {
-        spent += kRecordOverhead;
-        AddFreeArea(static_cast<uint32_t>(pos), alloc);
-      } else {
-        CObjDBTable* table = h.tableType <= m_HighestTableType ? GetTable(h.tableType) : nullptr;
-        std::unique_ptr<CObjDBRecord> rec;
-        if (table && table->IsValidKey(h.key)) {
-          if (table->Index().GetCount() + pending[h.tableType].size() < CObjDBIndex::kMaxEntries) {
-            rec = table->CreateRecord(h.usedSize);
-            if (rec &&
-                (rec->GetDataSize() < h.usedSize || (h.usedSize && rec->GetData() == nullptr)))
-              rec.reset();
-            if (rec) {
-              spent += rec->GetDataSize() + kRecordOverhead;
-              if (spent > budget) return FailOpen(m_Profile.notDatabaseText);
-            }
-          }
-        }
-        if (rec) {
-          if (h.usedSize && !in.Read(dataStart, rec->GetData(), h.usedSize))
-            return FailOpen(std::strerror(errno));
-          rec->SetHeaderFromFile(h);
-          rec->m_AllocSize = alloc;
-          rec->m_FilePos = static_cast<uint32_t>(pos);
-          pending[h.tableType].push_back({h.key, std::move(rec)});
-        } else {
-          // Kept as read, so that a whole-file write does not lose it.
-          RetainedRecord kept;
-          kept.header = h;
-          kept.header.allocSize = alloc;
-          kept.filePos = static_cast<uint32_t>(pos);
-          kept.data.resize(h.usedSize);
-          spent += h.usedSize + kRecordOverhead;
-          if (spent > budget) return FailOpen(m_Profile.notDatabaseText);
-          if (h.usedSize && !in.Read(dataStart, kept.data.data(), h.usedSize))
-            return FailOpen(std::strerror(errno));
-          m_Retained.push_back(std::move(kept));
-        }
+    if (h.allocSize > available) {
+      // The area claims bytes past the end. Free space cut short with nothing
+      // readable after it is an append cut short (or the cut end of free
+      // space): nothing is lost, and the next append overwrites its header.
+      // Anything else hides what follows: the records after it are counted
+      // where a chain of headers still runs to the end of the file.
+      const uint32_t after = CountRecordsAfter(fd, dataStart, length);
+      if (h.tableType == 0 && after == 0) {
+        m_FileEnd = pos;
+        break;
       }
-    }
-    if (truncated) {
-      // The area claims bytes past the end: the scan ends here and the first
-      // append cuts the claim to the file's end (RepairTruncatedTail).
-      m_bTruncatedTail = true;
-      m_TruncatedHeaderPos = pos;
+      damaged(pos, (h.tableType != 0 ? 1 : 0) + after);
+      m_Damage->bytesToEnd = length - pos;
       m_FileEnd = length;
       break;
     }
-    pos = dataStart + h.allocSize;
+    const uint32_t alloc = h.allocSize;
+    if (h.usedSize > h.allocSize) {
+      // A header at odds with itself: its record cannot be read.
+      damaged(pos, 1);
+      pos = dataStart + alloc;
+      continue;
+    }
+    if (h.tableType == 0) {
+      spent += kRecordOverhead;
+      AddFreeArea(static_cast<uint32_t>(pos), alloc);
+    } else {
+      CObjDBTable* table = h.tableType <= m_HighestTableType ? GetTable(h.tableType) : nullptr;
+      std::unique_ptr<CObjDBRecord> rec;
+      if (table && table->IsValidKey(h.key)) {
+        if (table->Index().GetCount() + pending[h.tableType].size() < CObjDBIndex::kMaxEntries) {
+          rec = table->CreateRecord(h.usedSize);
+          if (rec &&
+              (rec->GetDataSize() < h.usedSize || (h.usedSize && rec->GetData() == nullptr)))
+            rec.reset();
+          if (rec) {
+            spent += rec->GetDataSize() + kRecordOverhead;
+            if (spent > budget) return FailOpen(m_Profile.notDatabaseText);
+          }
+        }
+      }
+      if (rec) {
+        if (h.usedSize && !in.Read(dataStart, rec->GetData(), h.usedSize))
+          return FailOpen(std::strerror(errno));
+        rec->SetHeaderFromFile(h);
+        rec->m_AllocSize = alloc;
+        rec->m_FilePos = static_cast<uint32_t>(pos);
+        pending[h.tableType].push_back({h.key, std::move(rec)});
+      } else {
+        // Kept as read, so that a whole-file write does not lose it.
+        RetainedRecord kept;
+        kept.header = h;
+        kept.header.allocSize = alloc;
+        kept.filePos = static_cast<uint32_t>(pos);
+        kept.data.resize(h.usedSize);
+        spent += h.usedSize + kRecordOverhead;
+        if (spent > budget) return FailOpen(m_Profile.notDatabaseText);
+        if (h.usedSize && !in.Read(dataStart, kept.data.data(), h.usedSize))
+          return FailOpen(std::strerror(errno));
+        m_Retained.push_back(std::move(kept));
+      }
+    }
+    pos = dataStart + alloc;
   }
 
   for (size_t type = 1; type < pending.size(); ++type) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../tests/ObjDBTestFixture.h"
+#include "recorddb/DbFileError.h"
 
 namespace {
 
@@ -72,6 +73,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(r->m_UsedSize <= r->m_AllocSize);
       Check(r->m_FilePos >= 2 && r->m_FilePos + hs + r->m_AllocSize <= length);
     }
+  }
+
+  // A file not read whole is not written into: a write fails and leaves it.
+  if (db.Damage()) {
+    bool added = true;
+    try {
+      added = db.Put(3, 0xFFFFFFF0u, 5, 77);
+    } catch (const recorddb::DbFileError&) {
+      added = false;
+    }
+    Check(!added);
+    db.Close();
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> now((std::istreambuf_iterator<char>(in)), {});
+    Check(now == file);
+    return 0;
   }
 
   // Write through one new record and one change, then read the file again.

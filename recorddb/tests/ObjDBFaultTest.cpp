@@ -38,12 +38,30 @@ struct Lying {
   Program program;
   std::vector<uint8_t> file;
   size_t recordsAfterOpen;
+  // Where the damage starts and how many records it took; 0 records: the
+  // file is whole.
+  uint64_t damageAt;
+  uint32_t damagedRecords;
 };
 
+// Tries a write-through; false when it was refused (a label editor build
+// throws the refusal, the data manager's reports it).
+bool TryPut(TestDb& db, uint32_t key) {
+  try {
+    return db.Put(3, key, 6, static_cast<uint8_t>(key));
+  } catch (const DbFileError&) {
+    return false;
+  }
+}
+
 // Areas that claim bytes past the end of the file (up to a 32-bit size that
-// would wrap the scan position) end the scan; a record appended later must
-// still be found by the next open, and the truncated bytes stay untouched.
-TEST(ObjDBFault, AreasPastTheEndNeitherWrapNorSwallowAppends) {
+// would wrap the scan position) end the scan. A record cut off there is
+// reported and the file is written no more: its header is never "repaired"
+// over bytes that were not understood. Free space cut short (an append cut
+// short by a kill: a new area gets its type last) loses nothing, and the next
+// append goes where it began.
+TEST(ObjDBFault, AreasPastTheEndAreReportedAndNeverWrittenOver) {
+  const size_t wide = 2 + 16 + 4, classic = 2 + 12 + 4;
   const Lying cases[] = {
       {"wide-complete", Program::LabelEditor,
        FileBuilder(211, HeaderForm::Wide16)
@@ -51,30 +69,43 @@ TEST(ObjDBFault, AreasPastTheEndNeitherWrapNorSwallowAppends) {
            .Header(3, 0xFFFFFFF0u, 2, 2)
            .Raw({8, 9})
            .bytes(),
-       2},
+       1, wide, 1},
       {"wide-incomplete", Program::LabelEditor,
        FileBuilder(211, HeaderForm::Wide16)
            .Rec(3, 1, 4, 4, 1)
            .Header(3, 0xFFFFFFFFu, 100, 2)
            .Raw({8, 9})
            .bytes(),
-       1},
+       1, wide, 1},
       {"wide-free", Program::LabelEditor,
        FileBuilder(211, HeaderForm::Wide16)
            .Rec(3, 1, 4, 4, 1)
            .Header(0, 0xFFFFFFF8u, 0, 0)
            .Raw({8, 9})
            .bytes(),
-       1},
+       1, 0, 0},
       {"classic", Program::DataManager,
        FileBuilder(111, HeaderForm::Classic12)
            .Rec(3, 1, 4, 4, 1)
            .Header(3, 0xFFFF, 0xFFFF, 2)
            .Raw({8})
            .bytes(),
-       1},
+       1, classic, 1},
       {"torn-header", Program::DataManager,
-       FileBuilder(111, HeaderForm::Classic12).Rec(3, 1, 4, 4, 1).Raw({3, 0, 7, 0, 1}).bytes(), 1},
+       FileBuilder(111, HeaderForm::Classic12).Rec(3, 1, 4, 4, 1).Raw({3, 0, 7, 0, 1}).bytes(), 1,
+       classic, 1},
+      {"torn-free-header", Program::DataManager,
+       FileBuilder(111, HeaderForm::Classic12).Rec(3, 1, 4, 4, 1).Raw({0, 0, 7, 0, 1}).bytes(), 1,
+       0, 0},
+      // Free space whose size was damaged, with records behind it.
+      {"free-hiding-records", Program::DataManager,
+       FileBuilder(111, HeaderForm::Classic12)
+           .Rec(3, 1, 4, 4, 1)
+           .Header(0, 0xFFF0, 0, 0)
+           .Rec(3, 2, 3, 3, 2)
+           .Rec(3, 3, 3, 3, 3)
+           .bytes(),
+       1, classic, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,24 +116,82 @@ TEST(ObjDBFault, AreasPastTheEndNeitherWrapNorSwallowAppends) {
       TestDb db(c.program);
       ASSERT_TRUE(db.Open(path)) << db.GetErrorText();
       EXPECT_EQ(db.GetTable(3)->GetRecordCount(), c.recordsAfterOpen);
+      EXPECT_EQ(db.Rec(3, 1)->Bytes(), Seq(1, 4));
+      if (c.damagedRecords) {
+        ASSERT_TRUE(db.Damage());
+        EXPECT_EQ(db.Damage()->offset, c.damageAt);
+        EXPECT_EQ(db.Damage()->records, c.damagedRecords);
+        EXPECT_EQ(db.Damage()->bytesToEnd, c.file.size() - c.damageAt);
+        EXPECT_FALSE(TryPut(db, 50));
+        bool deleted = true;
+        try {
+          deleted = db.GetTable(3)->DeleteKey(1);
+        } catch (const DbFileError&) {
+          deleted = false;
+        }
+        EXPECT_FALSE(deleted);
+        db.Close();
+        EXPECT_EQ(ReadFile(path), c.file);
+        continue;
+      }
+      EXPECT_FALSE(db.Damage());
       ASSERT_TRUE(db.Put(3, 50, 6, 50));
       ASSERT_TRUE(db.Put(3, 51, 3, 51));
     }
-    auto after = ReadFile(path);
     TestDb db(c.program);
     ASSERT_TRUE(db.Open(path)) << db.GetErrorText();
+    EXPECT_FALSE(db.Damage());
     ASSERT_NE(db.Rec(3, 50), nullptr);
     EXPECT_EQ(db.Rec(3, 50)->Bytes(), Seq(50, 6));
     ASSERT_NE(db.Rec(3, 51), nullptr);
     EXPECT_EQ(db.GetTable(3)->GetRecordCount(), c.recordsAfterOpen + 2);
-    EXPECT_EQ(db.Rec(3, 1)->Bytes(), Seq(1, 4));
-    if (std::string(c.name) != "torn-header") {
-      // Only the claimed size of the last area changed; its bytes are kept.
-      const size_t tail = c.file.size();
-      ASSERT_GE(after.size(), tail);
-      EXPECT_TRUE(
-          std::equal(c.file.end() - 2, c.file.end(), after.begin() + static_cast<long>(tail) - 2));
+  }
+}
+
+// One damaged size field in the middle of a database: the records behind it
+// are counted and reported, nothing is written into the file (a write fails
+// as a write-through failure does), and a Save As keeps what was read in a
+// new file, on which the database goes on as usual.
+TEST(ObjDBFault, DamagedSizeInTheMiddleIsReportedAndTheFileKept) {
+  for (Program p : {Program::DataManager, Program::LabelEditor}) {
+    const bool dm = p == Program::DataManager;
+    FileBuilder b = dm ? FileBuilder(111, HeaderForm::Classic12) : FileBuilder(211, HeaderForm::Wide16);
+    size_t tenth = 0;
+    for (uint32_t k = 1; k <= 44; ++k) {
+      if (k == 10) tenth = b.size();
+      b.Rec(3, k, 20 + k, 20 + k, static_cast<uint8_t>(k));
     }
+    std::vector<uint8_t> file = b.bytes();
+    file[tenth + (dm ? 3 : 7)] = 0x7F;  // the 10th record's allocated size now passes the end
+    TempDir dir;
+    const auto path = dir / "shop.zdb";
+    WriteFile(path, file);
+    ScriptedUi ui;
+    TestDb db(p, &ui);
+    ASSERT_TRUE(db.Open(path)) << db.GetErrorText();
+    EXPECT_EQ(db.GetTable(3)->GetRecordCount(), 9u);
+    ASSERT_TRUE(db.Damage());
+    EXPECT_EQ(db.Damage()->offset, tenth);
+    EXPECT_EQ(db.Damage()->records, 35u);
+    const std::string text = db.DamageText();
+    EXPECT_NE(text.find("35 records from offset " + std::to_string(tenth)), std::string::npos)
+        << text;
+    EXPECT_NE(text.find(path.string()), std::string::npos);
+
+    EXPECT_FALSE(TryPut(db, 60));
+    EXPECT_EQ(ui.messages.size(), dm ? 1u : 0u);  // 62063 in the data manager
+    EXPECT_EQ(ReadFile(path), file);
+
+    const auto saved = dir / "shop-saved.zdb";
+    ASSERT_TRUE(db.SaveAs(saved)) << db.GetErrorText();
+    EXPECT_FALSE(db.Damage());
+    EXPECT_TRUE(TryPut(db, 60));
+    db.Close();
+    EXPECT_EQ(ReadFile(path), file);
+    TestDb again(p);
+    ASSERT_TRUE(again.Open(saved));
+    EXPECT_FALSE(again.Damage());
+    EXPECT_EQ(again.GetTable(3)->GetRecordCount(), 10u);
   }
 }
 

@@ -198,16 +198,12 @@ TEST_P(ObjDBFile, SkipsBadRecordsAndReadsOn) {
   ASSERT_TRUE(db.Open(path)) << db.GetErrorText();
   EXPECT_EQ(db.GetTable(3)->GetRecordCount(), 2u);
   EXPECT_EQ(db.Rec(3, 3)->Bytes(), Seq(5, 3));  // of two records under one key the first wins
-  // Only the second copy's header changed: it is free space now.
-  EXPECT_EQ(ReadFile(path), Builder()
-                                .Rec(3, 9, 1, 1, 1)
-                                .Rec(70, 1, 2, 2)
-                                .Header(3, 2, 4, 2)
-                                .Raw({1, 2})
-                                .Rec(3, 3, 3, 3, 5)
-                                .Header(0, 2, 0, 0)
-                                .Raw(Seq(90, 2))
-                                .bytes());
+  // The header at odds with itself is a record that could not be read: the
+  // file is reported and kept as it is (the second copy is not freed).
+  ASSERT_TRUE(db.Damage());
+  EXPECT_EQ(db.Damage()->offset, Builder().Rec(3, 9, 1, 1, 1).Rec(70, 1, 2, 2).size());
+  EXPECT_EQ(db.Damage()->records, 1u);
+  EXPECT_EQ(ReadFile(path), bytes);
 }
 
 // Two copies of one record (a move cut short between writing the new copy

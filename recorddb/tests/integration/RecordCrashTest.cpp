@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "framework/ByteReader.h"
@@ -191,6 +192,23 @@ size_t KeysWithTwoCopies(const std::filesystem::path& path) {
   return twice;
 }
 
+// The keys where two models differ, as "key: size/seed against size/seed".
+std::string Differences(const Model& got, const Model& want) {
+  std::string out;
+  auto show = [](const Model& m, uint32_t key) {
+    auto it = m.find(key);
+    return it == m.end() ? std::string("none")
+                         : std::to_string(it->second.size) + "/" + std::to_string(it->second.seed);
+  };
+  std::set<uint32_t> keys;
+  for (const auto& [k, v] : got) keys.insert(k);
+  for (const auto& [k, v] : want) keys.insert(k);
+  for (uint32_t k : keys)
+    if (show(got, k) != show(want, k))
+      out += std::to_string(k) + ": " + show(got, k) + " against " + show(want, k) + "; ";
+  return out;
+}
+
 Model Read(TestDb& db) {
   Model m;
   KeyCursor c;
@@ -313,8 +331,11 @@ TEST(RecordCrash, KillsOverOneFileNeverBringBackAnOldCopy) {
     {
       TestDb db(p, nullptr, kCapacity);
       ASSERT_TRUE(db.Open(path)) << db.GetErrorText();
+      // A kill never leaves a file that reads as damaged.
+      ASSERT_FALSE(db.Damage()) << db.DamageText();
       model = Read(db);
-      ASSERT_TRUE(model == done || model == inFlight) << "after " << last + 1 << " changes";
+      ASSERT_TRUE(model == done || model == inFlight)
+          << "after " << last + 1 << " changes: " << Differences(model, inFlight);
       // The open settled every key on one copy in the file.
       ASSERT_EQ(KeysWithTwoCopies(path), 0u);
       // Then the same records are deleted, renumbered and moved, as a user
