@@ -40,7 +40,7 @@ bool SaveScreenshot(QWidget& widget, const QString& name) {
   return widget.grab().save(*file, "PNG");
 }
 
-bool SaveMenuScreenshot(QWidget& window, QMenu& menu, const QString& name) {
+bool SaveMenuScreenshot(QWidget& window, QMenu& menu, const QString& name, QMenu* submenu) {
   const auto file = FileFor(name);
   if (!file) return false;
   if (!window.isVisible()) window.show();
@@ -54,11 +54,18 @@ bool SaveMenuScreenshot(QWidget& window, QMenu& menu, const QString& name) {
   }
   menu.popup(at);
   Settle();
+  if (submenu != nullptr) {
+    const QRect item = menu.actionGeometry(submenu->menuAction());
+    submenu->popup(menu.mapToGlobal(item.isValid() ? item.topRight() : QPoint(menu.width(), 0)));
+    Settle();
+  }
   QPixmap picture = window.grab();
   {
     QPainter painter(&picture);
     painter.drawPixmap(window.mapFromGlobal(menu.pos()), menu.grab());
+    if (submenu != nullptr) painter.drawPixmap(window.mapFromGlobal(submenu->pos()), submenu->grab());
   }
+  if (submenu != nullptr) submenu->hide();
   menu.hide();
   return picture.save(*file, "PNG");
 }

@@ -13,7 +13,8 @@ namespace framework::ui::test {
 // Returns true when a file was written.
 bool SaveScreenshot(QWidget& widget, const QString& name);
 // The window with one of its menu bar's menus open over it, as a user sees
-// it (the menu is a window of its own, so it is drawn into the picture).
-bool SaveMenuScreenshot(QWidget& window, QMenu& menu, const QString& name);
+// it (the menu is a window of its own, so it is drawn into the picture);
+// with submenu, that item of the menu is open beside it too.
+bool SaveMenuScreenshot(QWidget& window, QMenu& menu, const QString& name, QMenu* submenu = nullptr);
 
 }  // namespace framework::ui::test

@@ -298,6 +298,8 @@ TEST(EditWindowMenus, TheMenuBarOffersEveryCommandOfTheWindowWithItsKeys) {
   for (QAction* a : w.Bar().actions())
     if (a->menu() != nullptr)
       SaveMenuScreenshot(*w.frame, *a->menu(), QStringLiteral("quillet-edit-menu-%1").arg(Plain(a->text())));
+  SaveMenuScreenshot(*w.frame, *ItemAt(w.Bar(), {"View"})->menu(), "quillet-edit-menu-View-Sub-Labels",
+                     ItemAt(w.Bar(), {"View", "Sub-Labels"})->menu());
 }
 
 TEST(EditWindowMenus, DeleteCutCopyPasteUndoAndRedoThroughMenusAndKeys) {
