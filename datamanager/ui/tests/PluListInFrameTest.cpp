@@ -41,7 +41,7 @@ struct PluShop {
   std::unique_ptr<DmMainFrame> frame;
 
   PluShop(const CScaleSettings& settings, const std::vector<std::pair<uint32_t, std::string>>& plus,
-          uint32_t maxPlu = 999999) {
+          uint32_t maxPlu = 999999, char fontCode = 3) {
     {
       doctest::TestFrame tf(folder.dir);
       tf.settings = settings;
@@ -50,7 +50,7 @@ struct PluShop {
       CDorrickZentaDoc doc(tf, ui);
       EXPECT_TRUE(doc.Database().Create(folder.db));
       EXPECT_TRUE(doc.OpenDatabase(folder.db));
-      for (const auto& [no, name] : plus) EXPECT_TRUE(doctest::AddPlu(doc, no, 100 + no, "\x0D\x03" + name));
+      for (const auto& [no, name] : plus) EXPECT_TRUE(doctest::AddPlu(doc, no, 100 + no, std::string{'\x0D', fontCode} + name));
       doc.OnCloseDocument();
     }
     folder.WriteSetup(settings, folder.db.string(), maxPlu);
@@ -158,16 +158,17 @@ TEST(PluListInFrame, NamesAndSearchesInTheScaleCodePage) {
     const char* name;   // the scale's bytes of "first"
     QString first, search;
     const char* other;  // a second name in the same page
+    char font;          // a font code of the set's scale fonts
   } cases[] = {
-      {"Gb", 1, "\xC6\xBB\xB9\xFB", QString::fromUtf8("苹果"), QString::fromUtf8("苹"), "\xCF\xE3\xBD\xB6"},
-      {"Big5", 2, "\xA4\x6A\xBB\x5B", QString::fromUtf8("大蒜"), QString::fromUtf8("大"), "\xAD\xBB\xBF\xBC"},
-      {"Thai", 3, "\xCA\xE9\xC1", QString::fromUtf8("ส้ม"), QString::fromUtf8("ส"), "\xA1\xC5\xE9\xC7\xC2"},
+      {"Gb", 1, "\xC6\xBB\xB9\xFB", QString::fromUtf8("苹果"), QString::fromUtf8("苹"), "\xCF\xE3\xBD\xB6", 14},
+      {"Big5", 2, "\xA4\x6A\xBB\x5B", QString::fromUtf8("大蒜"), QString::fromUtf8("大"), "\xAD\xBB\xBF\xBC", 6},
+      {"Thai", 3, "\xCA\xE9\xC1", QString::fromUtf8("ส้ม"), QString::fromUtf8("ส"), "\xA1\xC5\xE9\xC7\xC2", char(227)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.set);
     CScaleSettings settings = dmui::AllOptions();
     settings.SetCharSet(c.charSet);
-    PluShop shop(settings, {{1, c.name}, {2, c.other}, {3, "PEARS"}});
+    PluShop shop(settings, {{1, c.name}, {2, c.other}, {3, "PEARS"}}, 999999, c.font);
     QAbstractItemModel& rows = *shop.View().model();
     EXPECT_EQ(rows.index(0, 1).data().toString(), c.first);
     EXPECT_EQ(shop.List().SearchBox()->currentText(), c.first);
