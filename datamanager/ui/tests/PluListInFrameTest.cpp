@@ -146,6 +146,26 @@ TEST(PluListInFrame, DeleteActsOnTheHighlightedPlu) {
   QApplication::setKeyboardInputInterval(interval);
 }
 
+// Select PLU's OK takes the PLU its list highlights after keys moved it.
+TEST(PluListInFrame, SelectPluTakesTheHighlightedPlu) {
+  PluShop shop(dmui::AllOptions(), Items(40));
+  DialogScript script({[&](Dialog& d) {
+                         EXPECT_EQ(d.windowTitle(), "Select PLUs");
+                         QTest::mouseClick(d.ControlAs<QAbstractButton>(1062), Qt::LeftButton);
+                         EXPECT_EQ(d.ControlAs<QLineEdit>(1060)->text(), "400");
+                         QTest::mouseClick(d.ControlAs<QAbstractButton>(result::Cancel), Qt::LeftButton);
+                       },
+                       [&](Dialog& d) {
+                         auto* view = d.findChild<QTableView*>(QStringLiteral("113"));
+                         ASSERT_NE(view, nullptr);
+                         view->setFocus();
+                         QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+                         QTest::mouseClick(d.ControlAs<QAbstractButton>(result::Ok), Qt::LeftButton);
+                       }});
+  shop.Choose("Edit", "Delete Range...");
+  EXPECT_EQ(script.Ran(), 2);
+}
+
 // Names kept in the GB, Big5 and Thai code pages show as their characters
 // in the list, the search box, Change Price and Edit PLU; a typed search is
 // stored in the same page, so it finds only the names that hold it (a
