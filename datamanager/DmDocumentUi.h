@@ -80,6 +80,22 @@ class DmDocumentUi : public recorddb::DbUi {
   virtual void SetTitle(const std::string& /*title*/) {}
   // Posts the close message to the main frame (the program ends).
   virtual void PostClose() {}
+  // The wait cursor while a database opens, converts or saves; calls nest.
+  // Questions asked meanwhile show the ordinary cursor.
+  virtual void BeginWait() {}
+  virtual void EndWait() {}
+};
+
+// The wait cursor for the length of a scope, on every return path.
+class WaitScope {
+ public:
+  explicit WaitScope(DmDocumentUi& ui) : ui_(ui) { ui_.BeginWait(); }
+  ~WaitScope() { ui_.EndWait(); }
+  WaitScope(const WaitScope&) = delete;
+  WaitScope& operator=(const WaitScope&) = delete;
+
+ private:
+  DmDocumentUi& ui_;
 };
 
 // What outlives a document: the main frame's side.

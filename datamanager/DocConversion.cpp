@@ -132,6 +132,7 @@ uint8_t CDorrickZentaDoc::MapLegacyFont(uint8_t x, bool doubleSize) const {
 void CDorrickZentaDoc::ConvertOldDatabase() {
   m_pDb->SetWriteThrough(false);
   const int source = m_Ui.AskItemCodeSource();
+  WaitScope wait(m_Ui);
   ConvertLegacyPlus(source);
   ConvertLegacyMessages();
 }

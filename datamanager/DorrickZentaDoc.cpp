@@ -1,5 +1,6 @@
 #include "datamanager/DorrickZentaDoc.h"
 
+#include <optional>
 #include <system_error>
 
 #include "datamanager/DatabaseBackup.h"
@@ -129,6 +130,8 @@ bool CDorrickZentaDoc::OnNewDocument(const fs::path& currentDir) {
 }
 
 bool CDorrickZentaDoc::OpenDatabase(fs::path path) {
+  // The wait cursor until the file is open; the version check asks.
+  std::optional<WaitScope> wait(std::in_place, m_Ui);
   if (m_pDb->IsOpen()) m_pDb->Close();
   std::error_code ec;
   if (fs::exists(path, ec)) {
@@ -157,6 +160,7 @@ bool CDorrickZentaDoc::OpenDatabase(fs::path path) {
     AttachTables();
   }
   AttachTables();
+  wait.reset();
   if (!CheckDatabaseVersion()) {
     m_Frame.LastDatabasePath().clear();
     m_pDb->Close();
@@ -198,6 +202,7 @@ bool CDorrickZentaDoc::CheckDatabaseVersion() {
 bool CDorrickZentaDoc::SaveAsNewFormat() {
   auto chosen = m_Ui.AskSavePath(DatabaseDialog(true));
   if (!chosen) return false;
+  WaitScope wait(m_Ui);
   if (!m_pDb->SaveAs(*chosen)) {
     Show(kMsgErrorSavingDatabase);
     return false;

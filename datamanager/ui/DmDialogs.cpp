@@ -196,6 +196,8 @@ class OptionsDlg : public fu::Dialog {
     if (h > 0) current.setPixelSize(h);
     current.setWeight(QFont::Weight(std::clamp(i32(16) ? int(i32(16)) : 400, 100, 900)));
     current.setItalic(lf[20] != 0);
+    current.setUnderline(lf[21] != 0);
+    current.setStrikeOut(lf[22] != 0);
     bool ok = false;
     QFont chosen = QFontDialog::getFont(&ok, current, this, QStringLiteral("Font"));
     if (!ok) return;
@@ -207,6 +209,8 @@ class OptionsDlg : public fu::Dialog {
     put(0, -px);
     put(16, int32_t(chosen.weight()));
     out[20] = chosen.italic() ? 1 : 0;
+    out[21] = chosen.underline() ? 1 : 0;
+    out[22] = chosen.strikeOut() ? 1 : 0;
     std::fill(out.begin() + 28, out.end(), 0);
     const std::string fam = fu::FromQt(chosen.family());
     std::copy_n(fam.begin(), std::min<size_t>(fam.size(), 31), out.begin() + 28);

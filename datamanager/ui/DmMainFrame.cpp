@@ -18,6 +18,7 @@
 #include "datamanager/ui/DmDocument.h"
 #include "datamanager/ui/DmPage.h"
 #include "framework/ui/CommandRouter.h"
+#include "framework/ui/LockIndicators.h"
 #include "framework/ui/MessageBox.h"
 #include "framework/ui/Printing.h"
 #include "framework/ui/Text.h"
@@ -42,6 +43,14 @@ constexpr const char* kPlacementGroup = "Window size";
 
 // The frame whose settings give every window's texts their code page.
 const DmMainFrame* g_textFrame = nullptr;
+
+// The pages share the room the frame gives them: a page wider or taller
+// than that (a report's bar) is cut at the edge, it never grows the frame.
+class PageStack : public QStackedWidget {
+ public:
+  using QStackedWidget::QStackedWidget;
+  QSize minimumSizeHint() const override { return {0, 0}; }
+};
 
 }  // namespace
 
@@ -84,10 +93,11 @@ DmMainFrame::DmMainFrame(Options options, QWidget* parent)
   tabLayout_->setContentsMargins(0, 3, 0, 3);
   tabLayout_->setSpacing(1);
   column->addWidget(tabBar_);
-  stack_ = new QStackedWidget(central);
+  stack_ = new PageStack(central);
   column->addWidget(stack_, 1);
   setCentralWidget(central);
   statusBar()->showMessage(QStringLiteral("Ready"));
+  fu::LockIndicators::AddTo(*statusBar());
 
   router().SetChain([this] {
     DmPage* page = Page(switcher_.Current());
@@ -223,7 +233,11 @@ void DmMainFrame::RegisterCommands() {
   OnCommand(32785, [this] { OnFieldDefinitions(false); });
   OnCommand(32817, [this] { OnFieldDefinitions(true); });
   OnCommand(fu::id::AppAbout, [this] { OnAbout(); });
-  OnCommand(fu::id::FilePrintSetup, [this] { fu::PrintJob::PrintSetup(this); });
+  // Every view takes the printer's new page afterwards.
+  OnCommand(fu::id::FilePrintSetup, [this] {
+    fu::PrintJob::PrintSetup(this);
+    document_->UpdateAllViews(nullptr, 0);
+  });
   OnCommand(fu::id::FileNew, [this] {
     Doc().OnFileNew(options_.currentDir);
     document_->UpdateAllViews(nullptr, 0);
@@ -349,7 +363,7 @@ void DmMainFrame::SavePlacement() {
   p.normal = {g.left(), g.top(), g.right() + 1, g.bottom() + 1};
   if (isMinimized()) {
     p.showState = kShowMinimized;
-    p.restoreToMaximized = windowState().testFlag(Qt::WindowMaximized) || wasMaximized_;
+    p.restoreToMaximized = wasMaximized_;
   } else if (isMaximized()) {
     p.showState = kShowMaximized;
   } else {
@@ -363,6 +377,12 @@ void DmMainFrame::SavePlacement() {
   settings.setValue("icon", s.icon.value_or(0));
   settings.setValue("max", s.max.value_or(0));
   if (s.status) settings.setValue("status", *s.status);
+}
+
+void DmMainFrame::changeEvent(QEvent* event) {
+  // Minimised, the window goes back to the state it last had.
+  if (event->type() == QEvent::WindowStateChange && !isMinimized()) wasMaximized_ = isMaximized();
+  MainFrame::changeEvent(event);
 }
 
 void DmMainFrame::closeEvent(QCloseEvent* event) {

@@ -78,6 +78,7 @@ class DmMainFrame : public framework::ui::MainFrame, public PageHost {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void BuildTabBar();

@@ -29,12 +29,10 @@ class DmQtUi : public DmDocumentUi {
 
   // recorddb::DbUi
   void ShowMessage(uint32_t id, const std::string& text) override;
-  void ShowSystemError(const std::string& text) override { db_.ShowSystemError(text); }
+  void ShowSystemError(const std::string& text) override;
   std::optional<std::filesystem::path> AskSaveAsPath(const std::string& defaultExt,
                                                      const std::string& fileName,
-                                                     const std::string& filter) override {
-    return db_.AskSaveAsPath(defaultExt, fileName, filter);
-  }
+                                                     const std::string& filter) override;
 
   // DmDocumentUi
   bool AskOkCancel(uint32_t id, const std::string& text) override;
@@ -56,9 +54,13 @@ class DmQtUi : public DmDocumentUi {
   void PostClose() override {
     if (close_) close_();
   }
+  void BeginWait() override;
+  void EndWait() override;
 
  private:
+  class Asking;
   QWidget* parent_;
+  int waits_ = 0;
   recorddb::ui::QtDbUi db_;
   DmFrameModel* frame_ = nullptr;
   std::function<void(int)> updateViews_;

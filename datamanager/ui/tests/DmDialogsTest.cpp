@@ -20,6 +20,7 @@
 #include "datamanager/ui/DmDialogs.h"
 #include "framework/ui/CommandRouter.h"
 #include "framework/ui/Dialog.h"
+#include "framework/ui/testsupport/MenuPath.h"
 #include "framework/ui/testsupport/Responders.h"
 #include "framework/ui/testsupport/Screenshot.h"
 #include "labelmodel/ui/PropValueDialogs.h"
@@ -496,5 +497,46 @@ TEST(DmDialogs, DisplayFontIsKeptOnlyWithTheOptions) {
       EXPECT_EQ(s.GetDisplayFontHeight(), -20);
       EXPECT_EQ(s.GetDisplayFontWeight(), 700u);
     }
+  }
+}
+
+// Underline and strike-out of the display font reach the font dialog and
+// come back from it, each on and off.
+TEST(DmDialogs, DisplayFontKeepsUnderlineAndStrikeOut) {
+  Shop shop;
+  struct Case {
+    bool underline, strikeOut;
+  };
+  for (const Case c : {Case{true, false}, Case{false, true}, Case{true, true}, Case{false, false}}) {
+    SCOPED_TRACE(testing::Message() << c.underline << c.strikeOut);
+    bool shownUnderline = !c.underline, shownStrikeOut = !c.strikeOut;
+    // What was stored is what the dialog shows; the choice turns both over.
+    Answer a([&](Dialog& d) {
+      QTimer::singleShot(0, [&] {
+        auto* fd = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(fd, nullptr);
+        QFont f = fd->currentFont();
+        shownUnderline = f.underline();
+        shownStrikeOut = f.strikeOut();
+        f.setUnderline(!c.underline);
+        f.setStrikeOut(!c.strikeOut);
+        fd->setCurrentFont(f);
+        fd->accept();
+      });
+      Click(d, OptionsModel::kDisplayFontButton);
+      Click(d, result::Ok);
+    });
+    std::array<uint8_t, 60> lf{};
+    lf[0] = 0xF3, lf[1] = lf[2] = lf[3] = 0xFF;  // height -13
+    lf[16] = 0x90, lf[17] = 0x01;                // weight 400
+    lf[21] = c.underline;
+    lf[22] = c.strikeOut;
+    std::copy_n("DejaVu Sans", 11, lf.begin() + 28);
+    for (size_t i = 0; i < lf.size(); ++i) shop.Settings().SetU8(CScaleSettings::kDisplayFont + i, lf[i]);
+    ASSERT_TRUE(framework::ui::test::TriggerMenu(*shop.frame->menuBar(), {"Setup", "Options..."}));
+    EXPECT_EQ(shownUnderline, c.underline);
+    EXPECT_EQ(shownStrikeOut, c.strikeOut);
+    EXPECT_EQ(shop.Settings().GetU8(CScaleSettings::kDisplayFont + 21) != 0, !c.underline);
+    EXPECT_EQ(shop.Settings().GetU8(CScaleSettings::kDisplayFont + 22) != 0, !c.strikeOut);
   }
 }

@@ -2,6 +2,10 @@
 // checks, the menus by options and switch, and the window placement.
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QPageSetupDialog>
+#include <QStatusBar>
+#include <fstream>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -15,12 +19,17 @@
 #include "DmFixture.h"
 #include "datamanager/ui/PluListControl.h"
 #include "datamanager/ui/PluPage.h"
+#include "datamanager/DmMessages.h"
 #include "datamanager/DmPages.h"
+#include "datamanager/ZentaDB.h"
 #include "datamanager/ui/DmDocument.h"
 #include "datamanager/ui/DmPage.h"
 #include "datamanager/ui/KbdView.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/CommandRouter.h"
+#include "framework/ui/Printing.h"
+#include "framework/ui/View.h"
+#include "framework/ui/testsupport/MenuPath.h"
 #include "framework/ui/testsupport/Responders.h"
 #include "framework/ui/testsupport/Screenshot.h"
 
@@ -305,4 +314,188 @@ TEST(DmMainFrame, StandardKeysReachTheirCommandsAndTextBoxesKeepTheirOwn) {
     backedUp = backedUp || e.path().filename().string().starts_with("OTHER_");
   EXPECT_TRUE(backedUp);
   EXPECT_TRUE(messages.ids().empty());
+}
+
+namespace {
+
+// A view beside the pages that counts the document's updates.
+class CountingView : public QWidget, public framework::ui::View {
+ public:
+  CountingView() : View(static_cast<QWidget&>(*this)) {}
+  int updates = 0;
+  void OnUpdate(framework::ui::View*, int, const void*) override { ++updates; }
+};
+
+// A database that notes, whenever it makes a table, whether the wait
+// cursor shows.
+class CursorProbeDb : public datamanager::CZentaDB {
+ public:
+  CursorProbeDb(const datamanager::ISettingsSource& s, recorddb::DbUi* ui, std::vector<bool>& waits)
+      : CZentaDB(s, ui), waits_(waits) {}
+  ~CursorProbeDb() override { Close(); }
+  std::unique_ptr<recorddb::CObjDBTable> CreateTable(uint16_t type) override {
+    const QCursor* c = QApplication::overrideCursor();
+    waits_.push_back(c != nullptr && c->shape() == Qt::WaitCursor);
+    return CZentaDB::CreateTable(type);
+  }
+
+ private:
+  std::vector<bool>& waits_;
+};
+
+}  // namespace
+
+// File > Print Setup hands the printer's new page to every view afterwards,
+// confirmed or cancelled.
+TEST(DmMainFrame, PrintSetupUpdatesEveryView) {
+  ShopFolder shop;
+  shop.MakeShop();
+  auto frame = shop.Open();
+  CountingView probe;
+  probe.SetDocument(&frame->Document());
+  for (bool ok : {true, false}) {
+    SCOPED_TRACE(ok);
+    probe.updates = 0;
+    bool shown = false;
+    framework::ui::PrintJob::SetResponder([&](QDialog& d) {
+      shown = qobject_cast<QPageSetupDialog*>(&d) != nullptr;
+      ok ? d.accept() : d.reject();
+    });
+    EXPECT_TRUE(framework::ui::test::TriggerMenu(*frame->menuBar(), {"File", "Print Setup..."}));
+    framework::ui::PrintJob::SetResponder({});
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(probe.updates, 1);
+  }
+  probe.SetDocument(nullptr);
+}
+
+// Opening a database shows the wait cursor while the file is read; a
+// message on the way shows the ordinary one, and none is left after.
+TEST(DmMainFrame, OpeningADatabaseShowsTheWaitCursor) {
+  ShopFolder shop;
+  shop.MakeShop();
+  std::vector<bool> waits;
+  DmMainFrame::Options o;
+  o.startDir = o.currentDir = shop.dir;
+  o.factory = [&](datamanager::DmFrame& f, recorddb::DbUi* ui) -> std::unique_ptr<recorddb::CObjDB> {
+    return std::make_unique<CursorProbeDb>(f, ui, waits);
+  };
+  framework::ui::MessageBox::SetStringTable(&datamanager::DmStrings());
+  auto frame = std::make_unique<DmMainFrame>(o);
+  ASSERT_TRUE(frame->Start());
+  frame->show();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  const fs::path other = shop.dir / "OTHER.zdb";
+  fs::copy_file(shop.db, other);
+  const fs::path text = shop.dir / "notes.zdb";
+  std::ofstream(text) << "not a database\n";
+  std::vector<int> cursorsAtMessages;
+  framework::ui::MessageBox::SetResponder([&](const framework::ui::MessageBox::Request& r) {
+    const QCursor* c = QApplication::overrideCursor();
+    cursorsAtMessages.push_back(c ? int(c->shape()) : -1);
+    return framework::ui::test::DefaultAnswer(r);
+  });
+  waits.clear();
+  {
+    // The text file fails with a message, the Open dialog comes again and
+    // the copy of the shop opens.
+    framework::ui::test::FileChooser files({framework::ui::FileDialog::Answer{QString::fromStdString(text.string()), 1},
+                                            framework::ui::FileDialog::Answer{QString::fromStdString(other.string()), 1}});
+    EXPECT_TRUE(framework::ui::test::TriggerMenu(*frame->menuBar(), {"File", "Change Database"}));
+    EXPECT_EQ(files.requests().size(), 2u);
+  }
+  framework::ui::test::InstallDefaultResponders();
+  EXPECT_TRUE(frame->windowTitle().startsWith("OTHER.zdb")) << frame->windowTitle().toStdString();
+  ASSERT_FALSE(waits.empty());
+  EXPECT_EQ(std::count(waits.begin(), waits.end(), false), 0) << "a table was made without the wait cursor";
+  ASSERT_FALSE(cursorsAtMessages.empty());
+  for (int shape : cursorsAtMessages) EXPECT_EQ(shape, int(Qt::ArrowCursor));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The status bar's lock indicators follow the lock keys pressed in the frame.
+TEST(DmMainFrame, StatusBarShowsTheLockKeys) {
+  ShopFolder shop;
+  shop.MakeShop();
+  auto frame = shop.Open();
+  QApplication::setActiveWindow(frame.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+  auto pane = [&](const char* name) {
+    auto* l = frame->statusBar()->findChild<QLabel*>(name);
+    return l ? l->text() : QStringLiteral("<none>");
+  };
+  auto press = [](Qt::Key k) {
+    QWidget* w = QApplication::focusWidget();
+    QTest::keyClick(w ? w : QApplication::activeWindow(), k);
+  };
+  EXPECT_EQ(pane("CAPS"), "");
+  EXPECT_EQ(pane("NUM"), "");
+  EXPECT_EQ(pane("SCRL"), "");
+  press(Qt::Key_CapsLock);
+  press(Qt::Key_NumLock);
+  press(Qt::Key_ScrollLock);
+  EXPECT_EQ(pane("CAPS"), "CAPS");
+  EXPECT_EQ(pane("NUM"), "NUM");
+  EXPECT_EQ(pane("SCRL"), "SCRL");
+  for (const char* name : {"CAPS", "NUM", "SCRL"}) {
+    auto* l = frame->statusBar()->findChild<QLabel*>(name);
+    ASSERT_NE(l, nullptr);
+    EXPECT_TRUE(l->isVisible());
+    EXPECT_GT(l->x(), frame->statusBar()->width() / 2) << "the indicators sit at the right";
+  }
+  SaveScreenshot(*frame, "brimvale_StatusBarIndicators");
+  press(Qt::Key_CapsLock);
+  EXPECT_EQ(pane("CAPS"), "");
+  EXPECT_EQ(pane("NUM"), "NUM");
+  // Off, a pane keeps its width.
+  EXPECT_GT(frame->statusBar()->findChild<QLabel*>("CAPS")->width(), 10);
+}
+
+// No page widens the frame: the PLU List's bar is cut at the frame's edge.
+TEST(DmMainFrame, OpeningAPageNeverResizesTheFrame) {
+  ShopFolder shop;
+  shop.MakeShop(CScaleSettings());
+  auto frame = shop.Open();
+  frame->resize(780, 540);
+  QApplication::processEvents();
+  const QSize before = frame->size();
+  ASSERT_EQ(before.width(), 780);
+  for (int page : TabPages(frame->Model().Settings())) {
+    SCOPED_TRACE(page);
+    QTest::mouseClick(frame->Tab(page), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(frame->size(), before);
+  }
+}
+
+// The stored "max" follows the window's last state before it was
+// minimised: maximised, then restored, then minimised is not maximised.
+TEST(DmMainFrame, StoredMaximisedFollowsTheLastState) {
+  ShopFolder shop;
+  shop.MakeShop();
+  struct Case {
+    bool maximiseFirst, restoreBeforeMinimise;
+    int max;
+  };
+  for (const Case c : {Case{true, true, 0}, Case{true, false, 1}, Case{false, false, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.maximiseFirst << c.restoreBeforeMinimise);
+    auto frame = shop.Open(false, false);
+    ASSERT_TRUE(frame->Start());
+    QSettings().remove("Window size");
+    QSettings().setValue("Window size/Rect", "0010 0010 0790 0550");
+    QSettings().setValue("Window size/max", c.maximiseFirst ? 1 : 0);
+    frame->ShowWithSavedPlacement();
+    QApplication::processEvents();
+    EXPECT_EQ(frame->isMaximized(), c.maximiseFirst);
+    if (c.restoreBeforeMinimise) {
+      frame->showNormal();
+      QApplication::processEvents();
+    }
+    frame->showMinimized();
+    QApplication::processEvents();
+    frame->close();
+    EXPECT_EQ(QSettings().value("Window size/icon").toInt(), 1);
+    EXPECT_EQ(QSettings().value("Window size/max").toInt(), c.max);
+  }
 }
