@@ -34,7 +34,8 @@ TEST(CodePage, NoByteBelow0x40IsATrailByte) {
       {"\xB0\x40", 2}, {"\xB0\x7E", 2}, {"\xB0\xA1", 2}, {"\xB0\xFE", 2},
   };
   for (CodePage page : {CodePage(CodePage::Gb), CodePage(CodePage::Big5)}) {
-    for (const Case& c : cases) EXPECT_EQ(page.CharLength(std::string_view(c.text), 0), c.first) << page.id() << " " << c.text;
+    for (const Case& c : cases)
+      EXPECT_EQ(page.CharLength(std::string_view(c.text), 0), c.first) << page.id() << " " << c.text;
     // Two stored lines stay two: the 0x0D after a lead byte starts the next.
     const std::string lines = "\x0D\x03\xB0\x0D\x04" "A";
     EXPECT_EQ(page.CharCount(lines), 6u) << page.id();

@@ -50,7 +50,8 @@ struct PluShop {
       CDorrickZentaDoc doc(tf, ui);
       EXPECT_TRUE(doc.Database().Create(folder.db));
       EXPECT_TRUE(doc.OpenDatabase(folder.db));
-      for (const auto& [no, name] : plus) EXPECT_TRUE(doctest::AddPlu(doc, no, 100 + no, std::string{'\x0D', fontCode} + name));
+      for (const auto& [no, name] : plus)
+        EXPECT_TRUE(doctest::AddPlu(doc, no, 100 + no, std::string{'\x0D', fontCode} + name));
       doc.OnCloseDocument();
     }
     folder.WriteSetup(settings, folder.db.string(), maxPlu);
@@ -182,7 +183,8 @@ TEST(PluListInFrame, NamesAndSearchesInTheScaleCodePage) {
   } cases[] = {
       {"Gb", 1, "\xC6\xBB\xB9\xFB", QString::fromUtf8("苹果"), QString::fromUtf8("苹"), "\xCF\xE3\xBD\xB6", 14},
       {"Big5", 2, "\xA4\x6A\xBB\x5B", QString::fromUtf8("大蒜"), QString::fromUtf8("大"), "\xAD\xBB\xBF\xBC", 6},
-      {"Thai", 3, "\xCA\xE9\xC1", QString::fromUtf8("ส้ม"), QString::fromUtf8("ส"), "\xA1\xC5\xE9\xC7\xC2", char(227)},
+      {"Thai", 3, "\xCA\xE9\xC1", QString::fromUtf8("ส้ม"), QString::fromUtf8("ส"), "\xA1\xC5\xE9\xC7\xC2",
+       char(227)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.set);
