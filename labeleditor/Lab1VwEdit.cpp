@@ -675,13 +675,16 @@ void CLab1VwEdit::DefaultSize() {
 void CLab1VwEdit::ToFrontOrBack(bool front) {
   CPrintObj* f = m_pLabel ? m_pLabel->GetFirstSelected() : nullptr;
   if (!f) return;
-  auto owned = m_pLabel->RemovePrintObj(f);
   auto& objs = m_pLabel->m_PrintObjs;
+  // The order is what the label-format record stores: a move is a change.
+  const bool moves = front ? objs.front().get() != f : objs.back().get() != f;
+  auto owned = m_pLabel->RemovePrintObj(f);
   if (front)
     objs.insert(objs.begin(), std::move(owned));
   else
     objs.push_back(std::move(owned));
   ShowSelected(*f);
+  if (moves) m_Host.SetModified();
   m_Host.InvalidateAll();
 }
 
@@ -730,11 +733,16 @@ void CLab1VwEdit::FieldTitles() {
   std::vector<std::string> texts = m_pLabel->m_FieldTitles;
   std::vector<uint16_t> attrs = m_pLabel->m_FieldTitleAttrs;
   if (!m_Host.EditFieldTitles(texts, attrs)) return;
+  attrs.resize(texts.size(), 0);
+  std::vector<uint16_t> oldAttrs = m_pLabel->m_FieldTitleAttrs;
+  oldAttrs.resize(m_pLabel->m_FieldTitles.size(), 0);
+  const bool changed = texts != m_pLabel->m_FieldTitles || attrs != oldAttrs;
   m_pLabel->RemoveFieldTitles();
   m_pLabel->m_FieldTitles = std::move(texts);
   m_pLabel->m_FieldTitleAttrs = std::move(attrs);
   m_pLabel->m_FieldTitleAttrs.resize(m_pLabel->m_FieldTitles.size(), 0);
   m_pLabel->BuildFieldTitleMap();
+  if (changed) m_Host.SetModified();
   m_Host.InvalidateAll();
 }
 
@@ -793,6 +801,7 @@ bool CLab1VwEdit::OnCommand(uint32_t id) {
       if (m_pLabel) {
         auto names = m_pLabel->m_SubLabelNames;
         if (m_Host.EditSubLabelNames(names)) {
+          if (names != m_pLabel->m_SubLabelNames) m_Host.SetModified();
           m_pLabel->m_SubLabelNames = names;
           m_Host.RefreshFrame();
         }

@@ -175,6 +175,9 @@ class CLab1VwEdit {
   ContextMenu PrepareContextMenu(Point client);
   bool OnContextCommand(uint32_t id);
   const std::vector<CPrintObj*>& FieldsUnderCursor() const { return m_UnderCursor; }
+  // After the label changed outside the view (its properties, an undo):
+  // lays it out again, scroll sizes, frame title and status included.
+  void RelayoutAll();
 
  private:
   Point ToView(Point client) const;
@@ -184,7 +187,6 @@ class CLab1VwEdit {
   // overhang of a wide pen).
   Rect FieldPaintRect(const CPrintObj& f) const;
   void InvalidateField(const CPrintObj& f);
-  void RelayoutAll();
   void MoveSelected(int dx, int dy);
   void EndDrag();
   void SetTrackerFlags(const CPrintObj& f);

@@ -298,6 +298,16 @@ bool CZentaDbDoc::StoreBackgroundBitmap(uint16_t labelNo, const std::string& nam
   return true;
 }
 
+bool CZentaDbDoc::ClearBackgroundBitmap(uint16_t labelNo) {
+  auto* table = m_Db->GetTable(45);
+  recorddb::CObjDBRecord* rec = table != nullptr ? table->GetRecord(labelNo) : nullptr;
+  if (rec == nullptr || !table->DeleteRecord(rec)) return false;
+  LoadBackgroundBitmaps();
+  SetModifiedFlag();
+  if (m_OnViews) m_OnViews();
+  return true;
+}
+
 bool CZentaDbDoc::HasTitles() const {
   const auto* table = m_Db->GetTableAt(36);
   return table != nullptr && table->GetRecordCount() > 0;

@@ -130,6 +130,10 @@ class CZentaDbDoc : public labelmodel::LabelDocument {
   }
   bool StoreBackgroundBitmap(uint16_t labelNo, const std::string& name,
                              const labelmodel::CDib& bmp) override;
+  bool ClearBackgroundBitmap(uint16_t labelNo) override;
+  // Told when what the views show changed outside them (the window
+  // document redraws its views).
+  void SetViewsListener(std::function<void()> fn) { m_OnViews = std::move(fn); }
   // "Copy Text Table to Setup": the definition's Text Table property (the
   // property with code 9) gets the titles as its allowed values; false when
   // it has none.
@@ -216,6 +220,7 @@ class CZentaDbDoc : public labelmodel::LabelDocument {
   std::filesystem::path m_Path;
   bool m_bModified = false;
   std::function<void(bool)> m_OnModified;
+  std::function<void()> m_OnViews;
 };
 
 }  // namespace labeleditor

@@ -25,6 +25,10 @@ class LabelDocument {
                                      const CDib& /*bmp*/) {
     return false;
   }
+  // Deletes the background-bitmap record of a label, rebuilds the background
+  // values, marks the document modified and redraws its views. False when
+  // there was none.
+  virtual bool ClearBackgroundBitmap(uint16_t /*labelNo*/) { return false; }
 };
 
 }  // namespace labelmodel

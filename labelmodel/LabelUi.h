@@ -4,6 +4,7 @@
 // the system's own message; the implementation only shows it.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ struct LabelProperties {
   int32_t bgWidth = 0, bgHeight = 0, bgOffsetX = 0, bgOffsetY = 0;
   // A bitmap file chosen in the dialog, empty when none.
   std::filesystem::path bitmapFile;
+  // Deletes the label's stored background bitmap at once ("Clear Background
+  // Bitmap..." confirmed); empty when there is no document to delete it from.
+  std::function<void()> clearBackground;
 };
 
 class LabelUi {

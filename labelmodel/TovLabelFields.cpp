@@ -278,6 +278,10 @@ bool CTovLabel::EditLabelProperties(LabelDocument* doc, LabelUi& ui) {
   p.bgHeight = m_BgHeight;
   p.bgOffsetX = m_BgOffsetX;
   p.bgOffsetY = m_BgOffsetY;
+  if (doc != nullptr) {
+    const uint16_t labelNo = m_LabelNo;
+    p.clearBackground = [doc, labelNo] { doc->ClearBackgroundBitmap(labelNo); };
+  }
   if (!ui.EditLabelProperties(p)) return false;
   m_Name = p.name;
   m_LabelNo = p.labelNo;

@@ -43,8 +43,14 @@ class FakeHost : public EditViewHost {
     return true;
   }
   bool EditGrid(CGridSetup&) override { return true; }
-  bool EditSubLabelNames(std::array<std::string, 8>&) override { return true; }
-  bool EditFieldTitles(std::vector<std::string>&, std::vector<uint16_t>&) override { return true; }
+  bool EditSubLabelNames(std::array<std::string, 8>& names) override {
+    if (!subLabelName.empty()) names[0] = subLabelName;
+    return true;
+  }
+  bool EditFieldTitles(std::vector<std::string>& texts, std::vector<uint16_t>&) override {
+    if (!addTitle.empty()) texts.push_back(addTitle);
+    return true;
+  }
   bool EditDisabledFields(CTovLabel&) override { return false; }
   bool ShowUnitList(CTovLabel&) override { return false; }
 
@@ -60,6 +66,9 @@ class FakeHost : public EditViewHost {
   CGridSetup mainGrid;
   int sent = 0;
   uint16_t zoomTo = 200;
+  // What the sub-label and field-title dialogs change when set.
+  std::string subLabelName;
+  std::string addTitle;
 };
 
 // A field of the fixture's definition at a label rectangle.

@@ -2,6 +2,8 @@
 // undo ring, driven headless through a scripted host.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "labeleditor/EditTexts.h"
 #include "labeleditor/FieldTracker.h"
 #include "labeleditor/tests/EditViewFixture.h"
@@ -397,6 +399,63 @@ TEST(EditViewModels, PrintExtentKeepsTheAspect) {
   // Wider than high on a portrait page: scaled to the page width.
   EXPECT_EQ(CLab1VwEdit::PrintWindowExtent(4800, 6600, {600, 300}), (Size{600, 825}));
   EXPECT_EQ(CLab1VwEdit::PrintWindowExtent(6600, 4800, {300, 600}), (Size{825, 600}));
+}
+
+}  // namespace
+}  // namespace labeleditor::testing
+
+namespace labeleditor::testing {
+namespace {
+
+// Field titles, sub-label names and the order of the fields are stored in
+// the label-format record: changing any of them marks the document modified,
+// so that closing asks to save.
+class EditViewChanges : public ::testing::Test {
+ protected:
+  EditViewChanges() : label(fx.ctx), view(host) {
+    first = AddField(label, kUnitText, kPidProductName, {10, 10, 200, 40});
+    second = AddField(label, kUnitNumeric, kPidPrice, {10, 60, 200, 90});
+    view.OnInitialUpdate(&label, 0);
+  }
+  Fixture fx{6};
+  CTovLabel label;
+  FakeHost host;
+  CLab1VwEdit view;
+  CPrintObj* first = nullptr;
+  CPrintObj* second = nullptr;
+};
+
+TEST_F(EditViewChanges, EveryStoredChangeMarksTheDocumentModified) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    uint32_t command;
+    bool changes;
+  } cases[] = {
+      {"field titles unchanged", [] {}, kCmdFieldTitles, false},
+      {"a field title added", [&] { host.addTitle = "Best before"; }, kCmdFieldTitles, true},
+      {"sub-label names unchanged", [] {}, kCmdSubLabelDefine, false},
+      {"a sub-label renamed", [&] { host.subLabelName = "Deli"; }, kCmdSubLabelDefine, true},
+      {"the first field to the front", [&] { view.SelectField(label.m_PrintObjs.front().get()); }, kCmdToFront, false},
+      {"the last field to the front", [&] { view.SelectField(label.m_PrintObjs.back().get()); }, kCmdToFront, true},
+      {"the first field to the back", [&] { view.SelectField(label.m_PrintObjs.front().get()); }, kCmdToBack, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.addTitle.clear();
+    host.subLabelName.clear();
+    c.arrange();
+    const int before = host.modified;
+    const auto order = std::vector<CPrintObj*>{label.m_PrintObjs[0].get(), label.m_PrintObjs[1].get()};
+    EXPECT_TRUE(view.OnCommand(c.command));
+    EXPECT_EQ(host.modified - before, c.changes ? 1 : 0);
+    if (c.command == kCmdToFront || c.command == kCmdToBack)
+      EXPECT_EQ(order != (std::vector<CPrintObj*>{label.m_PrintObjs[0].get(), label.m_PrintObjs[1].get()}),
+                c.changes);
+  }
+  EXPECT_EQ(label.m_SubLabelNames[0], "Deli");
+  ASSERT_FALSE(label.m_FieldTitles.empty());
+  EXPECT_EQ(label.m_FieldTitles.back(), "Best before");
 }
 
 }  // namespace

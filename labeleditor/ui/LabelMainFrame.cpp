@@ -113,6 +113,7 @@ std::vector<MenuItem> FileTail() {
 bool CFrameLabelUi::EditLabelProperties(labelmodel::LabelProperties& props) {
   labelmodel::LabelProperties work = props;
   CEditLabelPropertiesDlg dialog(gen_, work, parentWidget());
+  dialog.clearBackground = props.clearBackground;
   if (dialog.Exec() != framework::ui::result::Ok) return false;
   props = work;
   return true;
@@ -618,8 +619,13 @@ void CMainFrame::DestroyDocWindows(CZentaLabelDoc& doc) {
 }
 
 void CMainFrame::RetitleEditWindows(CZentaLabelDoc& doc, int slot) {
+  // The label's size or name changed: its windows lay it out again (outline,
+  // scroll sizes, selection) and take the new title.
   for (ChildFrame* c : children())
-    if (auto* e = dynamic_cast<CEditChildWnd*>(c); e && &e->Doc() == &doc && e->Slot() == slot) e->Retitle();
+    if (auto* e = dynamic_cast<CEditChildWnd*>(c); e && &e->Doc() == &doc && e->Slot() == slot) {
+      if (auto* view = e->findChild<LabelEditView*>()) view->Model().RelayoutAll();
+      e->Retitle();
+    }
 }
 
 CLogoChildWnd* CMainFrame::OpenLogoWindow(CZentaLabelDoc& doc) {

@@ -58,6 +58,7 @@ bool QtLabelUi::EditLabelProperties(labelmodel::LabelProperties& props) {
   labelmodel::LabelProperties work = props;
   CEditLabelPropertiesDlg d(label_->Ctx().Gen(), work, parent_);
   if (clearBackground) d.clearBackground = [this] { clearBackground(label_->m_LabelNo); };
+  else d.clearBackground = props.clearBackground;
   if (d.Exec() != fui::result::Ok) return false;
   props = work;
   return true;

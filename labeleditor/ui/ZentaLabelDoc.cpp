@@ -23,6 +23,7 @@ CZentaLabelDoc::CZentaLabelDoc(CMainFrame& frame)
   SetFileTypes(QStringLiteral("zdb"), QString::fromLatin1(kFilter));
   SetTitle(QStringLiteral("Untitled"));
   model_->SetModifiedListener([this](bool on) { SetModifiedFlag(on); });
+  model_->SetViewsListener([this] { Document::UpdateAllViews(nullptr); });
   frame_.AddDocument(*this);
   OnCommand(cmd::OutputLabels, [this] { OnOutputLabels(); });
   OnCommand(cmd::CopyTextTable, [this] {

@@ -3,9 +3,12 @@
 // arriving while a label's window is open, new labels numbered into another
 // slot, saving and opening files that fail, and the setup files written when
 // a setup dialog is confirmed.
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QLineEdit>
 #include <QApplication>
 #include <QMdiArea>
+#include <QScrollBar>
 #include <QMenuBar>
 #include <QTest>
 
@@ -13,12 +16,15 @@
 
 #include "framework/Files.h"
 #include "framework/ui/testsupport/MenuPath.h"
+#include "framework/ui/Dialog.h"
+#include "framework/ui/FileDialog.h"
 #include "framework/ui/testsupport/Responders.h"
 #include "labeleditor/tests/DocFixture.h"
 #include "labeleditor/ui/EditChildWnd.h"
 #include "labeleditor/ui/LabelEditView.h"
 #include "labeleditor/ui/LabelMainFrame.h"
 #include "labeleditor/ui/LogoChildWnd.h"
+#include "labeleditor/ui/MainListView.h"
 #include "labeleditor/ui/MyChildWnd.h"
 #include "labeleditor/ui/ZentaLabelDoc.h"
 #include "labeleditor/ui/tests/QuilletTestSupport.h"
@@ -26,6 +32,8 @@
 #include "labelmodel/LabelFormatRec.h"
 #include "labelmodel/LogoTb.h"
 #include "netlink/HalvexLink.h"
+#include "netlink/LinkScale.h"
+#include "netlink/ui/NetLinkDialogs.h"
 
 namespace labeleditor::ui {
 namespace {
@@ -78,6 +86,7 @@ CZentaLabelDoc* ShopDocument(CMainFrame& frame, const StartFolder& start) {
   m.LoadLogoValues();
   m.GetLabel(0)->InsertPrintObj({40, 40, 200, 120}, fx::kUnitLogo, fx::kPidLogo, &m, fakeUi);
   if (!doc->DoSave(start.dir.path / "shop.zdb")) return nullptr;
+  doc->UpdateAllViews();
   return doc;
 }
 
@@ -139,6 +148,238 @@ TEST(DocumentWindows, FileCloseEndsEveryWindowOfTheDocumentFirst) {
     frame.close();
     Settle();
   }
+}
+
+void Click(framework::ui::Dialog& d, int id) {
+  QTest::mouseClick(d.ControlAs<QAbstractButton>(id), Qt::LeftButton);
+}
+
+CMainListView* ListViewOf(CMainFrame& frame) {
+  auto* list = ChildOf<CMyChildWnd>(frame);
+  return list != nullptr ? list->findChild<CMainListView*>() : nullptr;
+}
+
+// Clicks a row of the document's list window, as a user picks a label.
+void ClickListRow(CMainFrame& frame, int row) {
+  auto* list = ChildOf<CMyChildWnd>(frame);
+  frame.mdiArea()->setActiveSubWindow(list);
+  CMainListView* view = ListViewOf(frame);
+  const QRect r = view->visualRect(view->model()->index(row, 0));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+  Settle();
+}
+
+// A record that does not decode, received while the label's editing window
+// is open, leaves the window on its label as it was and says which label.
+TEST(DocumentWindows, AnUndecodableReceivedRecordLeavesTheOpenWindowOnItsLabel) {
+  StartFolder start;
+  MessageRecorder messages({result::No});
+  CMainFrame frame(start.dir.path, start.temp());
+  frame.resize(1000, 760);
+  frame.show();
+  frame.Start();
+  CZentaLabelDoc* doc = ShopDocument(frame, start);
+  ASSERT_NE(doc, nullptr);
+  CEditChildWnd* edit = frame.OpenEditWindow(*doc, 0);
+  ASSERT_NE(edit, nullptr);
+  auto* view = edit->findChild<LabelEditView*>();
+  ASSERT_NE(view, nullptr);
+  labelmodel::CTovLabel* shown = view->Label();
+  const size_t fields = shown->m_PrintObjs.size();
+  messages.clear();
+
+  std::vector<std::unique_ptr<recorddb::CObjDBRecord>> received;
+  auto rec = std::make_unique<labelmodel::CLabelFormatRec>();
+  rec->m_TableType = doc->Model().GetLabelFormatTable();
+  rec->m_Key = 1;
+  rec->m_UsedSize = labelmodel::CLabelFormatRec::kDataSize;
+  received.push_back(std::move(rec));
+  doc->Binding().Db().MergeRecords(received, true);
+  doc->Binding().LoadFromDatabase();
+  doc->UpdateAllViews();
+  Settle();
+  EXPECT_EQ(doc->Model().GetLabel(0), shown);
+  EXPECT_EQ(view->Label(), shown);
+  EXPECT_EQ(shown->m_PrintObjs.size(), fields);
+  view->repaint();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(60, 60));
+  ASSERT_EQ(messages.ids(), (std::vector<uint32_t>{61244}));
+  EXPECT_TRUE(messages.texts()[0].contains("Labels not read: 1")) << messages.texts()[0].toStdString();
+  frame.close();
+  Settle();
+}
+
+// A new label typed with another number in Edit Label Properties goes to
+// that slot; the editing window opens on it, and the dialog is shown once.
+TEST(DocumentWindows, ANewLabelRenumberedInItsDialogOpensOnceOnItsSlot) {
+  StartFolder start;
+  MessageRecorder messages({result::No});
+  CMainFrame frame(start.dir.path, start.temp());
+  frame.resize(1000, 760);
+  frame.show();
+  frame.Start();
+  CZentaLabelDoc* doc = frame.NewDocument();
+  ASSERT_NE(doc, nullptr);
+  {
+    DialogScript script([](framework::ui::Dialog& d) {
+      if (d.windowTitle() == "Edit Label Properties") d.ControlAs<QLineEdit>(1053)->setText("5");
+      else d.ControlAs<QLineEdit>(netlink::ui::CNumberEntryDlg::kNumber)->setText("2");
+      Click(d, result::Ok);
+    });
+    ASSERT_TRUE(TriggerMenu(*frame.menuBar(), {"Label", "New Label"}));
+    Settle();
+    EXPECT_EQ(script.titles.count("Edit Label Properties"), 1) << script.titles.join(", ").toStdString();
+  }
+  EXPECT_EQ(doc->Model().GetLabel(1), nullptr);
+  ASSERT_NE(doc->Model().GetLabel(4), nullptr);
+  auto* edit = ChildOf<CEditChildWnd>(frame);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->Slot(), 4);
+  EXPECT_EQ(edit->findChild<LabelEditView*>()->Label(), doc->Model().GetLabel(4));
+  frame.close();
+  Settle();
+}
+
+// Clear Background Bitmap in Edit Label Properties deletes the label's
+// stored bitmap from the database and marks the document modified.
+TEST(DocumentWindows, ClearBackgroundBitmapDeletesTheStoredBitmap) {
+  StartFolder start;
+  CMainFrame frame(start.dir.path, start.temp());
+  frame.resize(1000, 760);
+  frame.show();
+  frame.Start();
+  CZentaLabelDoc* doc = ShopDocument(frame, start);
+  ASSERT_NE(doc, nullptr);
+  std::vector<uint8_t> dots(64 / 8 * 32, 0xA5);
+  labelmodel::CDib dib;
+  ASSERT_TRUE(dib.CreateFromScaleImage(64, 32, true, dots));
+  ASSERT_TRUE(doc->Model().StoreBackgroundBitmap(1, "back", dib));
+  ASSERT_TRUE(doc->DoFileSave());
+  ASSERT_NE(doc->Model().BackgroundValues().Lookup(1), nullptr);
+  ClickListRow(frame, 0);
+  {
+    MessageRecorder answers({result::Ok, result::No});
+    DialogScript script([](framework::ui::Dialog& d) {
+      Click(d, 103);
+      Click(d, result::Ok);
+    });
+    ASSERT_TRUE(TriggerMenu(*frame.menuBar(), {"Label", "Edit Label Properties..."}));
+    EXPECT_EQ(script.count, 1);
+    ASSERT_FALSE(answers.texts().empty());
+    EXPECT_TRUE(answers.texts()[0].startsWith("This will delete the background bitmap image from the database."));
+    EXPECT_EQ(doc->Model().Db().GetTable(45)->GetRecord(1), nullptr);
+    EXPECT_EQ(doc->Model().BackgroundValues().Lookup(1), nullptr);
+    EXPECT_TRUE(doc->isModified());
+    EXPECT_FALSE(doc->Model().GetLabel(0)->m_ShowBackground);
+    frame.close();
+  }
+  Settle();
+}
+
+// Saving into a folder that does not exist says so and leaves the document
+// as it was; opening a file that is no database says 62046.
+TEST(DocumentWindows, FileErrorsOfSaveAndOpenAreShown) {
+  StartFolder start;
+  CMainFrame frame(start.dir.path, start.temp());
+  frame.resize(1000, 760);
+  frame.show();
+  frame.Start();
+  CZentaLabelDoc* doc = frame.NewDocument();
+  ASSERT_NE(doc, nullptr);
+  fx::FakeUi fakeUi;
+  ASSERT_TRUE(doc->Model().CreateLabel(0, fakeUi));
+  const fs::path missing = start.dir.path / "no-such-folder" / "shop.zdb";
+  {
+    MessageRecorder messages;
+    FileChooser files({FileDialog::Answer{QString::fromStdString(missing.string()), 1}});
+    ASSERT_TRUE(TriggerMenu(*frame.menuBar(), {"File", "Save As..."}));
+    ASSERT_EQ(messages.ids(), (std::vector<uint32_t>{61251}));
+    EXPECT_TRUE(messages.texts()[0].contains(QString::fromStdString(missing.string())));
+  }
+  EXPECT_EQ(doc->title(), "Untitled");
+  EXPECT_TRUE(doc->isModified());
+  EXPECT_NE(doc->Model().GetLabel(0), nullptr);
+  EXPECT_FALSE(fs::exists(missing));
+
+  for (const char* name : {"notes.zdb", "notes.mdb"}) {
+    const fs::path text = start.dir.path / name;
+    test::WriteBytes(text, {'b', 'r', 'e', 'a', 'd', '\n', 'm', 'i', 'l', 'k', '\n'});
+    MessageRecorder messages({result::No});
+    FileChooser files({FileDialog::Answer{QString::fromStdString(text.string()), 1}});
+    ASSERT_TRUE(TriggerMenu(*frame.menuBar(), {"File", "Open..."}));
+    ASSERT_FALSE(messages.ids().empty()) << name;
+    EXPECT_EQ(messages.ids().back(), 62046u) << name;
+    EXPECT_EQ(messages.texts().back(), "Cannot open file.\nNot a valid Quillet database file.") << name;
+  }
+  MessageRecorder quit({result::No, result::No});
+  frame.close();
+  Settle();
+}
+
+// A confirmed TCP/IP Comms Setup is in the site file at once, not only
+// after a clean close.
+TEST(DocumentWindows, AConfirmedSiteSetupIsWrittenAtOnce) {
+  StartFolder start;
+  CMainFrame frame(start.dir.path, start.temp());
+  frame.GetFactories().links = [](netlink::CIdEnqLinkList& list, QWidget*) {
+    auto link = std::make_unique<netlink::CHalvexLink>();
+    link->m_LinkId = 3;
+    link->m_Name = "Deli";
+    auto scale = std::make_unique<netlink::CLinkScale>();
+    scale->m_ScaleId = 3;
+    scale->m_ModelCode = 9;
+    link->m_Scales.push_back(std::move(scale));
+    list.m_Links.push_back(std::move(link));
+    return true;
+  };
+  frame.show();
+  MessageRecorder messages;
+  frame.Start();
+  ASSERT_TRUE(TriggerMenu(*frame.menuBar(), {"Setup", "TCP/IP Comms Setup..."}));
+  CMainFrameSettings check(start.dir.path, frame.Ui(), start.temp());
+  ASSERT_TRUE(check.LoadSiteSetup(start.dir.path / "LabSiteSetup.def"));
+  ASSERT_EQ(check.LinkList().m_Links.size(), 1u);
+  EXPECT_EQ(check.LinkList().m_Links[0]->m_Name, "Deli");
+  frame.close();
+  Settle();
+}
+
+// Label properties changed from the list lay the label's open editing
+// window out again: its outline and scroll size follow the new size.
+TEST(DocumentWindows, LabelPropertiesFromTheListLayOpenWindowsOutAgain) {
+  StartFolder start;
+  MessageRecorder messages({result::No, result::No});
+  CMainFrame frame(start.dir.path, start.temp());
+  frame.resize(1000, 760);
+  frame.show();
+  frame.Start();
+  CZentaLabelDoc* doc = ShopDocument(frame, start);
+  ASSERT_NE(doc, nullptr);
+  CEditChildWnd* edit = frame.OpenEditWindow(*doc, 0);
+  ASSERT_NE(edit, nullptr);
+  auto* view = edit->findChild<LabelEditView*>();
+  const int before = view->Model().Outline().right - view->Model().Outline().left;
+  ClickListRow(frame, 0);
+  const auto* label = doc->Model().GetLabel(0);
+  const int wide = std::min<int>(label->m_Width + 100, static_cast<int>(frame.Settings().GetGenSetup().m_MaxLabelWidth));
+  ASSERT_GT(wide, label->m_Width);
+  {
+    DialogScript script([&](framework::ui::Dialog& d) {
+      d.ControlAs<QLineEdit>(1045)->setText(QString::number(wide / 10) + "." + QString::number(wide % 10));
+      Click(d, result::Ok);
+      if (d.isVisible()) Click(d, result::Cancel);
+    });
+    ASSERT_TRUE(TriggerMenu(*frame.menuBar(), {"Label", "Edit Label Properties..."}));
+    ASSERT_EQ(script.count, 1);
+  }
+  ASSERT_EQ(doc->Model().GetLabel(0)->m_Width, wide);
+  const int after = view->Model().Outline().right - view->Model().Outline().left;
+  EXPECT_EQ(after, view->Model().ZoomScale(wide, true));
+  EXPECT_GT(after, before);
+  EXPECT_GE(view->horizontalScrollBar()->maximum() + view->viewport()->width(),
+            view->Model().TotalSize().cx - 1);
+  frame.close();
+  Settle();
 }
 
 }  // namespace
