@@ -30,7 +30,9 @@ constexpr int64_t kBig = int64_t{1} << 40;
 
 std::optional<int64_t> MmTextToDots(const std::string& text, double mmPerDot) {
   // Only digits, blanks, '-' and '.' are accepted; the number is what they
-  // read as: an optional sign, digits, an optional fraction.
+  // read as from the start: an optional sign, digits, an optional fraction,
+  // up to the first character that does not continue it. Nothing to read
+  // (an empty field) is 0, which the bitmap sizes use for "as the label".
   for (char c : text)
     if (!std::isdigit(static_cast<unsigned char>(c)) && c != ' ' && c != '-' && c != '.')
       return std::nullopt;
@@ -57,7 +59,8 @@ std::optional<int64_t> MmTextToDots(const std::string& text, double mmPerDot) {
       ++i;
     }
   }
-  if (i != s.size() || !digits || mmPerDot <= 0) return std::nullopt;
+  (void)digits;
+  if (mmPerDot <= 0) return std::nullopt;
   // Half away from zero; the tiny bias absorbs the binary error of values
   // such as 0.5 / 0.1.
   const double dots = std::floor(mm / mmPerDot + 0.5 + 1e-9);

@@ -30,12 +30,16 @@ std::optional<std::vector<ImportedTitle>> ParseTitleFile(std::span<const uint8_t
     size_t a = start, b = i;
     while (a < b && bytes[a] == ' ') ++a;
     while (b > a && bytes[b - 1] == ' ') --b;
+    // A sign may lead: a number that reads but is below 1 skips its line.
+    bool negative = false;
+    if (a < b && (bytes[a] == '-' || bytes[a] == '+')) negative = bytes[a++] == '-';
     if (a == b || b - a > 9) return std::nullopt;
     uint32_t number = 0;
     for (size_t k = a; k < b; ++k) {
       if (bytes[k] < '0' || bytes[k] > '9') return std::nullopt;
       number = number * 10 + (bytes[k] - '0');
     }
+    const bool skipped = negative && number != 0;
     ++i;  // the separator
     std::string text;
     while (i < n && !IsLineEnd(bytes[i])) {
@@ -48,7 +52,7 @@ std::optional<std::vector<ImportedTitle>> ParseTitleFile(std::span<const uint8_t
         text.push_back(static_cast<char>(bytes[i]));
       ++i;
     }
-    out.push_back({number, std::move(text)});
+    if (!skipped) out.push_back({number, std::move(text)});
   }
   return out;
 }

@@ -21,9 +21,11 @@ TEST(MmEntry, ReadsMillimetresAsRoundedDots) {
   const Case cases[] = {
       {"0.5", 0.1, 5},        {"0.3", 0.1, 3},     {"12.34", 0.1, 123},  {"12.35", 0.1, 124},
       {"-0.25", 0.1, -3},     {"-0.24", 0.1, -2},  {" 1 .5", 0.1, 15},   {"1.", 0.1, 10},
-      {".5", 0.1, 5},         {"10", 0.135, 74},   {"", 0.1, std::nullopt}, {"1e3", 0.1, std::nullopt},
-      {"1,5", 0.1, std::nullopt}, {"--1", 0.1, std::nullopt}, {"1-", 0.1, std::nullopt},
-      {"-", 0.1, std::nullopt},
+      {".5", 0.1, 5},         {"10", 0.135, 74},   {"1e3", 0.1, std::nullopt},
+      {"1,5", 0.1, std::nullopt},
+      // Only digits, blanks, '-' and '.': read as far as they make a number,
+      // nothing to read is 0 (an empty bitmap size aligns to the label).
+      {"", 0.1, 0}, {"   ", 0.1, 0}, {"-", 0.1, 0}, {"--1", 0.1, 0}, {"1-", 0.1, 10}, {"1.2.3", 0.1, 12},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -89,6 +91,17 @@ TEST(LabelPropertiesModel, OpensClampedAndChecksEachSize) {
   r = m.OnOK(good, "3a");
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.failedField, 6);
+  // Empty bitmap sizes and offsets are 0: the bitmap is laid to the label.
+  p.bgWidth = p.bgHeight = 77;
+  const std::string emptyBitmap[6] = {"20", "30", "", "", " ", ""};
+  EXPECT_TRUE(m.OnOK(emptyBitmap, "3").ok);
+  EXPECT_EQ(p.bgHeight, 0);
+  EXPECT_EQ(p.bgWidth, 0);
+  // An empty label size is 0, which its range refuses.
+  const std::string emptyWidth[6] = {"20", "", "0", "0", "0", "0"};
+  r = m.OnOK(emptyWidth, "3");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.check.messageId, kMsgOutOfRange);
 }
 
 TEST(GeneralParameters, ModelCodesMapToTheListAndBack) {

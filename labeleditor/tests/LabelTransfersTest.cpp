@@ -601,7 +601,11 @@ TEST(TitleImportTest, ParsesLines) {
   EXPECT_EQ(parse("9," + std::string(200, 'x')).value()[0].text.size(), 127u);
   EXPECT_EQ(parse(std::string("6,ab\0cd\n7,ef", 12)), (V{{6, "ab"}, {7, "ef"}}));
   EXPECT_EQ(parse(""), V{});
-  for (const char* bad : {"12", "12\n", "1,a\nx2,b\n", "1 2,a", "12345678901,a"})
+  // A number that reads but is below 1 skips its line only.
+  EXPECT_EQ(parse("-5,Text\n6,Six\n"), (V{{6, "Six"}}));
+  EXPECT_EQ(parse("+7,Seven\n"), (V{{7, "Seven"}}));
+  EXPECT_EQ(parse("-0,Zero\n"), (V{{0, "Zero"}})) << "0 is skipped when the titles are applied";
+  for (const char* bad : {"12", "12\n", "1,a\nx2,b\n", "1 2,a", "12345678901,a", "-,a", "--5,a"})
     EXPECT_FALSE(parse(bad).has_value()) << bad;
 }
 

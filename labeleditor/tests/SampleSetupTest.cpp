@@ -12,6 +12,7 @@
 #include "labeleditor/MainFrameSettings.h"
 #include "labeleditor/tests/DocFixture.h"
 #include "labeleditor/tests/SetupFileFixture.h"
+#include "labelmodel/FontValue.h"
 #include "labelmodel/LabProp.h"
 #include "labelmodel/PropertyCodes.h"
 
@@ -43,6 +44,22 @@ Bytes SampleScalesFile() {
       if (const char* name = labelmodel::GetPropertyCodeName(p.m_PropCode)) p.m_Name = name;
       // A new field shows on every sub-label; the turns have their names.
       if (p.m_PropCode == labelmodel::kPropSubLabelData) p.m_Default = 0xFF;
+      // The font types by name, and the automatic size (255) that the store
+      // and product name fields take.
+      if (p.m_PropCode == labelmodel::kPropFontType) {
+        static const char* const kTypes[] = {"Normal", "Bold", "Reverse"};
+        p.m_Values.ForEach([](uint16_t, labelmodel::CPropValue& v) {
+          if (v.m_Value <= 2) v.m_Meaning = kTypes[v.m_Value];
+        });
+      }
+      if (p.m_PropCode == labelmodel::kPropFontSize && p.m_Values.Lookup(255) == nullptr) {
+        auto automatic = std::make_unique<labelmodel::CFontValue>();
+        automatic->m_Value = 255;
+        automatic->m_Meaning = "Automatic";
+        automatic->m_Height = 28;
+        automatic->m_Width = 14;
+        p.m_Values.SetAt(255, std::move(automatic));
+      }
       if (p.m_PropCode == labelmodel::kPropOrientation) {
         static const char* const kTurns[] = {"Normal", "Turned 90 degrees", "Upside down",
                                              "Turned 270 degrees"};
@@ -94,6 +111,16 @@ TEST(SampleSetup, TheSamplesAreWhatTheProgramWritesAndLoadCleanly) {
   EXPECT_TRUE(frame.IsSetupLoaded());
   EXPECT_EQ(frame.Gen().m_ModelCode, 7);
   EXPECT_NE(frame.Def().FindItemType(labelmodel::testing::kUnitBarCode), nullptr);
+  // What a user picks from when designing a label: named font types, and a
+  // font size the automatic product and store name fields may take.
+  const auto* types = frame.Def().FindPropertyByCode(labelmodel::kPropFontType);
+  ASSERT_NE(types, nullptr);
+  ASSERT_FALSE(types->m_Values.empty());
+  types->m_Values.ForEach([](uint16_t, const labelmodel::CPropValue& v) { EXPECT_FALSE(v.m_Meaning.empty()) << v.m_Value; });
+  const auto* sizes = frame.Def().FindPropertyByCode(labelmodel::kPropFontSize);
+  ASSERT_NE(sizes, nullptr);
+  ASSERT_NE(sizes->m_Values.Lookup(255), nullptr);
+  EXPECT_EQ(sizes->m_Values.Lookup(255)->m_Meaning, "Automatic");
 }
 
 }  // namespace labeleditor

@@ -20,6 +20,7 @@
 
 #include "framework/ui/FileDialog.h"
 #include "framework/ui/MessageBox.h"
+#include "labeleditor/ui/ListDialogs.h"
 #include "labeleditor/EditTexts.h"
 #include "labelmodel/GenSetup.h"
 #include "labelmodel/ItemType.h"
@@ -40,26 +41,6 @@ QPushButton* AddButton(QDialogButtonBox* box, const QString& text, int id, QDial
   b->setAutoDefault(false);
   return b;
 }
-
-// A one-line text dialog for a field title when the program sets none.
-class TitleTextDlg : public fui::Dialog {
- public:
-  TitleTextDlg(int number, QWidget* parent) : Dialog(parent) {
-    setWindowTitle(tr("Edit Field Title"));
-    auto* top = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    auto* edit = new QLineEdit(this);
-    SetId(*edit, 1004);
-    edit->setMinimumWidth(260);
-    form->addRow(tr("Title %1:").arg(number), edit);
-    top->addLayout(form);
-    top->addWidget(MakeOkCancel());
-  }
-  std::string text;
-
- protected:
-  void DoDataExchange(fui::DataExchange& dx) override { dx.Text(1004, text, 255); }
-};
 
 CFieldTitleListDlg::EditTitle& EditTitleFn() {
   static CFieldTitleListDlg::EditTitle fn;
@@ -378,7 +359,7 @@ void CSubLabelNamesDlg::DoDataExchange(fui::DataExchange& dx) {
 
 CFieldTitleListDlg::CFieldTitleListDlg(const labelmodel::LabelContext& ctx, std::vector<std::string>& texts,
                                        std::vector<uint16_t>& attrs, QWidget* parent)
-    : CItemListDlg(tr("Label Field Title List"), parent), model_(ctx, texts, attrs) {
+    : CItemListDlg(tr("Label Field Title List"), parent), ctx_(ctx), model_(ctx, texts, attrs) {
   mode = Edit;
   AddColumn(Q(EditText(kStrFieldText)), 98);
   button(1)->setText(tr("Close"));
@@ -400,10 +381,13 @@ bool CFieldTitleListDlg::RunEdit(int row) {
   if (EditTitleFn()) {
     ok = EditTitleFn()(row + 1, attr, text, this);
   } else {
-    TitleTextDlg d(row + 1, this);
-    d.text = text;
+    CEditFieldTitleDlg d(ctx_, this);
+    d.m_Number = row + 1;
+    d.m_Attribute = attr;
+    d.m_Text = text;
     ok = d.Exec() == fui::result::Ok;
-    text = d.text;
+    text = d.m_Text;
+    attr = d.m_Attribute;
   }
   return ok && model_.Store(static_cast<size_t>(row), attr, text);
 }

@@ -175,8 +175,9 @@ class CFieldTitleListDlg : public CItemListDlg {
   CFieldTitleListDlg(const labelmodel::LabelContext& ctx, std::vector<std::string>& texts,
                      std::vector<uint16_t>& attrs, QWidget* parent = nullptr);
   static constexpr int kTemplate = 279;
-  // Edits one title (number, attribute, text); the default is a small text
-  // dialog. The program may put its own "Edit Field Title" here.
+  // Edits one title (number, attribute, text); the default is "Edit Field
+  // Title" (its 46 characters, the number, the font size of model 10 and 15,
+  // the hint of model 13). A test may put its own here.
   using EditTitle = std::function<bool(int number, uint16_t& attr, std::string& text, QWidget* parent)>;
   static void SetEditTitle(EditTitle fn);
 
@@ -189,6 +190,7 @@ class CFieldTitleListDlg : public CItemListDlg {
 
  private:
   bool RunEdit(int row);
+  const labelmodel::LabelContext& ctx_;
   FieldTitleListModel model_;
 };
 

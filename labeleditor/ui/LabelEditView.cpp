@@ -299,11 +299,19 @@ void LabelEditView::DrawLabel(QPainter& painter, const QRect& clip, bool screen)
   const QRect store = ToQ(model_.StoreNameArea());
   const QRect extent = ToQ(model_.Extent());
   painter.save();
-  painter.setPen(QPen(Qt::black, 0));
-  painter.setBrush(Qt::white);
-  auto frame = [&](const QRect& r) {
-    if (r.width() > 0 && r.height() > 0) painter.drawRect(r.adjusted(0, 0, -1, -1));
+  // The paper first, then the background bitmap on it, then the outlines
+  // over both (never a fill over the bitmap).
+  auto paper = [&](const QRect& r) {
+    if (r.width() > 0 && r.height() > 0) painter.fillRect(r, Qt::white);
   };
+  if (gen.m_ReverseFeed) {
+    if (gen.m_ModelCode != 13)
+      paper(FromEdges(outline.left(), outline.top(), outline.left() + outline.width(),
+                      outline.top() + outline.height() - model_.ZoomScale(75, false)));
+  } else {
+    paper(outline);
+    paper(store);
+  }
 
   if (label->m_ShowBackground) {
     const labelmodel::CDib* dib = nullptr;
@@ -318,11 +326,15 @@ void LabelEditView::DrawLabel(QPainter& painter, const QRect& clip, bool screen)
       if (!img.isNull()) painter.drawImage(ToQ(model_.BitmapRect()), img);
     }
   }
+  painter.setPen(QPen(Qt::black, 0));
+  painter.setBrush(Qt::NoBrush);
+  auto frame = [&](const QRect& r) {
+    if (r.width() > 0 && r.height() > 0) painter.drawRect(r.adjusted(0, 0, -1, -1));
+  };
   if (gen.m_ReverseFeed) {
     if (gen.m_ModelCode != 13)
       frame(FromEdges(outline.left(), outline.top(), outline.left() + outline.width(),
                       outline.top() + outline.height() - model_.ZoomScale(75, false)));
-    painter.setBrush(Qt::NoBrush);
     frame(outline);
   } else {
     frame(outline);

@@ -582,7 +582,12 @@ CEditChildWnd* CMainFrame::OpenEditWindow(CZentaLabelDoc& doc, int slot) {
     doc.Binding().StoreLabelFormat(static_cast<size_t>(labelNo - 1));
     doc.Binding().Transfers().SendToScales(doc.Model().GetLabelFormatTable(), static_cast<uint32_t>(labelNo));
   };
-  h.setModified = [&doc] { doc.Model().SetModifiedFlag(); };
+  // Every change of the label also reaches its row in the list (its
+  // number of units, its name).
+  h.setModified = [&doc, view] {
+    doc.Model().SetModifiedFlag();
+    doc.Document::UpdateAllViews(view);
+  };
   h.updateOtherViews = [&doc, view] { doc.Document::UpdateAllViews(view); };
   h.statusText = [this](const QString& t) { statusBar()->showMessage(t); };
   h.backgroundBitmap = [&doc](uint16_t labelNo) -> const labelmodel::CDib* {

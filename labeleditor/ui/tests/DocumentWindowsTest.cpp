@@ -19,6 +19,7 @@
 #include "framework/ui/Dialog.h"
 #include "framework/ui/FileDialog.h"
 #include "framework/ui/testsupport/Responders.h"
+#include "framework/ui/testsupport/Screenshot.h"
 #include "labeleditor/tests/DocFixture.h"
 #include "labeleditor/ui/EditChildWnd.h"
 #include "labeleditor/ui/LabelEditView.h"
@@ -378,6 +379,92 @@ TEST(DocumentWindows, LabelPropertiesFromTheListLayOpenWindowsOutAgain) {
   EXPECT_GT(after, before);
   EXPECT_GE(view->horizontalScrollBar()->maximum() + view->viewport()->width(),
             view->Model().TotalSize().cx - 1);
+  frame.close();
+  Settle();
+}
+
+// The background bitmap shows under the label's outline on screen: the
+// paper is laid first, the bitmap on it, the outline over both.
+TEST(DocumentWindows, TheBackgroundBitmapIsVisibleInTheEditingWindow) {
+  StartFolder start;
+  MessageRecorder messages({result::No, result::No});
+  CMainFrame frame(start.dir.path, start.temp());
+  frame.resize(1000, 760);
+  frame.show();
+  frame.Start();
+  CZentaLabelDoc* doc = ShopDocument(frame, start);
+  ASSERT_NE(doc, nullptr);
+  labelmodel::CTovLabel* label = doc->Model().GetLabel(0);
+  // Stripes of four dots, half of them black whichever way the bits read.
+  std::vector<uint8_t> dots(128 / 8 * 64, 0xF0);
+  labelmodel::CDib dib;
+  ASSERT_TRUE(dib.CreateFromScaleImage(128, 64, true, dots));
+  ASSERT_TRUE(doc->Model().StoreBackgroundBitmap(1, "stripes", dib));
+  label->m_ShowBackground = true;
+  label->m_BgWidth = label->m_BgHeight = label->m_BgOffsetX = label->m_BgOffsetY = 0;
+  label->m_Grid.m_ZoomH = label->m_Grid.m_ZoomV = 100;
+  label->m_Grid.m_DisplayGrid = false;
+  CEditChildWnd* edit = frame.OpenEditWindow(*doc, 0);
+  ASSERT_NE(edit, nullptr);
+  Settle();
+  auto* view = edit->findChild<LabelEditView*>();
+  const QImage img = view->viewport()->grab().toImage();
+  framework::ui::test::SaveScreenshot(frame, "quillet-background-bitmap-100");
+  const labelmodel::Rect b = view->Model().BitmapRect();
+  const QPoint s = view->scrollPosition();
+  const QRect shown = QRect(b.left - s.x(), b.top - s.y(), b.right - b.left, b.bottom - b.top) & img.rect();
+  ASSERT_FALSE(shown.isEmpty());
+  int dark = 0, all = 0;
+  for (int y = shown.top(); y <= shown.bottom(); y += 3)
+    for (int x = shown.left(); x <= shown.right(); x += 3, ++all)
+      if (img.pixelColor(x, y).lightness() < 128) ++dark;
+  EXPECT_GT(dark * 4, all) << dark << " dark of " << all;
+  frame.close();
+  Settle();
+}
+
+// A field drawn in the editing window with the toolbox shows at once in the
+// label's row of the list ("No. Units").
+TEST(DocumentWindows, TheListRowFollowsFieldsAddedInTheEditingWindow) {
+  StartFolder start;
+  MessageRecorder messages({result::No, result::No});
+  CMainFrame frame(start.dir.path, start.temp());
+  frame.resize(1000, 760);
+  frame.show();
+  frame.Start();
+  CZentaLabelDoc* doc = ShopDocument(frame, start);
+  ASSERT_NE(doc, nullptr);
+  CMainListView* list = ListViewOf(frame);
+  auto units = [&] { return list->model()->data(list->model()->index(0, 2)).toString(); };
+  const size_t fields = doc->Model().GetLabel(0)->m_PrintObjs.size();
+  EXPECT_EQ(units(), QString::asprintf("%02d", static_cast<int>(fields)));
+  CEditChildWnd* edit = frame.OpenEditWindow(*doc, 0);
+  ASSERT_NE(edit, nullptr);
+  Settle();
+  auto* view = edit->findChild<LabelEditView*>();
+  const auto kinds = edit->Kinds();
+  const auto line = std::find(kinds.begin(), kinds.end(), 3);
+  ASSERT_NE(line, kinds.end());
+  auto* tool = edit->findChild<QAbstractButton*>(
+      QString::number(CEditChildWnd::kFirstToolId + static_cast<int>(line - kinds.begin())));
+  ASSERT_NE(tool, nullptr);
+  QTest::mouseClick(tool, Qt::LeftButton);
+  const labelmodel::Rect o = view->Model().Outline();
+  const QPoint s = view->scrollPosition();
+  const QPoint from(o.left - s.x() + 20, o.bottom - s.y() - 40), to = from + QPoint(80, 20);
+  {
+    DialogScript script([](framework::ui::Dialog& d) {
+      if (auto* ok = d.ControlAs<QAbstractButton>(result::Ok)) QTest::mouseClick(ok, Qt::LeftButton);
+      if (d.isVisible()) d.EndDialog(result::Ok);
+    });
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(view->viewport(), (from + to) / 2);
+    QTest::mouseMove(view->viewport(), to);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
+    Settle();
+  }
+  ASSERT_EQ(doc->Model().GetLabel(0)->m_PrintObjs.size(), fields + 1);
+  EXPECT_EQ(units(), QString::asprintf("%02d", static_cast<int>(fields + 1)));
   frame.close();
   Settle();
 }

@@ -19,6 +19,7 @@
 #include "labeleditor/tests/EditViewFixture.h"
 #include "labeleditor/ui/GeneralParametersDialog.h"
 #include "labeleditor/ui/LabelDialogs.h"
+#include "labeleditor/ui/ListDialogs.h"
 #include "labeleditor/ui/PropertyEditorDialog.h"
 #include "labeleditor/ui/QtLabelUi.h"
 #include "labelmodel/PrintObj.h"
@@ -159,8 +160,11 @@ TEST(FieldTitleListDlg, AddsEditsAndDeletesOnlyTheLast) {
   EXPECT_EQ(messages.texts()[0].toStdString(), EditText(kMsgDeleteLastTitle));
   {
     Answer a([](Dialog& d) {
-      if (!qobject_cast<CFieldTitleListDlg*>(&d)) {  // the title's own text dialog
-        Type(d, 1004, "Typed");
+      if (!qobject_cast<CFieldTitleListDlg*>(&d)) {  // Edit Field Title for the new row
+        EXPECT_EQ(d.windowTitle(), "Edit Field Title");
+        EXPECT_EQ(d.ControlAs<QLineEdit>(CEditFieldTitleDlg::kNumber)->text(), "3");
+        Type(d, CEditFieldTitleDlg::kText, QString(60, QChar('x')));
+        EXPECT_EQ(d.ControlAs<QLineEdit>(CEditFieldTitleDlg::kText)->text().size(), 46) << "46 characters";
         Click(d, result::Ok);
         return;
       }
