@@ -344,21 +344,22 @@ bool CTovLabel::DecodeScaleRecord(std::span<const uint8_t> data, LabelDocument* 
     std::snprintf(buf, sizeof buf, kInvalidPropsFmt, m_LabelNo);
     ui->Message(buf);
   }
-  int32_t h;
-  const CPrintObj* store = FindSpecialField(kSpecialStoreName);
-  if (store && !gen.m_ReverseFeed) {
+  // The header's height leaves the preprint area out; put it back with the
+  // spacing that SetHeightFromScale takes off again, so that a label keeps
+  // its height through a write and read. A field read beyond that (from a
+  // scale) makes the label taller; the store-name field, which a scale
+  // places at the label's top edge, may do so too, but wherever a user put
+  // it, it never makes the label shorter and moves no field into the
+  // preprint area.
+  int32_t h = gen.m_ReverseFeed ? headerHeight : headerHeight + Preprint() + gen.m_LabelSpacing;
+  for (const auto& o : m_PrintObjs)
+    if (o->IsEnabled()) {
+      const uint16_t y = o->GetPropValue(kPropYPosition);
+      if (y != 0xFFFF) h = std::max<int32_t>(h, y);
+    }
+  if (const CPrintObj* store = FindSpecialField(kSpecialStoreName); store && !gen.m_ReverseFeed) {
     const uint16_t sy = store->GetPropValue(kPropYPosition);
-    h = sy == 0xFFFF ? 0 : sy;
-  } else {
-    // The header's height leaves the preprint area out; put it back with the
-    // spacing that SetHeightFromScale takes off again, so that a label with
-    // no store-name field keeps its height through a write and read.
-    h = gen.m_ReverseFeed ? headerHeight : headerHeight + Preprint() + gen.m_LabelSpacing;
-    for (const auto& o : m_PrintObjs)
-      if (o->IsEnabled()) {
-        const uint16_t y = o->GetPropValue(kPropYPosition);
-        if (y != 0xFFFF) h = std::max<int32_t>(h, y);
-      }
+    if (sy != 0xFFFF) h = std::max<int32_t>(h, sy);
   }
   SetHeightFromScale(h);
   if (formatCode != kFormatCode && formatCode != kFormatCode9)

@@ -229,6 +229,33 @@ TEST(TovLabelRecord, RoundTripsWithReverseFeedOrWithoutAStoreName) {
   }
 }
 
+// Wherever the user drags the store-name field (inside the preprint area
+// or above it), the label keeps its height and every field its place.
+TEST(TovLabelRecord, RoundTripsWithTheStoreNameAtAnyHeight) {
+  for (int storeY : {50, 20, 100, 200, 299}) {
+    SCOPED_TRACE(storeY);
+    Fixture f(6);
+    ASSERT_EQ(f.ctx.Gen().m_ReverseFeed, 0);
+    CTovLabel label(f.ctx);
+    label.m_Width = 400;
+    label.m_Height = 300;
+    CPrintObj* store = label.AddSpecialField(2, nullptr);
+    ASSERT_NE(store, nullptr);
+    store->SetPropValue(27, static_cast<uint16_t>(storeY));
+    label.UpdateObjectRect(*store);
+    label.FitObject(*store);
+    label.StoreObjectGeometry(*store);
+    AddField(label, kUnitNumeric, kPidPrice, 10, 150);
+    AddField(label, kUnitText, kPidIngredients, 10, 260);
+    AddField(label, kUnitTitle, kPidTitle, 60, 30);
+    const auto rec = Encode(label);
+    auto back = Decode(f.ctx, rec);
+    EXPECT_EQ(back->m_Height, 300);
+    ExpectSameFields(label, *back);
+    EXPECT_EQ(Encode(*back), rec);
+  }
+}
+
 TEST(TovLabelRecord, PositionsInTheScaleRecord) {
   Fixture f(6);
   FullLabel full(f);
