@@ -436,9 +436,12 @@ TEST_F(EditViewChanges, EveryStoredChangeMarksTheDocumentModified) {
       {"a field title added", [&] { host.addTitle = "Best before"; }, kCmdFieldTitles, true},
       {"sub-label names unchanged", [] {}, kCmdSubLabelDefine, false},
       {"a sub-label renamed", [&] { host.subLabelName = "Deli"; }, kCmdSubLabelDefine, true},
-      {"the first field to the front", [&] { view.SelectField(label.m_PrintObjs.front().get()); }, kCmdToFront, false},
-      {"the last field to the front", [&] { view.SelectField(label.m_PrintObjs.back().get()); }, kCmdToFront, true},
-      {"the first field to the back", [&] { view.SelectField(label.m_PrintObjs.front().get()); }, kCmdToBack, true},
+      {"the first field to the front", [&] { view.SelectField(label.m_PrintObjs.front().get()); },
+       kCmdToFront, false},
+      {"the last field to the front", [&] { view.SelectField(label.m_PrintObjs.back().get()); },
+       kCmdToFront, true},
+      {"the first field to the back", [&] { view.SelectField(label.m_PrintObjs.front().get()); },
+       kCmdToBack, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -172,7 +172,11 @@ TEST(MainFrameSettingsTest, ABadScalesSetupIsReportedAndNeverOverwrittenAtClose)
       {"unknown signature", ScalesFile("Some Other Editor 1.0", 9), 61233},
       {"cut short", [] { auto b = ScalesFile(CMainFrameSettings::kSignature, 9); b.resize(b.size() / 2); return b; }(), 61233},
       {"print ID without its unit type", ScalesFile(CMainFrameSettings::kSignature, 9, 10, true), 61249},
-      {"bytes behind the grid setup", [] { auto b = ScalesFile(CMainFrameSettings::kSignature, 9); b.insert(b.end(), 11, 0x20); return b; }(), 61233},
+      {"bytes behind the grid setup", [] {
+         auto b = ScalesFile(CMainFrameSettings::kSignature, 9);
+         b.insert(b.end(), 11, 0x20);
+         return b;
+       }(), 61233},
       {"general setup's version word lowered: what follows read from shifted places", [] {
          auto b = ScalesFile(CMainFrameSettings::kSignature, 9);
          // The version word is 68 bytes into the general setup, which the

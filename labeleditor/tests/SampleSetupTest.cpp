@@ -116,7 +116,9 @@ TEST(SampleSetup, TheSamplesAreWhatTheProgramWritesAndLoadCleanly) {
   const auto* types = frame.Def().FindPropertyByCode(labelmodel::kPropFontType);
   ASSERT_NE(types, nullptr);
   ASSERT_FALSE(types->m_Values.empty());
-  types->m_Values.ForEach([](uint16_t, const labelmodel::CPropValue& v) { EXPECT_FALSE(v.m_Meaning.empty()) << v.m_Value; });
+  types->m_Values.ForEach([](uint16_t, const labelmodel::CPropValue& v) {
+    EXPECT_FALSE(v.m_Meaning.empty()) << v.m_Value;
+  });
   const auto* sizes = frame.Def().FindPropertyByCode(labelmodel::kPropFontSize);
   ASSERT_NE(sizes, nullptr);
   ASSERT_NE(sizes->m_Values.Lookup(255), nullptr);

@@ -5,19 +5,19 @@
 // a setup dialog is confirmed.
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QLineEdit>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
-#include <QScrollBar>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "framework/Files.h"
-#include "framework/ui/testsupport/MenuPath.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/FileDialog.h"
+#include "framework/ui/testsupport/MenuPath.h"
 #include "framework/ui/testsupport/Responders.h"
 #include "framework/ui/testsupport/Screenshot.h"
 #include "labeleditor/tests/DocFixture.h"
@@ -96,7 +96,8 @@ CZentaLabelDoc* ShopDocument(CMainFrame& frame, const StartFolder& start) {
 // fails the test).
 TEST(DocumentWindows, FileCloseEndsEveryWindowOfTheDocumentFirst) {
   enum class Before { LogoOpenedAndClosed, EditAndLogoOpen, Receive, EditClosed };
-  for (Before step : {Before::LogoOpenedAndClosed, Before::EditAndLogoOpen, Before::Receive, Before::EditClosed}) {
+  for (Before step : {Before::LogoOpenedAndClosed, Before::EditAndLogoOpen, Before::Receive,
+                      Before::EditClosed}) {
     SCOPED_TRACE(static_cast<int>(step));
     StartFolder start;
     MessageRecorder messages({result::No, result::No, result::No});
@@ -205,7 +206,8 @@ TEST(DocumentWindows, AnUndecodableReceivedRecordLeavesTheOpenWindowOnItsLabel) 
   view->repaint();
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(60, 60));
   ASSERT_EQ(messages.ids(), (std::vector<uint32_t>{61244}));
-  EXPECT_TRUE(messages.texts()[0].contains("Labels not read: 1")) << messages.texts()[0].toStdString();
+  EXPECT_TRUE(messages.texts()[0].contains("Labels not read: 1"))
+      << messages.texts()[0].toStdString();
   frame.close();
   Settle();
 }
@@ -223,13 +225,16 @@ TEST(DocumentWindows, ANewLabelRenumberedInItsDialogOpensOnceOnItsSlot) {
   ASSERT_NE(doc, nullptr);
   {
     DialogScript script([](framework::ui::Dialog& d) {
-      if (d.windowTitle() == "Edit Label Properties") d.ControlAs<QLineEdit>(1053)->setText("5");
-      else d.ControlAs<QLineEdit>(netlink::ui::CNumberEntryDlg::kNumber)->setText("2");
+      if (d.windowTitle() == "Edit Label Properties")
+        d.ControlAs<QLineEdit>(1053)->setText("5");
+      else
+        d.ControlAs<QLineEdit>(netlink::ui::CNumberEntryDlg::kNumber)->setText("2");
       Click(d, result::Ok);
     });
     ASSERT_TRUE(TriggerMenu(*frame.menuBar(), {"Label", "New Label"}));
     Settle();
-    EXPECT_EQ(script.titles.count("Edit Label Properties"), 1) << script.titles.join(", ").toStdString();
+    EXPECT_EQ(script.titles.count("Edit Label Properties"), 1)
+        << script.titles.join(", ").toStdString();
   }
   EXPECT_EQ(doc->Model().GetLabel(1), nullptr);
   ASSERT_NE(doc->Model().GetLabel(4), nullptr);
@@ -267,7 +272,8 @@ TEST(DocumentWindows, ClearBackgroundBitmapDeletesTheStoredBitmap) {
     ASSERT_TRUE(TriggerMenu(*frame.menuBar(), {"Label", "Edit Label Properties..."}));
     EXPECT_EQ(script.count, 1);
     ASSERT_FALSE(answers.texts().empty());
-    EXPECT_TRUE(answers.texts()[0].startsWith("This will delete the background bitmap image from the database."));
+    EXPECT_TRUE(answers.texts()[0].startsWith(
+        "This will delete the background bitmap image from the database."));
     EXPECT_EQ(doc->Model().Db().GetTable(45)->GetRecord(1), nullptr);
     EXPECT_EQ(doc->Model().BackgroundValues().Lookup(1), nullptr);
     EXPECT_TRUE(doc->isModified());
@@ -310,11 +316,55 @@ TEST(DocumentWindows, FileErrorsOfSaveAndOpenAreShown) {
     ASSERT_TRUE(TriggerMenu(*frame.menuBar(), {"File", "Open..."}));
     ASSERT_FALSE(messages.ids().empty()) << name;
     EXPECT_EQ(messages.ids().back(), 62046u) << name;
-    EXPECT_EQ(messages.texts().back(), "Cannot open file.\nNot a valid Quillet database file.") << name;
+    EXPECT_EQ(messages.texts().back(), "Cannot open file.\nNot a valid Quillet database file.")
+        << name;
   }
   MessageRecorder quit({result::No, result::No});
   frame.close();
   Settle();
+}
+
+bool AddDeliLink(netlink::CIdEnqLinkList& list, QWidget*) {
+  auto link = std::make_unique<netlink::CHalvexLink>();
+  link->m_LinkId = 3;
+  link->m_Name = "Deli";
+  auto scale = std::make_unique<netlink::CLinkScale>();
+  scale->m_ScaleId = 3;
+  scale->m_ModelCode = 9;
+  link->m_Scales.push_back(std::move(scale));
+  list.m_Links.push_back(std::move(link));
+  return true;
+}
+
+// A site file holding another program's data is not overwritten by a change
+// confirmed in TCP/IP Comms Setup unless the user agrees; No keeps the change
+// beside it, and says where.
+TEST(DocumentWindows, AGuardedSiteFileIsAskedAboutAndAChangeIsKeptBesideIt) {
+  StartFolder start;
+  const fs::path site = start.dir.path / "LabSiteSetup.def";
+  const std::vector<uint8_t> other = {0x37, 0x01, 0, 0, 0, 0, 0, 0, 9, 9, 9};
+  test::WriteBytes(site, other);
+  CMainFrame frame(start.dir.path, start.temp());
+  frame.GetFactories().links = AddDeliLink;
+  frame.show();
+  {
+    MessageRecorder startup;
+    frame.Start();
+  }
+  {
+    MessageRecorder answers({result::No});
+    ASSERT_TRUE(TriggerMenu(*frame.menuBar(), {"Setup", "TCP/IP Comms Setup..."}));
+    EXPECT_EQ(answers.ids(), (std::vector<uint32_t>{62066, 62096}));
+    ASSERT_EQ(answers.texts().size(), 2);
+    EXPECT_TRUE(answers.texts()[1].contains("LabSiteSetup.new.def"));
+  }
+  EXPECT_EQ(framework::ReadWholeFile(site).value(), other);
+  frame.close();
+  Settle();
+  EXPECT_EQ(framework::ReadWholeFile(site).value(), other) << "not at close either";
+  CMainFrameSettings check(start.dir.path, frame.Ui(), start.temp());
+  ASSERT_TRUE(check.LoadSiteSetup(start.dir.path / "LabSiteSetup.new.def"));
+  EXPECT_EQ(check.LinkList().m_Links.size(), 1u);
 }
 
 // A confirmed TCP/IP Comms Setup is in the site file at once, not only
@@ -362,11 +412,13 @@ TEST(DocumentWindows, LabelPropertiesFromTheListLayOpenWindowsOutAgain) {
   const int before = view->Model().Outline().right - view->Model().Outline().left;
   ClickListRow(frame, 0);
   const auto* label = doc->Model().GetLabel(0);
-  const int wide = std::min<int>(label->m_Width + 100, static_cast<int>(frame.Settings().GetGenSetup().m_MaxLabelWidth));
+  const int wide = std::min<int>(label->m_Width + 100,
+                                 static_cast<int>(frame.Settings().GetGenSetup().m_MaxLabelWidth));
   ASSERT_GT(wide, label->m_Width);
   {
     DialogScript script([&](framework::ui::Dialog& d) {
-      d.ControlAs<QLineEdit>(1045)->setText(QString::number(wide / 10) + "." + QString::number(wide % 10));
+      d.ControlAs<QLineEdit>(1045)->setText(QString::number(wide / 10) + "." +
+                                            QString::number(wide % 10));
       Click(d, result::Ok);
       if (d.isVisible()) Click(d, result::Cancel);
     });
@@ -412,7 +464,8 @@ TEST(DocumentWindows, TheBackgroundBitmapIsVisibleInTheEditingWindow) {
   framework::ui::test::SaveScreenshot(frame, "quillet-background-bitmap-100");
   const labelmodel::Rect b = view->Model().BitmapRect();
   const QPoint s = view->scrollPosition();
-  const QRect shown = QRect(b.left - s.x(), b.top - s.y(), b.right - b.left, b.bottom - b.top) & img.rect();
+  const QRect shown =
+      QRect(b.left - s.x(), b.top - s.y(), b.right - b.left, b.bottom - b.top) & img.rect();
   ASSERT_FALSE(shown.isEmpty());
   int dark = 0, all = 0;
   for (int y = shown.top(); y <= shown.bottom(); y += 3)
@@ -454,7 +507,8 @@ TEST(DocumentWindows, TheListRowFollowsFieldsAddedInTheEditingWindow) {
   const QPoint from(o.left - s.x() + 20, o.bottom - s.y() - 40), to = from + QPoint(80, 20);
   {
     DialogScript script([](framework::ui::Dialog& d) {
-      if (auto* ok = d.ControlAs<QAbstractButton>(result::Ok)) QTest::mouseClick(ok, Qt::LeftButton);
+      if (auto* ok = d.ControlAs<QAbstractButton>(result::Ok))
+        QTest::mouseClick(ok, Qt::LeftButton);
       if (d.isVisible()) d.EndDialog(result::Ok);
     });
     QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
