@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -35,6 +36,29 @@ namespace datamanager::ui {
 using framework::ui::FromQt;
 using framework::ui::ToQt;
 namespace result = framework::ui::result;
+
+CNumEdit::CNumEdit(const CLabProp& def, char separator, size_t textLimit, QWidget* parent)
+    : QLineEdit(parent), def_(def), separator_(separator) {
+  // Digits only, and the separator where the field has decimals; text
+  // fields (the POS code) are numbers the scale reads digit by digit.
+  QString accepted = QStringLiteral("0123456789");
+  if (GetPluFieldKind(def) != kKindText) accepted += QLatin1Char(separator);
+  framework::ui::LimitTyping(*this, int(std::max<size_t>(1, textLimit)), accepted);
+}
+
+void CNumEdit::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  // A message box or a list popup taking the focus is no loss of it.
+  const auto reason = event->reason();
+  if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && onStore) onStore(*this);
+}
+
+CPluCombo::CPluCombo(const CLabProp& def, QWidget* parent) : QComboBox(parent), def_(def) {}
+
+void CPluCombo::focusOutEvent(QFocusEvent* event) {
+  QComboBox::focusOutEvent(event);
+  if (event->reason() != Qt::PopupFocusReason && onStore) onStore(*this);
+}
 
 EditPluDialog::EditPluDialog(const DmEditContext& ctx, uint32_t plu, QWidget* parent)
     : Dialog(parent), ctx_(ctx), ui_(this), initial_(plu) {
@@ -168,9 +192,9 @@ EditPluDialog::EditPluDialog(const DmEditContext& ctx, uint32_t plu, QWidget* pa
     widths_->setEditText(QString::number(w));
   });
   model_->onSalesModeChanged = [this](int index) {
-    for (auto& [w, def] : defs_)
-      if (def->m_FieldId == EditPluModel::kSalesMode)
-        if (auto* combo = qobject_cast<QComboBox*>(w)) combo->setCurrentIndex(index);
+    for (QWidget* w : fieldControls_)
+      if (auto* combo = qobject_cast<CPluCombo*>(w))
+        if (combo->Field().m_FieldId == EditPluModel::kSalesMode) combo->setCurrentIndex(index);
   };
 }
 
@@ -188,31 +212,25 @@ void EditPluDialog::BuildGrid() {
     auto* label = new QLabel(ToQt(def.m_Name), box);
     QWidget* control = nullptr;
     if (cell.combo) {
-      auto* combo = new QComboBox(box);
+      auto* combo = new CPluCombo(def, box);
       SetId(*combo, cell.controlId);
       const ValueCombo values = model_->FieldCombo(def);
       for (const std::string& item : values.items) combo->addItem(ToQt(item));
       combo->setCurrentIndex(values.selected);
-      combo->installEventFilter(this);
-      connect(combo, &QComboBox::activated, this, [this, combo, &def](int i) {
-        (void)combo;
-        model_->StoreCombo(def, i);
-      });
+      combo->onStore = [this](CPluCombo& c) { model_->StoreCombo(c.Field(), c.currentIndex()); };
+      connect(combo, &QComboBox::activated, this, [this, &def](int i) { model_->StoreCombo(def, i); });
       control = combo;
     } else {
-      auto* edit = new QLineEdit(box);
+      auto* edit = new CNumEdit(def, cell.separator, cell.textLimit, box);
       SetId(*edit, cell.controlId);
       edit->setText(ToQt(model_->FieldText(def)));
-      // Digits only, and the separator where the field has decimals; text
-      // fields (the POS code) are numbers the scale reads digit by digit.
-      QString accepted = QStringLiteral("0123456789");
-      if (GetPluFieldKind(def) != kKindText) accepted += QLatin1Char(cell.separator);
-      framework::ui::LimitTyping(*edit, int(std::max<size_t>(1, cell.textLimit)), accepted);
       edit->setMinimumWidth(charW * int(std::max<size_t>(4, cell.textLimit + 2)));
-      edit->installEventFilter(this);
+      edit->onStore = [this](CNumEdit& e) {
+        if (isVisible()) StoreNumEdit(e);
+      };
       control = edit;
     }
-    defs_[control] = &def;
+    fieldControls_.push_back(control);
     label->setBuddy(control);
     grid->addWidget(label, cell.row, cell.column * 3);
     if (cell.browseId) {
@@ -260,11 +278,11 @@ void EditPluDialog::ShowPlu() {
   prev_->setEnabled(model_->PrevEnabled());
   next_->setEnabled(model_->NextEnabled());
   maxLength_->setText(ToQt(model_->MaxDescLengthText()));
-  for (auto& [w, def] : defs_) {
-    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-      edit->setText(ToQt(model_->FieldText(*def)));
-    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-      combo->setCurrentIndex(model_->FieldCombo(*def).selected);
+  for (QWidget* w : fieldControls_) {
+    if (auto* edit = qobject_cast<CNumEdit*>(w)) {
+      edit->setText(ToQt(model_->FieldText(edit->Field())));
+    } else if (auto* combo = qobject_cast<CPluCombo*>(w)) {
+      combo->setCurrentIndex(model_->FieldCombo(combo->Field()).selected);
     }
   }
   if (fonts_->count() == 0)
@@ -289,9 +307,10 @@ void EditPluDialog::OnInitDialog() {
   editor_->setFocus();
 }
 
-bool EditPluDialog::StoreEdit(QLineEdit& edit, const CLabProp& def) {
+bool EditPluDialog::StoreNumEdit(CNumEdit& edit) {
   if (storing_) return true;
   storing_ = true;
+  const CLabProp& def = edit.Field();
   std::string shown;
   const bool ok = model_->StoreNumEdit(def, FromQt(edit.text()), shown);
   edit.setText(ToQt(shown.empty() && !ok ? std::string() : shown));
@@ -306,10 +325,9 @@ bool EditPluDialog::StoreEdit(QLineEdit& edit, const CLabProp& def) {
 
 bool EditPluDialog::StoreFocused() {
   QWidget* focus = QApplication::focusWidget();
-  auto it = defs_.find(focus);
-  if (it == defs_.end()) return true;
-  if (auto* edit = qobject_cast<QLineEdit*>(focus)) return StoreEdit(*edit, *it->second);
-  if (auto* combo = qobject_cast<QComboBox*>(focus)) model_->StoreCombo(*it->second, combo->currentIndex());
+  if (std::find(fieldControls_.begin(), fieldControls_.end(), focus) == fieldControls_.end()) return true;
+  if (auto* edit = qobject_cast<CNumEdit*>(focus)) return StoreNumEdit(*edit);
+  if (auto* combo = qobject_cast<CPluCombo*>(focus)) model_->StoreCombo(combo->Field(), combo->currentIndex());
   return true;
 }
 
@@ -317,21 +335,6 @@ bool EditPluDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == widths_ || (widths_->lineEdit() && watched == widths_->lineEdit())) {
     if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
       model_->Editor().SetLabelWidthText(FromQt(widths_->currentText()));
-    return Dialog::eventFilter(watched, event);
-  }
-  auto it = defs_.find(watched);
-  if (it == defs_.end()) return Dialog::eventFilter(watched, event);
-  const CLabProp& def = *it->second;
-  if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
-    if (event->type() == QEvent::FocusOut) {
-      const auto reason = static_cast<QFocusEvent*>(event)->reason();
-      // A message box or a list popup taking the focus is no loss of it.
-      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible())
-        StoreEdit(*edit, def);
-    }
-  } else if (auto* combo = qobject_cast<QComboBox*>(watched)) {
-    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-      model_->StoreCombo(def, combo->currentIndex());
   }
   return Dialog::eventFilter(watched, event);
 }

@@ -7,24 +7,62 @@
 // The browse buttons pick extra-message, storage-instruction and nutrition
 // numbers; in NZ nutrition mode Ingredients and Nutrition edit the PLU's
 // ingredient text and NZ panel.
+#include <QComboBox>
+#include <QLineEdit>
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "datamanager/EditPluModel.h"
 #include "datamanager/ui/DmEditContext.h"
 #include "datamanager/ui/QtDmEditUi.h"
 #include "framework/ui/Dialog.h"
 
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QScrollArea;
 
 namespace datamanager::ui {
 
 class DescEditorWidget;
+
+// The numeric edit of one PLU field: it takes only the digits and its
+// decimal separator (':' for a time with decimals, else '.'), up to the
+// field's width, and when it loses the focus to a control of the dialog it
+// asks the dialog to store its value.
+class CNumEdit : public QLineEdit {
+  Q_OBJECT
+ public:
+  CNumEdit(const CLabProp& def, char separator, size_t textLimit, QWidget* parent);
+  const CLabProp& Field() const { return def_; }
+  char Separator() const { return separator_; }
+  std::function<void(CNumEdit&)> onStore;
+
+ protected:
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  const CLabProp& def_;
+  char separator_;
+};
+
+// The option list of one PLU field with allowed values; when it loses the
+// focus the selected option is stored.
+class CPluCombo : public QComboBox {
+  Q_OBJECT
+ public:
+  CPluCombo(const CLabProp& def, QWidget* parent);
+  const CLabProp& Field() const { return def_; }
+  std::function<void(CPluCombo&)> onStore;
+
+ protected:
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  const CLabProp& def_;
+};
 
 class EditPluDialog : public framework::ui::Dialog {
   Q_OBJECT
@@ -46,7 +84,7 @@ class EditPluDialog : public framework::ui::Dialog {
   void FitFieldsToScreen();
   void ShowPlu();
   void ShowDescLength();
-  bool StoreEdit(QLineEdit& edit, const CLabProp& def);
+  bool StoreNumEdit(CNumEdit& edit);
   bool StoreFocused();
   void Browse(uint16_t fieldId);
   void Move(bool (EditPluModel::*move)(std::string_view));
@@ -70,7 +108,7 @@ class EditPluDialog : public framework::ui::Dialog {
   QPushButton* prev_;
   QPushButton* next_;
   QScrollArea* fieldsScroll_ = nullptr;
-  std::map<QObject*, const CLabProp*> defs_;  // generated edits and lists
+  std::vector<QWidget*> fieldControls_;  // the generated CNumEdit and CPluCombo
   bool storing_ = false;
 };
 
