@@ -198,7 +198,7 @@ void PropertyEditorModel::FillValueCombo(PropertyRow& row) const {
             [](const ComboEntry& a, const ComboEntry& b) { return a.value < b.value; });
 }
 
-std::string PropertyEditorModel::Caption(const CLabProp& p) {
+std::string PropertyEditorModel::GetPropertyCaption(const CLabProp& p) {
   if (p.m_PropCode == labelmodel::kPropBarCodeHeight) {
     m_OcrNote = true;
     return p.m_Name + "*";
@@ -273,7 +273,7 @@ void PropertyEditorModel::Build() {
     row.index = i;
     row.prop = p;
     row.code = p->m_PropCode;
-    row.caption = Caption(*p);
+    row.caption = GetPropertyCaption(*p);
     row.readOnly = IsReadOnly(*p);
     row.column = column;
     if (IsValueListProperty(*p)) {

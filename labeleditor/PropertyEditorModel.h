@@ -173,7 +173,7 @@ class PropertyEditorModel {
   void FillValueCombo(PropertyRow& row) const;
   void BuildOwnTitleMap();
   void BuildHeader();
-  std::string Caption(const CLabProp& p);
+  std::string GetPropertyCaption(const CLabProp& p);
   int64_t GeometryMax(GeometryRole role) const;
   std::pair<int32_t, int32_t> NaturalSizeWith(size_t index, uint16_t value);
   std::string LimitsText(int64_t lo, int64_t hi, uint16_t code) const;

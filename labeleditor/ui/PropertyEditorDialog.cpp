@@ -28,7 +28,37 @@ namespace fui = framework::ui;
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 constexpr int kPidComboId = 1082;  // the unit-code list keeps 1083
+QLabel* Caption(const std::string& text, QWidget* parent) {
+  auto* l = new QLabel(Q(text), parent);
+  fui::Dialog::SetId(*l, 1025);
+  return l;
+}
 }  // namespace
+
+CBitFieldCtrl::CBitFieldCtrl(QWidget* parent) : QWidget(parent) {
+  auto* g = new QGridLayout(this);
+  g->setContentsMargins(0, 0, 0, 0);
+  g->setHorizontalSpacing(2);
+  g->setVerticalSpacing(0);
+  g->addWidget(new QLabel(tr("MSB"), this), 0, 0, 1, 2, Qt::AlignLeft);
+  g->addWidget(new QLabel(tr("LSB"), this), 0, 6, 1, 2, Qt::AlignRight);
+  for (int b = 0; b < 8; ++b) {
+    boxes_[b] = new QCheckBox(this);
+    framework::ui::Dialog::SetId(*boxes_[b], 1114 + b);
+    g->addWidget(boxes_[b], 1, b);
+  }
+}
+
+void CBitFieldCtrl::SetValue(uint8_t value) {
+  for (int b = 0; b < 8; ++b) boxes_[b]->setChecked(value & (0x80 >> b));
+}
+
+uint8_t CBitFieldCtrl::Value() const {
+  uint8_t v = 0;
+  for (int b = 0; b < 8; ++b)
+    if (boxes_[b]->isChecked()) v |= static_cast<uint8_t>(0x80 >> b);
+  return v;
+}
 
 CEditPropertiesDlg::CEditPropertiesDlg(CPrintObj& field, const CItemType& unit, const CPrintID* pid,
                                        CTovLabel& label, labelmodel::LabelDocument* doc, size_t startIndex,
@@ -74,18 +104,11 @@ void CEditPropertiesDlg::FillCombo(QComboBox& box, const PropertyRow& row) {
   box.setCurrentIndex(sel);
 }
 
-void CEditPropertiesDlg::BuildWidgets() {
-  auto* top = new QVBoxLayout(this);
-
-  // Header: unit type and print ID.
+// The unit type and print ID: a list to choose from, or the name.
+QGroupBox* CEditPropertiesDlg::CreateHeader() {
   auto* header = new QGroupBox(this);
   auto* hl = new QGridLayout(header);
-  auto caption = [this](const std::string& text, QWidget* parent) {
-    auto* l = new QLabel(Q(text), parent);
-    SetId(*l, 1025);
-    return l;
-  };
-  hl->addWidget(caption(EditText(kStrUnitType), header), 0, 0);
+  hl->addWidget(Caption(EditText(kStrUnitType), header), 0, 0);
   const HeaderChoice& uh = model_.UnitCodeHeader();
   if (uh.isList) {
     unitCombo_ = new QComboBox(header);
@@ -100,7 +123,7 @@ void CEditPropertiesDlg::BuildWidgets() {
   } else {
     hl->addWidget(new QLabel(Q(uh.text), header), 0, 1);
   }
-  hl->addWidget(caption(EditText(kStrPrintId), header), 1, 0);
+  hl->addWidget(Caption(EditText(kStrPrintId), header), 1, 0);
   const HeaderChoice& ph = model_.PrintIdHeader();
   if (ph.isList) {
     pidCombo_ = new QComboBox(header);
@@ -116,6 +139,19 @@ void CEditPropertiesDlg::BuildWidgets() {
     hl->addWidget(new QLabel(Q(ph.text), header), 1, 1);
   }
   hl->setColumnStretch(1, 1);
+
+  return header;
+}
+
+// "mm" or "Dots" beside a geometry value; none for other rows.
+QLabel* CEditPropertiesDlg::CreateUnitLabel(const PropertyRow& row, QWidget* parent) {
+  return row.unitLabel.empty() ? nullptr : new QLabel(Q(row.unitLabel), parent);
+}
+
+void CEditPropertiesDlg::BuildWidgets() {
+  auto* top = new QVBoxLayout(this);
+
+  QGroupBox* header = CreateHeader();
 
   auto* side = new QVBoxLayout;
   auto* seqBox = new QGroupBox(tr("Seq. No. in Label:"), this);
@@ -135,12 +171,11 @@ void CEditPropertiesDlg::BuildWidgets() {
   SetId(*props, 1052);
   int rowInColumn[2] = {0, 0};
   rowControls_.assign(model_.Rows().size(), nullptr);
-  bitBoxes_.assign(model_.Rows().size(), {});
   for (size_t r = 0; r < model_.Rows().size(); ++r) {
     const PropertyRow& row = model_.Rows()[r];
     const int col = row.column * 3;
     const int gr = rowInColumn[row.column]++;
-    area->addWidget(caption(row.caption, props), gr, col);
+    area->addWidget(Caption(row.caption, props), gr, col);
     QWidget* control = nullptr;
     switch (row.kind) {
       case RowKind::Combo: {
@@ -152,22 +187,9 @@ void CEditPropertiesDlg::BuildWidgets() {
         break;
       }
       case RowKind::BitField: {
-        auto* w = new QWidget(props);
-        auto* g = new QGridLayout(w);
-        g->setContentsMargins(0, 0, 0, 0);
-        g->setHorizontalSpacing(2);
-        g->setVerticalSpacing(0);
-        g->addWidget(new QLabel(tr("MSB"), w), 0, 0, 1, 2, Qt::AlignLeft);
-        g->addWidget(new QLabel(tr("LSB"), w), 0, 6, 1, 2, Qt::AlignRight);
-        const uint16_t v = model_.StoredValue(row);
-        for (int b = 0; b < 8; ++b) {
-          auto* c = new QCheckBox(w);
-          SetId(*c, 1114 + b);
-          c->setChecked(v & (0x80 >> b));
-          g->addWidget(c, 1, b);
-          bitBoxes_[r].push_back(c);
-        }
-        control = w;
+        auto* bits = new CBitFieldCtrl(props);
+        bits->SetValue(static_cast<uint8_t>(model_.StoredValue(row) & 0xFF));
+        control = bits;
         break;
       }
       case RowKind::Edit: {
@@ -181,7 +203,7 @@ void CEditPropertiesDlg::BuildWidgets() {
     control->setEnabled(!row.readOnly);
     control->installEventFilter(this);
     area->addWidget(control, gr, col + 1);
-    if (!row.unitLabel.empty()) area->addWidget(new QLabel(Q(row.unitLabel), props), gr, col + 2);
+    if (QLabel* unit = CreateUnitLabel(row, props)) area->addWidget(unit, gr, col + 2);
     rowControls_[r] = control;
   }
   if (model_.NextPageStart() != PropertyEditorModel::kNoMore) {
@@ -238,10 +260,8 @@ uint16_t CEditPropertiesDlg::ComboValue(size_t r) const {
 }
 
 uint16_t CEditPropertiesDlg::BitsValue(size_t r) const {
-  uint16_t v = 0;
-  for (size_t b = 0; b < bitBoxes_[r].size(); ++b)
-    if (bitBoxes_[r][b]->isChecked()) v |= static_cast<uint16_t>(0x80 >> b);
-  return v;
+  auto* bits = qobject_cast<CBitFieldCtrl*>(RowControl(r));
+  return bits ? bits->Value() : 0;
 }
 
 void CEditPropertiesDlg::OnSubLabelClicked(int i) {

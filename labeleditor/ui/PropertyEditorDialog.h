@@ -7,6 +7,8 @@
 // "More..." (114) that opens the next page. An edit box is checked when the
 // focus leaves it for another control of the dialog; the check never runs
 // again while its own message box is up.
+#include <QWidget>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -15,9 +17,25 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 
 namespace labeleditor::ui {
+
+// Eight check boxes that edit one byte, the leftmost for bit 7, with "MSB"
+// above the left end and "LSB" above the right; box ids 1114..1121.
+class CBitFieldCtrl : public QWidget {
+  Q_OBJECT
+ public:
+  explicit CBitFieldCtrl(QWidget* parent = nullptr);
+  void SetValue(uint8_t value);
+  uint8_t Value() const;
+  QCheckBox* Box(int i) const { return boxes_[i]; }
+
+ private:
+  QCheckBox* boxes_[8] = {};
+};
 
 class CEditPropertiesDlg : public framework::ui::Dialog, public PropertyEditorUi {
   Q_OBJECT
@@ -48,6 +66,8 @@ class CEditPropertiesDlg : public framework::ui::Dialog, public PropertyEditorUi
 
  private:
   void BuildWidgets();
+  QGroupBox* CreateHeader();
+  QLabel* CreateUnitLabel(const PropertyRow& row, QWidget* parent);
   void FillCombo(QComboBox& box, const PropertyRow& row);
   uint16_t ComboValue(size_t row) const;
   uint16_t BitsValue(size_t row) const;
@@ -64,7 +84,6 @@ class CEditPropertiesDlg : public framework::ui::Dialog, public PropertyEditorUi
   bool dots_;
   PropertyEditorModel model_;
   std::vector<QWidget*> rowControls_;
-  std::vector<std::vector<QCheckBox*>> bitBoxes_;
   QCheckBox* subLabels_[8] = {};
   QComboBox* unitCombo_ = nullptr;
   QComboBox* pidCombo_ = nullptr;
