@@ -58,6 +58,22 @@ void Type(Dialog& d, int id, const QString& text) {
   e->setText(text);
 }
 
+TEST(BitFieldCtrl, LeftmostBoxIsBitSevenAndClicksEditTheByte) {
+  CBitFieldCtrl bits;
+  bits.SetValue(0x81);
+  bits.show();
+  for (int i = 0; i < 8; ++i) {
+    auto* box = bits.findChild<QCheckBox*>(QString::number(1114 + i));
+    ASSERT_EQ(box, bits.Box(i)) << i;
+    EXPECT_EQ(box->isChecked(), i == 0 || i == 7) << i;
+  }
+  QTest::mouseClick(bits.Box(1), Qt::LeftButton);
+  QTest::mouseClick(bits.Box(7), Qt::LeftButton);
+  EXPECT_EQ(bits.Value(), 0xC0);
+  bits.SetValue(0x3C);
+  EXPECT_EQ(bits.Value(), 0x3C);
+}
+
 TEST(SubLabelNamesDlg, CopiesBackOnlyOnOkAndLimitsEachName) {
   std::array<std::string, 8> names{"Weighed", "Fixed"};
   {
