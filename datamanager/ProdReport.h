@@ -5,6 +5,7 @@
 // number, description and the field columns chosen for reports, a TOTALS
 // line at the end, and export the same table as comma-separated text.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "datamanager/Report.h"
@@ -21,7 +22,7 @@ struct ProdLine {
 
 class CProdReport : public CReport {
  public:
-  explicit CProdReport(ReportSources src, bool cumulative = false);
+  explicit CProdReport(ReportSources src) : CProdReport(std::move(src), false) {}
 
   bool Init(int kind) override;
   void CollectData() override;
@@ -43,6 +44,9 @@ class CProdReport : public CReport {
   // The text of a field column for a line (shared by drawing and export).
   std::string ColumnText(const CLabProp& def, const ProdLine& line, const CPluRec* plu) const;
 
+ protected:
+  CProdReport(ReportSources src, bool cumulative);
+
  private:
   uint16_t TableId() const { return cumulative_ ? 49 : 28; }
   const CPluRec* Plu(uint32_t no) const;
@@ -52,6 +56,13 @@ class CProdReport : public CReport {
   ProdLine totals_;
   std::vector<uint32_t> firstLine_;
   framework::OleDateTime dateFrom_, dateTo_;
+};
+
+// The PLU Cumulative Totals Report: the same table over the totals of table
+// 49, with no date range.
+class CCumProdReport : public CProdReport {
+ public:
+  explicit CCumProdReport(ReportSources src) : CProdReport(std::move(src), true) {}
 };
 
 // Whole seconds of a date value, for comparing dates without rounding noise.

@@ -288,7 +288,7 @@ ReportPageLayout ReportViewModel::Layout(int page) const {
 void ReportViewModel::OnUpdate() {
   shown_ = 0;
   if (!report_) {
-    report_ = MakeReport(kind_, src_);
+    report_ = CreateReport(kind_, src_);
     if (!report_) return;
     if (!report_->Init(kind_)) {
       report_.reset();
@@ -392,16 +392,16 @@ ExportResult ReportViewModel::Export() {
 
 namespace datamanager {
 
-std::unique_ptr<CReport> MakeReport(int kind, const ReportSources& src) {
+std::unique_ptr<CReport> CreateReport(int kind, const ReportSources& src) {
   switch (kind) {
     case kPluListReport:
       return std::make_unique<CPluListReport>(src);
     case kExMsgListReport:
       return std::make_unique<CExMsgListReport>(src);
     case kProdReport:
-      return std::make_unique<CProdReport>(src, false);
+      return std::make_unique<CProdReport>(src);
     case kCumProdReport:
-      return std::make_unique<CProdReport>(src, true);
+      return std::make_unique<CCumProdReport>(src);
     default:
       return nullptr;
   }

@@ -185,7 +185,7 @@ enum TextFlags : unsigned { kLeft = 0, kCenter = 1, kRight = 2, kVCenter = 4 };
 void TextInRect(TwipSink& sink, const TwipRect& r, std::string_view text, unsigned flags);
 
 // The report of a kind, or null for another kind.
-std::unique_ptr<CReport> MakeReport(int kind, const ReportSources& src);
+std::unique_ptr<CReport> CreateReport(int kind, const ReportSources& src);
 
 // --- the report page's model -----------------------------------------------------------
 

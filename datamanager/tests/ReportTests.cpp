@@ -219,13 +219,25 @@ TEST(ProdReport, NoDataAndCumulativeLines) {
 
   f.AddSale(49, 9, 5, 0, 50);
   f.AddSale(49, 4, 2, 0, 20);
-  CProdReport cum(f.Sources(), true);
+  CCumProdReport cum(f.Sources());
   ASSERT_TRUE(cum.Init(kCumProdReport));
   ASSERT_EQ(cum.Lines().size(), 2u);
   EXPECT_EQ(cum.Lines()[0].plu, 4u);
   EXPECT_EQ(cum.Totals().value, 70u);
   EXPECT_FALSE(cum.Bar().showDateRange);
   EXPECT_EQ(cum.GetTitle(), "PLU Cumulative Totals Report");
+}
+
+TEST(ReportFactory, EachKindMakesItsReport) {
+  ReportFixture f;
+  EXPECT_NE(dynamic_cast<CPluListReport*>(CreateReport(kPluListReport, f.Sources()).get()), nullptr);
+  EXPECT_NE(dynamic_cast<CExMsgListReport*>(CreateReport(kExMsgListReport, f.Sources()).get()), nullptr);
+  auto prod = CreateReport(kProdReport, f.Sources());
+  ASSERT_NE(dynamic_cast<CProdReport*>(prod.get()), nullptr);
+  EXPECT_EQ(dynamic_cast<CCumProdReport*>(prod.get()), nullptr);
+  EXPECT_NE(dynamic_cast<CCumProdReport*>(CreateReport(kCumProdReport, f.Sources()).get()), nullptr);
+  EXPECT_EQ(CreateReport(kCumProdReport + 1, f.Sources()), nullptr);
+  EXPECT_EQ(CreateReport(-1, f.Sources()), nullptr);
 }
 
 TEST(ProdReport, PaginationKeepsRoomForTotalsAndAlwaysEnds) {
