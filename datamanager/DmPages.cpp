@@ -78,7 +78,7 @@ bool HasSetupEditingSwitch(const std::vector<std::string>& args) {
   return false;
 }
 
-bool PageSwitcher::Switch(int n) {
+bool PageSwitcher::SwitchPage(int n) {
   if (n < 1 || n > kPageCount || running_) return false;
   if (n == current_) {
     host_.PressTab(n);

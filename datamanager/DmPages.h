@@ -85,7 +85,7 @@ class PageSwitcher {
   // Shows page n (1..10). A switch asked while one runs is ignored; a
   // refused keyboard leave keeps the current page with its tab pressed.
   // True when page n shows afterwards.
-  bool Switch(int n);
+  bool SwitchPage(int n);
 
  private:
   PageHost& host_;

@@ -114,9 +114,7 @@ void KbdPainter::DrawPresetKey(int row, int col) {
   if (!upper || !key) return;
   TwipRect r = g_.GetKeyRect(row, col, GetLinkKey(*upper));
   bool selected = Selected(row, col);
-  TwipRect face{r.left + 1, r.top - 1, r.right - 1, r.bottom};
-  Colour c = selected ? opt_.highlight : key->IsPresetKey() ? kWhite : kLightGrey;
-  sink_.FillRoundRect(face, 3 * g_.gap, c);
+  DrawPresetKeyFace(r, *key, selected);
   uint16_t type = key->GetType();
   if (!key->IsPresetKey() || type == 0 || type > 18) return;
   SinkFont font;
@@ -179,6 +177,27 @@ bool KbdPainter::MeetsPaintArea(const TwipRect& k) const {
   return false;
 }
 
+void KbdPainter::DrawPresetKeyFace(const TwipRect& r, const CKeyDataRec& key, bool selected) {
+  TwipRect face{r.left + 1, r.top - 1, r.right - 1, r.bottom};
+  Colour c = selected ? opt_.highlight : key.IsPresetKey() ? kWhite : kLightGrey;
+  sink_.FillRoundRect(face, 3 * g_.gap, c);
+}
+
+void KbdPainter::DrawKeyFace(const TwipRect& face, Colour c) { sink_.FillRoundRect(Place(face), 3 * g_.gap, c); }
+
+void KbdPainter::DrawSplitKeyFace(const TwipRect& face, Colour up, Colour low, bool line) {
+  const int32_t gap = g_.gap;
+  const int32_t round = 3 * gap;
+  const int32_t m = (face.top + face.bottom) / 2;
+  // Upper half down to the middle, lower half from one gap below it; the
+  // band between keeps the sheet's colour.
+  sink_.FillRoundRect(Place(TwipRect{face.left, face.top, face.right, m}), round, up);
+  sink_.FillRect(Place(TwipRect{face.left, std::min(m + 3 * gap, face.top), face.right, m}), up);
+  sink_.FillRoundRect(Place(TwipRect{face.left, m - gap, face.right, face.bottom}), round, low);
+  sink_.FillRect(Place(TwipRect{face.left, m - gap, face.right, std::max(m - 4 * gap, face.bottom)}), low);
+  if (line) sink_.Line(Place(TwipPoint{face.left, m}), Place(TwipPoint{face.right, m}));
+}
+
 void KbdPainter::DrawTemplateKey(int row, int col) {
   const CKeyDataRec* real = model_.GetKey(1, row, col);
   const CKeyDataRec* upper = model_.GetEffectiveKey(1, row, col);
@@ -190,24 +209,14 @@ void KbdPainter::DrawTemplateKey(int row, int col) {
   bool selected = Selected(row, col);
   TwipRect face{r.left + 1, r.top - 1, r.right - 1, r.bottom};
   const int32_t gap = g_.gap;
-  const int32_t round = 3 * gap;
   bool split = upper->Data()[CKeyDataRec::kSplitKey] == 1;
   int32_t m = (face.top + face.bottom) / 2;
   Colour up = selected ? opt_.highlight : GetBkgColor(*upper);
-  if (!split) {
-    sink_.FillRoundRect(Place(face), round, up);
-  } else {
-    Colour low = selected ? opt_.highlight : GetBkgColor(*lower);
-    // Upper half down to the middle, lower half from one gap below it; the
-    // band between keeps the sheet's colour.
-    sink_.FillRoundRect(Place(TwipRect{face.left, face.top, face.right, m}), round, up);
-    sink_.FillRect(Place(TwipRect{face.left, std::min(m + 3 * gap, face.top), face.right, m}), up);
-    sink_.FillRoundRect(Place(TwipRect{face.left, m - gap, face.right, face.bottom}), round, low);
-    sink_.FillRect(
-        Place(TwipRect{face.left, m - gap, face.right, std::max(m - 4 * gap, face.bottom)}), low);
-    if (upper->Data()[CKeyDataRec::kDrawSplit] == 1)
-      sink_.Line(Place(TwipPoint{face.left, m}), Place(TwipPoint{face.right, m}));
-  }
+  if (!split)
+    DrawKeyFace(face, up);
+  else
+    DrawSplitKeyFace(face, up, selected ? opt_.highlight : GetBkgColor(*lower),
+                     upper->Data()[CKeyDataRec::kDrawSplit] == 1);
   // Turned lines run up the page from the key's lower edge (900, counter-
   // clockwise); "Bypass bug in printer driver" turns them the other way for
   // a printer that draws them upside down.

@@ -34,6 +34,11 @@ class KbdPainter {
   void DrawGaps();
   void DrawPresetKey(int row, int column);
   void DrawTemplateKey(int row, int column);
+  // The key faces: a preset key's, a template key's whole face, and a split
+  // template key's two halves (with the line between them when asked).
+  void DrawPresetKeyFace(const TwipRect& keyRect, const CKeyDataRec& key, bool selected);
+  void DrawKeyFace(const TwipRect& face, Colour c);
+  void DrawSplitKeyFace(const TwipRect& face, Colour upper, Colour lower, bool line);
   bool MeetsPaintArea(const TwipRect& key) const;
 
  private:

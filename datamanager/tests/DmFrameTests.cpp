@@ -100,10 +100,10 @@ TEST(DmPages, SwitchMakesEachViewOnceAndKeepsIt) {
   FakeHost host;
   host.views.insert(1);
   PageSwitcher sw(host);
-  EXPECT_TRUE(sw.Switch(5));
-  EXPECT_TRUE(sw.Switch(7));
-  EXPECT_TRUE(sw.Switch(5));
-  EXPECT_TRUE(sw.Switch(5));
+  EXPECT_TRUE(sw.SwitchPage(5));
+  EXPECT_TRUE(sw.SwitchPage(7));
+  EXPECT_TRUE(sw.SwitchPage(5));
+  EXPECT_TRUE(sw.SwitchPage(5));
   const std::vector<std::string> want = {
       "leave?", "bar kbd", "create 5", "show 1>5", "press 5",                   //
       "leave?", "bar rep", "create 7", "show 5>7", "press 7", "refresh 7",      //
@@ -111,24 +111,24 @@ TEST(DmPages, SwitchMakesEachViewOnceAndKeepsIt) {
       "press 5"};
   EXPECT_EQ(host.log, want);
   EXPECT_EQ(sw.Current(), 5);
-  EXPECT_FALSE(sw.Switch(0));
-  EXPECT_FALSE(sw.Switch(11));
+  EXPECT_FALSE(sw.SwitchPage(0));
+  EXPECT_FALSE(sw.SwitchPage(11));
 }
 
 TEST(DmPages, RefusedKeyboardLeaveKeepsThePageAndItsTab) {
   FakeHost host;
   host.views = {1, 5};
   PageSwitcher sw(host);
-  ASSERT_TRUE(sw.Switch(5));
+  ASSERT_TRUE(sw.SwitchPage(5));
   host.log.clear();
   host.canLeave = false;
-  EXPECT_FALSE(sw.Switch(2));
+  EXPECT_FALSE(sw.SwitchPage(2));
   EXPECT_EQ(sw.Current(), 5);
   EXPECT_EQ(host.pressed, 5);
   EXPECT_EQ(host.log, (std::vector<std::string>{"leave?", "press 5"}));
   EXPECT_FALSE(sw.Switching());
   host.canLeave = true;
-  EXPECT_TRUE(sw.Switch(2));
+  EXPECT_TRUE(sw.SwitchPage(2));
   EXPECT_EQ(host.pressed, 2);
 }
 
@@ -137,8 +137,8 @@ TEST(DmPages, ASwitchAskedDuringASwitchIsIgnored) {
   host.views.insert(1);
   PageSwitcher sw(host);
   bool inner = true;
-  host.onCreate = [&](int) { inner = sw.Switch(6); };
-  EXPECT_TRUE(sw.Switch(2));
+  host.onCreate = [&](int) { inner = sw.SwitchPage(6); };
+  EXPECT_TRUE(sw.SwitchPage(2));
   EXPECT_FALSE(inner);
   EXPECT_EQ(sw.Current(), 2);
   EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "create 6"), 0);

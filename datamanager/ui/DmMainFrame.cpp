@@ -151,7 +151,7 @@ void DmMainFrame::ApplyPortDevices() {
 bool DmMainFrame::Start() {
   model_.Start();
   ApplyPortDevices();
-  BuildTabBar();
+  CreateTabBar();
   RebuildMenus();
   document_ = std::make_unique<DmDocument>(model_, ui_, options_.factory);
   ui_.SetUpdateViews([this](int hint) { document_->UpdateAllViews(nullptr, hint); });
@@ -168,7 +168,7 @@ bool DmMainFrame::Start() {
   return true;
 }
 
-void DmMainFrame::BuildTabBar() {
+void DmMainFrame::CreateTabBar() {
   for (auto& [n, b] : tabs_) delete b;
   tabs_.clear();
   while (QLayoutItem* item = tabLayout_->takeAt(0)) delete item;
@@ -220,19 +220,23 @@ void DmMainFrame::RebuildMenus() {
 void DmMainFrame::RegisterCommands() {
   for (const PageInfo& p : PageTable()) {
     const int page = p.page;
-    OnCommand(p.command, [this, page] { ChoosePage(page); });
+    // The report pages open only when there is something to show.
+    if (IsReportPage(page))
+      OnCommand(p.command, [this, page] { ChoosePage(page); });
+    else
+      OnCommand(p.command, [this, page] { SwitchPage(page); });
     OnUpdate(p.command, [this, page](fu::CommandUi& ui) { ui.SetCheck(switcher_.Current() == page); });
   }
   OnCommand(32777, [this] { OnOptions(); });
   OnCommand(32811, [this] { OnLabelSizes(); });
-  OnCommand(32781, [this] { model_.Rs232().EditSettings(); });
+  OnCommand(32781, [this] { OnCommsSetup(); });
   OnCommand(32815, [this] {
     if (model_.OnLoadSetup()) RebuildMenus();
   });
   OnCommand(32814, [this] { model_.OnSaveSetup(); });
-  OnCommand(32785, [this] { OnFieldDefinitions(false); });
-  OnCommand(32817, [this] { OnFieldDefinitions(true); });
-  OnCommand(fu::id::AppAbout, [this] { OnAbout(); });
+  OnCommand(32785, [this] { OnPluFields(); });
+  OnCommand(32817, [this] { OnProductionReportFields(); });
+  OnCommand(fu::id::AppAbout, [this] { OnAppAbout(); });
   // Every view takes the printer's new page afterwards.
   OnCommand(fu::id::FilePrintSetup, [this] {
     fu::PrintJob::PrintSetup(this);
@@ -255,8 +259,15 @@ bool DmMainFrame::ChoosePage(int page) {
       return false;
     }
   }
-  return switcher_.Switch(page);
+  return SwitchPage(page);
 }
+
+bool DmMainFrame::SwitchPage(int page) {
+  if (page < 1 || page > kPageCount) return false;
+  return switcher_.SwitchPage(page);
+}
+
+void DmMainFrame::OnCommsSetup() { model_.Rs232().EditSettings(); }
 
 bool DmMainFrame::CanLeaveKeyboardPage() {
   if (switcher_.Current() != kPageKeyboard) return true;
@@ -322,7 +333,7 @@ void DmMainFrame::OnFieldDefinitions(bool production) {
   if (RunFieldDefsDialog(this, map, production)) document_->UpdateAllViews(nullptr, 0);
 }
 
-void DmMainFrame::OnAbout() { RunAboutDialog(this); }
+void DmMainFrame::OnAppAbout() { RunAboutDialog(this); }
 
 void DmMainFrame::ShowWithSavedPlacement() {
   QSettings settings;

@@ -61,6 +61,8 @@ class DmMainFrame : public framework::ui::MainFrame, public PageHost {
   // Chooses a page as its tab or Window menu command does (with the report
   // pages' checks); false when it did not change to it.
   bool ChoosePage(int page);
+  // Shows page 1..10 without the report pages' data check.
+  bool SwitchPage(int page);
   // Rebuilds the menu bar for the current settings.
   void RebuildMenus();
   // The session front end of the serial link (the frame keeps a default).
@@ -81,12 +83,15 @@ class DmMainFrame : public framework::ui::MainFrame, public PageHost {
   void changeEvent(QEvent* event) override;
 
  private:
-  void BuildTabBar();
+  void CreateTabBar();
   void RegisterCommands();
   void OnOptions();
   void OnLabelSizes();
   void OnFieldDefinitions(bool production);
-  void OnAbout();
+  void OnPluFields() { OnFieldDefinitions(false); }
+  void OnProductionReportFields() { OnFieldDefinitions(true); }
+  void OnCommsSetup();
+  void OnAppAbout();
   void SavePlacement();
   void ApplyPortDevices();
 

@@ -156,7 +156,7 @@ EditPluDialog::EditPluDialog(const DmEditContext& ctx, uint32_t plu, QWidget* pa
   fieldsScroll_->setWidget(fields);
   layout->addWidget(fieldsScroll_);
   layout->addWidget(MakeOkCancel());
-  BuildGrid();
+  BuildFieldGrid();
   FitFieldsToScreen();
   // Tab follows the layout: the number row, the font row, the text, the
   // fields (down each column, as they are numbered), OK and Cancel.
@@ -203,7 +203,7 @@ EditPluDialog::~EditPluDialog() {
   delete editor_;
 }
 
-void EditPluDialog::BuildGrid() {
+void EditPluDialog::BuildFieldGrid() {
   auto* box = static_cast<QGroupBox*>(fieldsScroll_->widget());
   auto* grid = static_cast<QGridLayout*>(box->layout());
   const int charW = fontMetrics().horizontalAdvance(QLatin1Char('0'));

@@ -78,7 +78,7 @@ class EditPluDialog : public framework::ui::Dialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void BuildGrid();
+  void BuildFieldGrid();
   // Gives the fields their full height, or as much as the screen leaves
   // (they scroll then).
   void FitFieldsToScreen();

@@ -100,7 +100,7 @@ void KbdView::RegisterCommands() {
     CommandTarget::OnUpdate(id, [this, m = mode](fui::CommandUi& ui) { ui.SetCheck(model_.ViewMode() == m); });
   }
   for (const ZoomCommand& z : kZoomCommands) {
-    OnCommand(z.id, [this, zoom = z.zoom] { SetZoom(zoom); });
+    OnCommand(z.id, [this, zoom = z.zoom] { OnZoom(zoom); });
     CommandTarget::OnUpdate(z.id, [this, zoom = z.zoom](fui::CommandUi& ui) { ui.SetCheck(model_.Zoom() == zoom); });
   }
   OnCommand(kbdcmd::ZoomCustom, [this] { OnZoomCustom(); });
@@ -295,7 +295,7 @@ void KbdView::SetViewMode(uint32_t mode) {
   Changed();
 }
 
-void KbdView::SetZoom(uint32_t zoom) {
+void KbdView::OnZoom(uint32_t zoom) {
   model_.SetZoom(zoom);
   UpdateScrollSizes();
   Changed();
@@ -309,7 +309,7 @@ void KbdView::OnZoomComboChange(int index) {
 
 void KbdView::OnZoomCustom() {
   ZoomPercentDlg dlg(model_.Zoom(), this);
-  if (dlg.Exec() == fui::result::Ok) SetZoom(dlg.Zoom());
+  if (dlg.Exec() == fui::result::Ok) OnZoom(dlg.Zoom());
 }
 
 bool KbdView::QuerySave() {

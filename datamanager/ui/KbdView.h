@@ -72,7 +72,7 @@ class KbdView : public framework::ui::ScrollView, public framework::ui::Printabl
   void SaveKeys();
   void ClearChanges();
   void SetViewMode(uint32_t mode);
-  void SetZoom(uint32_t zoom);
+  void OnZoom(uint32_t zoom);
   void OnZoomCustom();
   // The Zoom % combo box's selection (0-4).
   void OnZoomComboChange(int index);

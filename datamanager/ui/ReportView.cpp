@@ -161,7 +161,7 @@ ReportView::ReportView(CDorrickZentaDoc& doc, DmFrame& frame, const PluFieldMap*
   setObjectName(QStringLiteral("ReportView%1").arg(kind));
   setMinimumSize(320, 240);
   RegisterCommands();
-  UpdateScrollSizes();
+  SetScrollSizesFromPage();
 }
 
 void ReportView::RegisterCommands() {
@@ -206,7 +206,7 @@ void ReportView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
 void ReportView::OnUpdate(fui::View*, int, const void*) {
   model_.SetPageSize(DefaultPrinterPageSize());
   model_.OnUpdate();
-  UpdateScrollSizes();
+  SetScrollSizesFromPage();
   Changed();
 }
 
@@ -217,7 +217,7 @@ fui::Mapping ReportView::ScreenMapping() const {
   return m;
 }
 
-void ReportView::UpdateScrollSizes() {
+void ReportView::SetScrollSizesFromPage() {
   const TwipSize s = model_.PageSize();
   const QSize total(s.cx, s.cy);
   SetScrollSizes(fui::Mapping::Anisotropic, total, total / 5, total / 20);

@@ -121,7 +121,7 @@ class ReportView : public framework::ui::ScrollView, public framework::ui::Print
  private:
   void RegisterCommands();
   void Changed();
-  void UpdateScrollSizes();
+  void SetScrollSizesFromPage();
   static ReportSources Sources(CDorrickZentaDoc& doc, DmFrame& frame, const PluFieldMap* pluFields,
                                const PluFieldMap* productionFields, ReportUi* ui);
 

@@ -9,6 +9,7 @@
 #include <QStringListModel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "datamanager/DmMessages.h"
 #include "datamanager/DorrickZentaDoc.h"
@@ -163,10 +164,26 @@ std::optional<uint32_t> RunSelectRecord(const DmEditContext& ctx, NumberedKind k
                                         QWidget* parent, SelectRecordDialog::EditFn edit) {
   recorddb::CObjDBTable* table = ctx.doc ? ctx.doc->Table(uint16_t(kind)) : nullptr;
   if (!table) return std::nullopt;
-  SelectRecordDialog dlg(SelectCaption(kind), *table, RecordLineOf(ctx, kind), current, std::move(edit), parent);
-  if (dlg.Exec() != result::Ok) return std::nullopt;
-  return dlg.Number();
+  std::unique_ptr<SelectRecordDialog> dlg;
+  if (kind == NumberedKind::ExtraMessages || kind == NumberedKind::StorageInstructions)
+    dlg = std::make_unique<CSelectExMsgDlg>(ctx, kind, *table, current, std::move(edit), parent);
+  else if (kind == NumberedKind::Nutrition)
+    dlg = std::make_unique<CSelectNutritionDlg>(ctx, *table, current, std::move(edit), parent);
+  else
+    dlg = std::make_unique<SelectRecordDialog>(SelectCaption(kind), *table, RecordLineOf(ctx, kind), current,
+                                               std::move(edit), parent);
+  if (dlg->Exec() != result::Ok) return std::nullopt;
+  return dlg->Number();
 }
+
+CSelectExMsgDlg::CSelectExMsgDlg(const DmEditContext& ctx, NumberedKind kind, recorddb::CObjDBTable& table,
+                                 uint32_t current, EditFn edit, QWidget* parent)
+    : SelectRecordDialog(SelectCaption(kind), table, RecordLineOf(ctx, kind), current, std::move(edit), parent) {}
+
+CSelectNutritionDlg::CSelectNutritionDlg(const DmEditContext& ctx, recorddb::CObjDBTable& table, uint32_t current,
+                                         EditFn edit, QWidget* parent)
+    : SelectRecordDialog(SelectCaption(NumberedKind::Nutrition), table, RecordLineOf(ctx, NumberedKind::Nutrition),
+                         current, std::move(edit), parent) {}
 
 // ---------------------------------------------------------- Select PLUs
 

@@ -70,6 +70,23 @@ class SelectRecordDialog : public framework::ui::Dialog {
   QListView* list_;
 };
 
+// "Select Extra Message" over the extra-message or the storage-instruction
+// table.
+class CSelectExMsgDlg : public SelectRecordDialog {
+  Q_OBJECT
+ public:
+  CSelectExMsgDlg(const DmEditContext& ctx, NumberedKind kind, recorddb::CObjDBTable& table, uint32_t current,
+                  EditFn edit = {}, QWidget* parent = nullptr);
+};
+
+// "Select Nurition" over the nutrition table.
+class CSelectNutritionDlg : public SelectRecordDialog {
+  Q_OBJECT
+ public:
+  CSelectNutritionDlg(const DmEditContext& ctx, recorddb::CObjDBTable& table, uint32_t current, EditFn edit = {},
+                      QWidget* parent = nullptr);
+};
+
 // The list line function and caption of a numbered table (22 extra
 // messages, 48 storage instructions, 24 nutrition).
 SelectRecordModel::LineOf RecordLineOf(const DmEditContext& ctx, NumberedKind kind);

@@ -258,8 +258,9 @@ TEST(MessagePage, DeleteRangeWithTheRecordChooser) {
                          Click(d, result::Ok);
                        },
                        [&](Dialog& d) {
-                         auto& sel = static_cast<SelectRecordDialog&>(d);
-                         EXPECT_EQ(sel.Model().Lines().size(), 3u);
+                         auto* sel = dynamic_cast<CSelectExMsgDlg*>(&d);
+                         ASSERT_NE(sel, nullptr);
+                         EXPECT_EQ(sel->Model().Lines().size(), 3u);
                          auto* list = d.ControlAs<QListView>(1005);
                          list->setCurrentIndex(list->model()->index(1, 0));
                          SaveScreenshot(d, "brimvale_SelectExtraMessage");

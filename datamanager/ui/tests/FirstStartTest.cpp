@@ -20,6 +20,7 @@
 #include <fstream>
 
 #include "DmFixture.h"
+#include "datamanager/ui/BrimvaleApp.h"
 #include "datamanager/StoreRec.h"
 #include "datamanager/ui/DmPage.h"
 #include "datamanager/ui/EditPluDialog.h"
@@ -258,6 +259,30 @@ TEST(FirstStart, ANewUserReceivesTheSampleShopAndWorksWithIt) {
   EXPECT_EQ(view.Model().Upper(0)->GetType(), 1);
   EXPECT_EQ(view.Model().Upper(0)->GetKeyData(), 1u);
   sim->Stop();
+}
+
+// Started with "d" in an empty folder, the program makes its untitled
+// database at once: no wizard, and the setup-editing commands allowed.
+TEST(FirstStart, TheSetupSwitchStartsWithoutTheWizard) {
+  for (const char* sw : {"d", "/D"}) {
+    SCOPED_TRACE(sw);
+    ShopFolder fresh;
+    MessageRecorder messages;
+    QStringList dialogs;
+    Dialog::SetResponder([&](Dialog& d) {
+      dialogs << d.windowTitle();
+      d.EndDialog(result::Cancel);
+    });
+    datamanager::ui::CBrimvaleApp app;
+    const bool started = app.InitInstance({QString::fromLatin1(sw)}, fresh.dir);
+    Dialog::SetResponder({});
+    ASSERT_TRUE(started) << messages.texts().join(" | ").toStdString();
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(" | ").toStdString();
+    EXPECT_TRUE(app.SetupEditing());
+    ASSERT_NE(app.Frame(), nullptr);
+    EXPECT_TRUE(fs::exists(fresh.dir / "UNTITLED.ZDB"));
+    app.Frame()->close();
+  }
 }
 
 // A database the wizard cannot make leaves the wizard on its receive page
