@@ -93,11 +93,12 @@ bool CDorrickZentaDoc::OnNewDocument(const fs::path& currentDir) {
   bool existed = fs::exists(untitled, ec);
   if (!existed && !m_pDb->Create(untitled)) return false;
   AttachTables();
-  if (!m_pDb->Open(untitled)) {
+  if (!m_pDb->Open(untitled) || m_pDb->Damage()) {
     if (!existed) return false;
-    // A leftover that cannot be opened is kept for whoever wants to look at
-    // it: say why, and start as a first start would on a name of its own.
-    const std::string text = m_pDb->GetErrorText();
+    // A leftover that cannot be opened, or not whole, is kept for whoever
+    // wants to look at it: say why, and start as a first start would on a
+    // name of its own.
+    const std::string text = m_pDb->Damage() ? m_pDb->DamageText() : m_pDb->GetErrorText();
     if (!text.empty())
       m_Ui.ShowMessage(kMsgErrorLoadingDatabase, text);
     else
@@ -161,7 +162,12 @@ bool CDorrickZentaDoc::OpenDatabase(fs::path path) {
   }
   AttachTables();
   wait.reset();
-  if (!CheckDatabaseVersion()) {
+  if (m_pDb->Damage() && !SaveDamagedDatabase()) {
+    m_Frame.LastDatabasePath().clear();
+    m_pDb->Close();
+    return false;
+  }
+  if (!CheckDatabaseVersion() || m_pDb->Damage()) {
     m_Frame.LastDatabasePath().clear();
     m_pDb->Close();
     return false;
@@ -197,6 +203,19 @@ bool CDorrickZentaDoc::CheckDatabaseVersion() {
     default:
       return false;
   }
+}
+
+bool CDorrickZentaDoc::SaveDamagedDatabase() {
+  // Nothing is written into a database that was not read whole: what was
+  // read is saved to a file the user names, or the file is left as it is.
+  const std::string text = m_pDb->DamageText() +
+                           "\n\nOK saves the records that were read to a new database file and "
+                           "continues there; Cancel closes the database and leaves the file as "
+                           "it is.";
+  if (!m_Ui.AskOkCancel(kMsgErrorLoadingDatabase, text)) return false;
+  // An older file is saved in the new format by the version check next.
+  if (m_pDb->GetVersion() != 111) return true;
+  return SaveAsNewFormat();
 }
 
 bool CDorrickZentaDoc::SaveAsNewFormat() {

@@ -40,6 +40,9 @@ class CDorrickZentaDoc : public linkprotocol::CLinkDataProvider {
   bool OpenDatabase(std::filesystem::path path);
   bool CheckDatabaseVersion();
   void ConvertOldDatabase();
+  // A database that was not read whole: asks to save what was read to a new
+  // file (and does so); false when the user keeps the file as it is.
+  bool SaveDamagedDatabase();
   bool SaveAsNewFormat();
   bool BackupDatabase(const std::filesystem::path& path);
   void OnNewDatabase();

@@ -340,7 +340,7 @@ bool CZentaDbDoc::OnNewDocument() {
   std::error_code ec;
   if (first && Gen().m_LoadDbAtStart != 0 && !last.empty() && fs::is_regular_file(last, ec)) {
     if (OpenDatabase(last)) {
-      m_Path = last;
+      if (!m_Db->Damage()) m_Path = last;
       LoadFromDatabase();
       return true;
     }
@@ -397,9 +397,15 @@ bool CZentaDbDoc::OpenDatabase(const fs::path& requested) {
   BindTables();
   if (m_Db->Open(path)) {
     m_Db->SetWriteThrough(false);
-    if (!temporary) m_Path = path;
+    // A database not read whole is kept as it is: the document holds what
+    // was read under no name, so that a save asks where to write it.
+    const bool whole = !m_Db->Damage();
+    if (!whole)
+      m_Ui.ShowMessage(kMsgErrorLoadingDb,
+                       m_Db->DamageText() + "\nSave under a new name to keep what was read.");
+    if (!temporary && whole) m_Path = path;
     FixLabelFormatCodes();
-    if (!temporary) m_Host.SetLastDatabase(path.string());
+    if (!temporary && whole) m_Host.SetLastDatabase(path.string());
     return true;
   }
   ShowOpenError();

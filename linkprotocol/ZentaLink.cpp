@@ -308,6 +308,22 @@ void CZentaLink::ReceiveLoop() {
   m_nCurrentCommand = m_Profile.noneIndex;
   bool timeout = false;
   uint8_t frame[kMaxFrameData + 6];
+  // The last data block taken, to know the scale's resend of it: when our
+  // acknowledgement is lost or late the scale sends the block again with the
+  // same counter and the same bytes. It was acknowledged again on reading
+  // (ReadFrame) and is dropped here; any other counter is out of sequence.
+  uint8_t lastBlock[kMaxFrameData];
+  int lastLength = -1;
+  int lastCounter = -1;
+  auto isResend = [&](int counter, int length) {
+    return lastLength >= 0 && counter == lastCounter && length == lastLength &&
+           std::memcmp(frame, lastBlock, static_cast<size_t>(length)) == 0;
+  };
+  auto keepBlock = [&](int counter, int length) {
+    std::memcpy(lastBlock, frame, static_cast<size_t>(length));
+    lastLength = length;
+    lastCounter = counter;
+  };
   for (;;) {
     int length = 0, command = 0, counter = 0;
     int r = ReceiveFrame(frame, length, command, counter, timeout);
@@ -318,6 +334,7 @@ void CZentaLink::ReceiveLoop() {
     timeout = true;
     if (command != m_Profile.noneIndex) {
       m_nCurrentCommand = command;
+      lastLength = -1;
       if (command == m_Profile.endIndex) {
         m_nResult = kDone;
         return;
@@ -329,8 +346,12 @@ void CZentaLink::ReceiveLoop() {
       m_nResult = kFailed;
       return;
     }
+    // The last block of the record before, sent again. An empty block is
+    // never taken for a resend: two empty records follow each other as well.
+    if (length > 0 && isResend(counter, length)) continue;
     const int kind = m_nCurrentCommand;
     std::memcpy(m_RecordBuffer, frame, static_cast<size_t>(length));
+    keepBlock(counter, length);
     int assembled = length;
     while (counter != 0 && assembled < kAssemblyLimit) {
       const int previous = counter;
@@ -344,6 +365,7 @@ void CZentaLink::ReceiveLoop() {
         m_nResult = kFailed;
         return;
       }
+      if (isResend(counter, length)) continue;
       if (counter != previous - 1) {
         LogError("Block counter out of sequence");
         m_nResult = kFailed;
@@ -351,6 +373,7 @@ void CZentaLink::ReceiveLoop() {
       }
       std::memcpy(m_RecordBuffer + assembled, frame, static_cast<size_t>(length));
       assembled += length;
+      keepBlock(counter, length);
     }
     if (counter != 0) {
       // Cutting it here would hand the rest over as records of their own.

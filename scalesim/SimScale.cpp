@@ -365,13 +365,19 @@ int SimScale::SendWithTries(const std::vector<uint8_t>& frame, bool isData, int 
       f = SimFrameCodec::Data(0, junk);
     } else if (fault && fault->kind == SimFault::WrongLength && isData) {
       f[3] = static_cast<uint8_t>(f[3] + 4);
+      // With the program's clock in hand, the bytes the frame lacks follow
+      // as filler: the program then has a whole frame with a bad check to
+      // refuse, and no wait of real time decides the exchange. Without it
+      // the resend after ackTimeout fills the frame, as on a real line.
+      if (config_.linkClock) f.insert(f.end(), 4, 0x55);
     }
     if (!Emit(f, fault)) return -1;
-    // A frame left out or announcing more bytes than it has gets no answer;
-    // any other is answered, and with the program's clock in hand nothing but
-    // the program's answer ends that wait.
+    // A frame left out gets no answer, nor one announcing more bytes than it
+    // has on a real line; any other is answered, and with the program's clock
+    // in hand nothing but the program's answer ends that wait.
     const bool unanswerable =
-        fault && (fault->kind == SimFault::Silent || (fault->kind == SimFault::WrongLength && isData));
+        fault && (fault->kind == SimFault::Silent ||
+                  (fault->kind == SimFault::WrongLength && isData && !config_.linkClock));
     const auto wait =
         (config_.linkClock && !unanswerable) ? config_.answerWait : config_.ackTimeout;
     SimFrame a;
@@ -379,6 +385,9 @@ int SimScale::SendWithTries(const std::vector<uint8_t>& frame, bool isData, int 
     if (r == -2) return -1;
     if (early) continue;  // the real frame still has to go, no try spent
     ++t;
+    // An answer that came after the scale's time-out is not taken: the frame
+    // goes again, and the program must know it for the frame it took.
+    if (fault && fault->kind == SimFault::AnswerAfterTimeout) continue;
     if (r == 1 && a.positive) return 1;
   }
   return 0;
@@ -390,6 +399,19 @@ void SimScale::RunSender() {
     // A scale that gives up sends nothing more: the program's wait times out.
     if (r == 0) WithholdUntilHangUp();
   };
+  if (config_.rawBlocks.first != 0) {
+    int r = SendWithTries(SimFrameCodec::Command(config_.rawBlocks.first), false, config_.offerTries);
+    for (const auto& [counter, bytes] : config_.rawBlocks.second) {
+      if (r <= 0) break;
+      r = SendWithTries(SimFrameCodec::Data(counter, bytes), true, config_.tries);
+    }
+    if (r > 0) r = SendWithTries(SimFrameCodec::Command('E'), false, config_.tries);
+    if (r > 0)
+      outcome_ = Completed;
+    else
+      end(r);
+    return;
+  }
   bool first = true;
   for (const SimKind& kind : config_.script) {
     int r = SendWithTries(SimFrameCodec::Command(kind.letter), false, first ? config_.offerTries : config_.tries);

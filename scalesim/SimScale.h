@@ -36,6 +36,8 @@ struct SimFault {
     Reset,              // TCP: the connection is reset in place of the frame
     LateAnswer,         // receiver: the answer comes after the program's time-out,
                         // in front of the answer to the program's resend
+    AnswerAfterTimeout,  // sender: the program's answer to this frame comes after the
+                         // scale's time-out: it is dropped and the frame sent again
   };
   Kind kind = Refuse;
   uint8_t reason = '1';
@@ -51,6 +53,9 @@ struct SimKind {
 struct SimConfig {
   enum Role { Receiver, Sender } role = Receiver;
   std::vector<SimKind> script;                 // sender
+  // Sender: in place of the script, one command letter and data blocks with
+  // the counters given, whatever their order (a scale that gets them wrong).
+  std::pair<uint8_t, std::vector<std::pair<uint8_t, std::vector<uint8_t>>>> rawBlocks{0, {}};
   std::map<int, SimFault> faults;              // by frame number, 1-based, resends counted
   std::chrono::milliseconds ackTimeout{5000};  // sender: wait for the program's answer
   int tries = 3;
@@ -70,8 +75,9 @@ struct SimConfig {
   // answer: the scale moves the clock past peerTimeout there and nowhere
   // else, so a pause of the process can never end a wait of the program. The
   // scale's own wait for an answer is then answerWait, far beyond any pause,
-  // except after a frame the program cannot answer (left out, or announcing
-  // more bytes than it has), where it is ackTimeout.
+  // except after a frame left out, where it is ackTimeout. A frame announcing
+  // more bytes than it has is made whole by filler after it, so the program
+  // refuses it (a bad check) and that refusal is awaited like any answer.
   framework::ManualClock* linkClock = nullptr;
   std::chrono::milliseconds answerWait{60000};
 };

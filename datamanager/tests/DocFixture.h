@@ -44,8 +44,9 @@ class ScriptedUi : public datamanager::DmDocumentUi {
     shown.push_back(id);
     texts.push_back(text);
   }
-  bool AskOkCancel(uint32_t id, const std::string&) override {
+  bool AskOkCancel(uint32_t id, const std::string& text) override {
     asked.push_back("okcancel:" + std::to_string(id));
+    texts.push_back(text);
     if (okCancel.empty()) return true;
     bool a = okCancel.front();
     okCancel.pop_front();

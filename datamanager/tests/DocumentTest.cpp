@@ -182,6 +182,56 @@ TEST(DocumentOpen, UnreadableFileOffersTheOpenDialogUntilCancel) {
   EXPECT_EQ(Slurp(d.Path("junk.zdb")), "this is no database");
 }
 
+// A database cut short (its last record lost) or with a damaged size field
+// is reported with what could not be read; Cancel leaves the file as it is
+// and opens nothing, OK saves what was read to a new file and goes on there.
+TEST(DocumentOpen, ADatabaseNotReadWholeIsReportedAndNeverWrittenInto) {
+  struct Case {
+    const char* name;
+    bool cut;  // else the second record's size is damaged
+    const char* report;
+  };
+  for (const Case c : {Case{"cut short", true, "1 record from offset"},
+                       Case{"damaged size", false, "2 records from offset"}}) {
+    SCOPED_TRACE(c.name);
+    Doc d;
+    d.OpenNew("shop.zdb");
+    for (uint32_t plu : {1u, 2u, 3u}) ASSERT_TRUE(AddPlu(d.doc, plu, 100 * plu));
+    d.doc.OnCloseDocument();
+    std::string bytes = Slurp(d.Path("shop.zdb"));
+    if (c.cut) {
+      bytes.resize(bytes.size() - 3);
+    } else {
+      // Second record header: the allocated size (offset 2) passes the end.
+      const size_t second = 2 + 12 + (uint8_t(bytes[4]) | uint8_t(bytes[5]) << 8);
+      bytes[second + 3] = '\x7f';
+    }
+    {
+      std::ofstream(d.Path("shop.zdb"), std::ios::binary) << bytes;
+    }
+    d.frame.lastPath = d.Path("shop.zdb").string();
+    d.ui.okCancel = {false};
+    EXPECT_FALSE(d.doc.OpenDatabase(d.Path("shop.zdb")));
+    ASSERT_FALSE(d.ui.texts.empty());
+    EXPECT_NE(d.ui.texts.back().find(c.report), std::string::npos) << d.ui.texts.back();
+    EXPECT_NE(d.ui.texts.back().find("shop.zdb"), std::string::npos);
+    EXPECT_EQ(d.frame.lastPath, "");
+    EXPECT_FALSE(d.doc.Database().IsOpen());
+    EXPECT_EQ(Slurp(d.Path("shop.zdb")), bytes);
+
+    d.ui.savePaths = {d.Path("shop-saved.zdb")};
+    ASSERT_TRUE(d.doc.OpenDatabase(d.Path("shop.zdb")));
+    EXPECT_EQ(d.doc.Title(), "shop-saved.zdb");
+    EXPECT_FALSE(d.doc.Database().Damage());
+    EXPECT_EQ(PriceOf(d.doc, 1), 100u);
+    ASSERT_TRUE(AddPlu(d.doc, 9, 900));
+    d.doc.OnCloseDocument();
+    EXPECT_EQ(Slurp(d.Path("shop.zdb")), bytes);
+    ASSERT_TRUE(d.doc.OpenDatabase(d.Path("shop-saved.zdb")));
+    EXPECT_EQ(PriceOf(d.doc, 9), 900u);
+  }
+}
+
 TEST(DocumentVersions, OlderFilesAreSavedInTheNewFormatLeavingTheOldOne) {
   // 111 opens without a question; 110 asks and is saved under a new name.
   Doc d;

@@ -97,6 +97,44 @@ TEST(ZentaDbDocTest, FirstDocumentOpensTheLastDatabaseOnlyWhenAskedAndPresent) {
   }
 }
 
+// A database cut short opens with the labels that could be read and says
+// what could not; the file keeps every byte, and the document has no name,
+// so that a save asks where to write.
+TEST(ZentaDbDocTest, ADatabaseNotReadWholeIsReportedAndKept) {
+  Env env;
+  const fs::path file = env.scratch.path / "labels.zdb";
+  {
+    CZentaDbDoc doc(env.host, env.ui);
+    ASSERT_TRUE(doc.OnNewDocument());
+    for (int slot : {0, 1, 2}) ASSERT_TRUE(doc.CreateLabel(slot, env.labelUi));
+    ASSERT_TRUE(doc.OnSaveDocument(file));
+  }
+  auto bytes = framework::ReadWholeFile(file).value();
+  bytes.resize(bytes.size() - 10);
+  ASSERT_FALSE(framework::WriteFileAtomic(file, bytes));
+  env.host.Gen().m_LastDbPath.clear();
+  env.ui.ids.clear();
+  env.ui.texts.clear();
+
+  const fs::path saved = env.scratch.path / "labels-saved.zdb";
+  {
+    CZentaDbDoc doc(env.host, env.ui);
+    ASSERT_TRUE(doc.OnOpenDocument(file));
+    ASSERT_EQ(env.ui.ids, std::vector<uint32_t>{CZentaDbDoc::kMsgErrorLoadingDb});
+    EXPECT_NE(env.ui.texts[0].find("1 record from offset"), std::string::npos) << env.ui.texts[0];
+    EXPECT_TRUE(doc.Path().empty());
+    EXPECT_TRUE(env.host.Gen().m_LastDbPath.empty());
+    EXPECT_NE(doc.GetLabel(0), nullptr);
+    EXPECT_NE(doc.GetLabel(1), nullptr);
+    EXPECT_EQ(doc.GetLabel(2), nullptr);
+    ASSERT_TRUE(doc.OnSaveDocument(saved));
+  }
+  EXPECT_EQ(framework::ReadWholeFile(file).value(), bytes);
+  CZentaDbDoc back(env.host, env.ui);
+  ASSERT_TRUE(back.OnOpenDocument(saved));
+  EXPECT_EQ(back.LabelCount(), 2u);
+}
+
 TEST(ZentaDbDocTest, SaveWritesLabelsByNumberAndDropsDeletedOnes) {
   Env env;
   const fs::path file = env.scratch.path / "labels.zdb";

@@ -89,6 +89,14 @@ TEST_P(Faults, ReceiveFromAFaultyScale) {
       {"frame byte by byte", 3, {SimFault::ByteAtATime}, 0},
       {"wrong length announced", 2, {SimFault::WrongLength}, 0},
       {"hang-up", 3, {SimFault::HangUp}, 62009},
+      // Our acknowledgement reaches the scale after its time-out: it sends
+      // the block again, which is acknowledged again and taken once.
+      {"answer to a first block too late", 2, {SimFault::AnswerAfterTimeout}, 0},
+      {"answer to a last block too late", 3, {SimFault::AnswerAfterTimeout}, 0},
+      {"answer to a one-block record too late", 5, {SimFault::AnswerAfterTimeout}, 0},
+      {"answer to a command too late", 4, {SimFault::AnswerAfterTimeout}, 0},
+      {"answers to two blocks too late", 2, {SimFault::AnswerAfterTimeout}, 0, 4,
+       {SimFault::AnswerAfterTimeout}},
   };
   const std::vector<Record> want{{0, Pattern(300, 1)}, {1, Pattern(20, 2)}};
   for (const FaultCase& c : cases) {
@@ -97,8 +105,9 @@ TEST_P(Faults, ReceiveFromAFaultyScale) {
     cfg.role = scalesim::SimConfig::Sender;
     cfg.script = {{'I', {want[0].bytes}}, {'M', {want[1].bytes}}};
     cfg.faults[c.frame] = c.fault;
+    if (c.frame2 > 0) cfg.faults[c.frame2] = c.fault2;
     Rig rig(P(), L(), cfg);
-    EXPECT_EQ(c.result, rig.link->Receive(&rig.provider));
+    EXPECT_EQ(c.result, rig.link->Receive(&rig.provider)) << rig.LogText();
     EXPECT_FALSE(rig.link->WorkerRunning());
     for (size_t i = 0; i < rig.provider.received.size(); ++i) {
       ASSERT_LT(i, want.size());
@@ -107,6 +116,33 @@ TEST_P(Faults, ReceiveFromAFaultyScale) {
     if (c.result == 0) {
       EXPECT_EQ(want, rig.provider.received);
     }
+  }
+}
+
+// A block that repeats the counter of the one before with other bytes, or
+// skips a counter, is no resend: the session ends out of sequence and no
+// part of the record is taken.
+TEST_P(Faults, BlockCountersOtherThanAResendEndTheSession) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<uint8_t, Bytes>> blocks;
+  };
+  const Bytes a = Pattern(250, 1), b = Pattern(250, 9), c = Pattern(20, 5);
+  const std::vector<Case> cases{
+      {"same counter, other bytes", {{2, a}, {2, b}, {1, b}, {0, c}}},
+      {"a counter skipped", {{2, a}, {0, c}}},
+      {"a counter rising", {{1, a}, {2, b}, {0, c}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    scalesim::SimConfig cfg;
+    cfg.role = scalesim::SimConfig::Sender;
+    cfg.rawBlocks = {'I', {}};
+    for (const auto& [counter, bytes] : k.blocks) cfg.rawBlocks.second.push_back({counter, bytes});
+    Rig rig(P(), L(), cfg);
+    EXPECT_EQ(62009, rig.link->Receive(&rig.provider));
+    EXPECT_TRUE(rig.provider.received.empty());
+    EXPECT_NE(rig.LogText().find("Block counter out of sequence"), std::string::npos);
   }
 }
 
