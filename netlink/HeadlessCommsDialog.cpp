@@ -25,7 +25,7 @@ void HeadlessCommsDialog::RequestCancel() {
 
 bool HeadlessCommsDialog::DoModal(CIdEnqLinkList& list) {
   for (auto& link : list.m_Links)
-    if (link->HasProgressSink()) link->StartEvent().Set();
+    if (link->IsAttachedTo(this)) link->StartEvent().Set();
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
     std::deque<std::pair<int, uint16_t>> batch;
@@ -38,7 +38,7 @@ bool HeadlessCommsDialog::DoModal(CIdEnqLinkList& list) {
     }
     // A link that reported its end is detached, so nothing more reaches us.
     for (auto [kind, id] : batch)
-      if (CIdEnqLink* link = list.FindLink(id)) link->SetProgressSink(nullptr);
+      if (CIdEnqLink* link = list.FindLink(id)) link->DetachFrom(this);
     if (cancelAfter_.count() > 0 && std::chrono::steady_clock::now() - start >= cancelAfter_)
       cancel = true;
     if (cancel) {
@@ -46,7 +46,7 @@ bool HeadlessCommsDialog::DoModal(CIdEnqLinkList& list) {
       return false;
     }
     bool attached = false;
-    for (auto& link : list.m_Links) attached = attached || link->HasProgressSink();
+    for (auto& link : list.m_Links) attached = attached || link->IsAttachedTo(this);
     if (!attached) return true;
   }
 }

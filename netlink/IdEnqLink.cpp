@@ -159,6 +159,16 @@ bool CIdEnqLink::HasProgressSink() const {
   return sink_ != nullptr;
 }
 
+bool CIdEnqLink::IsAttachedTo(const LinkProgressSink* sink) const {
+  std::lock_guard lock(lock_);
+  return sink != nullptr && sink_ == sink;
+}
+
+void CIdEnqLink::DetachFrom(const LinkProgressSink* sink) {
+  std::lock_guard lock(lock_);
+  if (sink_ == sink) sink_ = nullptr;
+}
+
 void CIdEnqLink::PostProgress(int kind) {
   std::lock_guard lock(lock_);
   if (sink_) sink_->PostLinkProgress(kind, m_LinkId);

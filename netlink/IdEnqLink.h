@@ -81,6 +81,10 @@ class CIdEnqLink : public framework::ArchiveObject {
   void FreeReceivedData();
   void SetProgressSink(LinkProgressSink* sink);
   bool HasProgressSink() const;
+  // Whether the link reports to sink (a progress window runs only its own
+  // links); Detach clears the sink only when it is that one.
+  bool IsAttachedTo(const LinkProgressSink* sink) const;
+  void DetachFrom(const LinkProgressSink* sink);
   framework::Event& CancelEvent() { return cancel_; }
   framework::Event& StartEvent() { return start_; }
   framework::Event& DoneEvent() { return done_; }

@@ -179,10 +179,10 @@ uint32_t CIdEnqLinkList::RunJobs(CommsProgressDialog& dialog) {
   uint32_t answer = kNoLinksEnabled;
   for (auto& l : m_Links) {
     uint32_t refused = 0;
-    if (l->HasProgressSink() && l->StartJob(refused)) {
+    if (l->IsAttachedTo(&dialog) && l->StartJob(refused)) {
       running = true;
     } else {
-      l->SetProgressSink(nullptr);
+      l->DetachFrom(&dialog);
       if (refused) answer = refused;
     }
   }
@@ -196,7 +196,7 @@ uint32_t CIdEnqLinkList::RunJobs(CommsProgressDialog& dialog) {
   }
   // No result is read and no record stored while a worker still runs.
   JoinAll();
-  for (auto& l : m_Links) l->SetProgressSink(nullptr);
+  for (auto& l : m_Links) l->DetachFrom(&dialog);
   m_Busy = 0;
   // A link that finished before the operator cancelled keeps what it
   // received; a link that was cancelled has its own result and loses it.

@@ -33,8 +33,9 @@ void CNetCommsDlg::OnInitDialog() {
   Dialog::OnInitDialog();
   status_->setText(QString::fromLatin1(kTransferredText).arg(0));
   if (list_ == nullptr) return;
+  // Only the links attached to this window start and are waited for.
   for (auto& link : list_->m_Links)
-    if (link->HasProgressSink()) link->StartEvent().Set();
+    if (link->IsAttachedTo(this)) link->StartEvent().Set();
 }
 
 void CNetCommsDlg::PostLinkProgress(int kind, uint16_t linkId) {
@@ -49,9 +50,9 @@ void CNetCommsDlg::OnProgress(int kind, uint16_t linkId) {
     return;
   }
   if (kind != kProgressResult && kind != kProgressSendDone && kind != kProgressReceiveDone) return;
-  if (CIdEnqLink* link = list_->FindLink(linkId)) link->SetProgressSink(nullptr);
+  if (CIdEnqLink* link = list_->FindLink(linkId)) link->DetachFrom(this);
   for (auto& link : list_->m_Links)
-    if (link->HasProgressSink()) return;
+    if (link->IsAttachedTo(this)) return;
   ended_ = true;
   EndDialog(result::Ok);
 }
@@ -63,7 +64,7 @@ void CNetCommsDlg::OnCancel() {
   // The workers may take a while to stop; the text is shown before the wait.
   status_->repaint();
   if (list_ != nullptr) {
-    for (auto& link : list_->m_Links) link->SetProgressSink(nullptr);
+    for (auto& link : list_->m_Links) link->DetachFrom(this);
     list_->StopAll();
   }
   EndDialog(result::Cancel);

@@ -2,6 +2,8 @@
 // the progress window running real jobs against simulated network scales.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -135,6 +137,41 @@ TEST(NetCommsDlg, CancelStopsEveryLinkBeforeItReturns) {
   EXPECT_EQ(shown, "Cancelling. Please wait.");
   EXPECT_FALSE(site.list.IsBusy());
   for (auto& l : site.list.m_Links) EXPECT_TRUE(l->DoneEvent().IsSet()) << "every worker has ended";
+}
+
+// A link that reports elsewhere (another window, a job of its own) is
+// neither started by this window nor waited for, and keeps its sink.
+TEST(NetCommsDlg, RunsOnlyTheLinksAttachedToIt) {
+  testing::NetSite site;
+  site.Add(10);
+  site.Add(10);
+  struct Elsewhere : LinkProgressSink {
+    void PostLinkProgress(int, uint16_t) override {}
+  } elsewhere;
+  CIdEnqLink& own = *site.list.m_Links[0];
+  CIdEnqLink& other = *site.list.m_Links[1];
+  CNetCommsDlg dialog;
+  own.SetProgressSink(&dialog);
+  other.SetProgressSink(&elsewhere);
+  bool cancelledByTimer = false, ownStarted = false, otherStarted = true;
+  Script script({}, [&](Dialog& d) {
+    ownStarted = own.StartEvent().IsSet();
+    otherStarted = other.StartEvent().IsSet();
+    // The own link ends; were the window to wait for the other one too, it
+    // would never end by itself.
+    dialog.PostLinkProgress(kProgressSendDone, own.m_LinkId);
+    QTimer::singleShot(20000, &d, [&, p = &d] {
+      cancelledByTimer = true;
+      p->EndDialog(result::Cancel);
+    });
+  });
+  EXPECT_TRUE(dialog.DoModal(site.list));
+  EXPECT_FALSE(cancelledByTimer);
+  EXPECT_TRUE(ownStarted);
+  EXPECT_FALSE(otherStarted);
+  EXPECT_FALSE(own.HasProgressSink());
+  EXPECT_TRUE(other.IsAttachedTo(&elsewhere));
+  other.SetProgressSink(nullptr);
 }
 
 // --- Scales Comms Link (TCP/IP) ------------------------------------------------------------------------
