@@ -281,8 +281,16 @@ ReportViewModel::ReportViewModel(ReportSources src, int kind)
       kind_(kind),
       lineHeight_(ReportLineHeight(src_.settings ? ReportFontSize(*src_.settings) : kStartReportFontSize)) {}
 
-ReportPageLayout ReportViewModel::Layout(int page) const {
+ReportPageLayout ReportViewModel::LayoutPage(int page) const {
   return LayoutReportPage(page, pageSize_, margin_, lineHeight_);
+}
+
+int32_t ReportViewModel::GetDigitWidth(TwipSink& sink, int32_t h) {
+  if (digitWidth_ == 0) {
+    int32_t w = sink.TextExtent("0000").cx / 4;
+    digitWidth_ = w > 0 ? w : h - 60;
+  }
+  return digitWidth_;
 }
 
 void ReportViewModel::OnUpdate() {
@@ -305,7 +313,7 @@ void ReportViewModel::Paginate() {
   if (!report_) return;
   report_->ResetPagination();
   for (;;) {
-    ReportPageLayout l = Layout(pageCount_);
+    ReportPageLayout l = LayoutPage(pageCount_);
     bool more = report_->PaginatePage(pageCount_, l.body);
     ++pageCount_;
     if (!more || pageCount_ == 0xFFFF) break;
@@ -315,7 +323,7 @@ void ReportViewModel::Paginate() {
 
 void ReportViewModel::DrawPage(TwipSink& sink, int page, bool printing) {
   if (!report_) return;
-  ReportPageLayout l = Layout(page);
+  ReportPageLayout l = LayoutPage(page);
   const int32_t W = pageSize_.cx, H = pageSize_.cy, h = lineHeight_;
   if (!printing) sink.Frame({40, -40, W - 40, -H + 40});
   SinkFont font;
@@ -348,12 +356,8 @@ void ReportViewModel::DrawPage(TwipSink& sink, int page, bool printing) {
     sub.left += 40;
     report_->DrawSubTitle(sink, sub);
   }
-  if (digitWidth_ == 0) {
-    int32_t w = sink.TextExtent("0000").cx / 4;
-    digitWidth_ = w > 0 ? w : h - 60;
-  }
   TwipRect heading = l.heading;
-  report_->LayoutColumns(sink, digitWidth_, heading);
+  report_->LayoutColumns(sink, GetDigitWidth(sink, h), heading);
   report_->DrawHeadings(sink, heading, page, l.page.bottom + margin_);
   TwipRect body{heading.left, heading.bottom - 40, heading.right, l.page.bottom + margin_};
   report_->DrawBody(sink, page, body);

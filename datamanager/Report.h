@@ -196,7 +196,10 @@ class ReportViewModel {
   void SetPageSize(TwipSize size) { pageSize_ = size; }
   TwipSize PageSize() const { return pageSize_; }
   int32_t LineHeight() const { return lineHeight_; }
-  ReportPageLayout Layout(int page) const;
+  ReportPageLayout LayoutPage(int page) const;
+  // The width of a digit in the report font ("0000" / 4), measured once;
+  // h - 60 when the font gives none.
+  int32_t GetDigitWidth(TwipSink& sink, int32_t h);
 
   // Makes and initialises the report when there is none, collects its data
   // and paginates; the shown page goes back to 0.

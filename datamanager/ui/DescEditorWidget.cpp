@@ -1,5 +1,6 @@
 #include "datamanager/ui/DescEditorWidget.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -98,6 +99,11 @@ DescEditorWidget::~DescEditorWidget() {
 QSize DescEditorWidget::sizeHint() const {
   const DescEnv& env = editor_.Env();
   return {int(env.printWidth60) + 2 * (kFrame + kInset) + kScrollWidth + 24, 220};
+}
+
+void DescEditorWidget::FillFontCombo(QComboBox& combo) const {
+  combo.clear();
+  for (const std::string& name : editor_.FontNames()) combo.addItem(framework::ui::ToQt(name));
 }
 
 QSize DescEditorWidget::minimumSizeHint() const { return {200, 80}; }

@@ -12,6 +12,7 @@
 
 #include "datamanager/DescEditor.h"
 
+class QComboBox;
 class QScrollBar;
 class QTimer;
 
@@ -31,6 +32,9 @@ class DescEditorWidget : public QWidget, private IDescEditorHost, private IDescC
   QScrollBar* ScrollBar() const { return scroll_; }
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
+  // Empties the combo and lists the scale printer fonts in the editor's
+  // order, so that an item's index is the font's index.
+  void FillFontCombo(QComboBox& combo) const;
 
  signals:
   void layoutChanged();

@@ -137,7 +137,7 @@ void EditExMsgDialog::OnInitDialog() {
   name_->setText(ToQt(model_.name));
   for (int w : LabelSizeWidths(*ctx_.settings)) widths_->addItem(QString::number(w));
   widths_->setEditText(QString::number(editor_.LabelWidth()));
-  for (const std::string& n : editor_.FontNames()) fonts_->addItem(ToQt(n));
+  editorWidget_->FillFontCombo(*fonts_);
   fonts_->setCurrentIndex(editor_.CaretFontIndex());
   editor_.Layout();
   ShowDescLength();

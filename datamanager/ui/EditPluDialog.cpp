@@ -285,8 +285,7 @@ void EditPluDialog::ShowPlu() {
       combo->setCurrentIndex(model_->FieldCombo(combo->Field()).selected);
     }
   }
-  if (fonts_->count() == 0)
-    for (const std::string& name : model_->Editor().FontNames()) fonts_->addItem(ToQt(name));
+  if (fonts_->count() == 0) editor_->FillFontCombo(*fonts_);
   fonts_->setCurrentIndex(model_->Editor().CaretFontIndex());
   widths_->setEditText(QString::number(model_->Editor().LabelWidth()));
   ShowDescLength();

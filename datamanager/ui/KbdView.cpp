@@ -107,7 +107,7 @@ void KbdView::RegisterCommands() {
   OnCommand(fui::id::EditCopy, [this] { OnEditCopy(); });
   OnCommand(fui::id::EditCut, [this] { OnEditCut(); });
   OnCommand(fui::id::EditPaste, [this] { OnEditPaste(); });
-  CommandTarget::OnUpdate(fui::id::EditPaste, [this](fui::CommandUi& ui) { ui.Enable(CanPaste()); });
+  CommandTarget::OnUpdate(fui::id::EditPaste, [this](fui::CommandUi& ui) { OnUpdateEditPaste(ui); });
   OnCommand(fui::id::FilePrint, [this] { OnFilePrint(); });
   OnCommand(fui::id::FilePrintPreview, [this] { OnFilePrintPreview(); });
 }
@@ -263,6 +263,8 @@ void KbdView::OnEditCut() {
   OnEditCopy();
   OnDeleteKey();
 }
+
+void KbdView::OnUpdateEditPaste(fui::CommandUi& ui) { ui.Enable(CanPaste()); }
 
 bool KbdView::CanPaste() const {
   return model_.CanPaste() && fui::Clipboard::HasPrivate(kProgram, kKeyClipboardFormat);

@@ -69,6 +69,8 @@ class KbdView : public framework::ui::ScrollView, public framework::ui::Printabl
   void OnEditCut();
   void OnEditPaste();
   bool CanPaste() const;
+  // Paste is enabled on a key cell while the clipboard holds a key.
+  void OnUpdateEditPaste(framework::ui::CommandUi& ui);
   void SaveKeys();
   void ClearChanges();
   void SetViewMode(uint32_t mode);

@@ -194,7 +194,7 @@ void ReportView::RegisterCommands() {
   CommandTarget::OnUpdate(fui::id::FilePrintPreview, [this](CommandUi& u) { u.Enable(model_.HasReport()); });
 }
 
-TwipSize ReportView::DefaultPrinterPageSize() {
+TwipSize ReportView::GetPageSize() {
   if (QPrinterInfo::defaultPrinter().isNull()) return kNoPrinterPage;
   const QRectF mm = fui::PrintJob::SharedPrinter().pageLayout().paintRect(QPageLayout::Millimeter);
   const TwipSize size = PageSizeFromMillimetres(mm.width(), mm.height());
@@ -204,7 +204,7 @@ TwipSize ReportView::DefaultPrinterPageSize() {
 void ReportView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
 
 void ReportView::OnUpdate(fui::View*, int, const void*) {
-  model_.SetPageSize(DefaultPrinterPageSize());
+  model_.SetPageSize(GetPageSize());
   model_.OnUpdate();
   SetScrollSizesFromPage();
   Changed();
@@ -287,6 +287,10 @@ void ReportView::OnFilePrintPreview() {
   if (!model_.HasReport()) return;
   if (barsHider_) barsHider_(true);
   fui::PrintJob::Preview(*this, this);
+  OnEndPrintPreview();
+}
+
+void ReportView::OnEndPrintPreview() {
   if (barsHider_) barsHider_(false);
 }
 

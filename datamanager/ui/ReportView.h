@@ -97,7 +97,7 @@ class ReportView : public framework::ui::ScrollView, public framework::ui::Print
   void OnDraw(QPainter& painter) override;
 
   // The page of the default printer, or 8 x 10.5 inches without one.
-  static TwipSize DefaultPrinterPageSize();
+  static TwipSize GetPageSize();
 
   void NextPage();
   void PrevPage();
@@ -108,6 +108,8 @@ class ReportView : public framework::ui::ScrollView, public framework::ui::Print
   ExportResult Export();
   void OnFilePrint();
   void OnFilePrintPreview();
+  // Shows the bars around the page again after a preview.
+  void OnEndPrintPreview();
   bool PrintToPdf(const QString& path);
 
   bool OnPreparePrinting(framework::ui::PrintInfo& info) override;

@@ -143,7 +143,7 @@ void CItemListDlg::SelectRow(int row) {
   if (row >= 0 && row < rows_->rowCount()) list_->selectRow(row);
 }
 
-void CItemListDlg::Refill() {
+void CItemListDlg::FillRows() {
   rows_->Reload();
   OnRowsChanged();
 }
@@ -165,13 +165,18 @@ void CItemListDlg::OnInitDialog() {
   rows_ = new ItemRowsModel(titles_, [this](int r, QStringList& t) { return GetRowTexts(r, t); }, this);
   list_->setModel(rows_);
   if (mode == SelectSeveral) list_->setSelectionMode(QAbstractItemView::MultiSelection);
-  Refill();
+  FillRows();
   SelectRow(first);
   Dialog::OnInitDialog();
 }
 
 void CItemListDlg::showEvent(QShowEvent* event) {
   Dialog::showEvent(event);
+  SetupColumns();
+}
+
+// Each column takes its percentage of the list's width (25 when not given).
+void CItemListDlg::SetupColumns() {
   const int w = list_->viewport()->width();
   for (int i = 0; i < static_cast<int>(titles_.size()); ++i) {
     const int pct = i < static_cast<int>(widths_.size()) ? widths_[static_cast<size_t>(i)] : 25;
@@ -183,7 +188,7 @@ void CItemListDlg::OnAdd() {
   int row = CurrentRow();
   bool isNew = false;
   if (!OnAddItem(row, isNew)) return;
-  Refill();
+  FillRows();
   SelectRow(row);
 }
 
@@ -192,7 +197,7 @@ void CItemListDlg::OnEdit() {
   if (row < 0) return;
   bool isNew = false;
   if (!OnEditItem(row, isNew)) return;
-  Refill();
+  FillRows();
   SelectRow(row);
 }
 
@@ -200,7 +205,7 @@ void CItemListDlg::OnDelete() {
   const int row = CurrentRow();
   if (row < 0) return;
   const bool removed = OnDeleteItem(row);
-  Refill();
+  FillRows();
   if (removed)
     SelectRow(std::min(row, rows_->rowCount() - 1));
   else

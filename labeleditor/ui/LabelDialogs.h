@@ -90,7 +90,8 @@ class CItemListDlg : public framework::ui::Dialog {
   QPushButton* button(int id) const;
 
  private:
-  void Refill();
+  void FillRows();
+  void SetupColumns();
   QTableView* list_ = nullptr;
   ItemRowsModel* rows_ = nullptr;
   QStringList titles_;
