@@ -170,32 +170,30 @@ bool CObjDB::UpgradeOlderFile() {
 
 uint32_t CObjDB::CountRecordsAfter(int fd, uint64_t start, uint64_t length) const {
   // Past this the count is not tried: the report gives the bytes only.
-  constexpr uint64_t kMaxRest = 64u << 20;
+  constexpr uint64_t kMaxRest = 4u << 20;
   if (start >= length || length - start > kMaxRest) return 0;
   const HeaderForm form = m_Profile.FormOfVersion(m_Version);
   const size_t hs = HeaderSize(form);
   std::vector<uint8_t> rest(static_cast<size_t>(length - start));
   ChunkReader in(fd, length);
   if (!in.Read(start, rest.data(), rest.size())) return 0;
-  // Each offset is tried in turn; most fail at their first header, and the
-  // steps taken in all are bounded so that no file makes this slow.
-  uint64_t steps = 0;
-  constexpr uint64_t kMaxSteps = 1u << 24;
-  for (size_t q = 0; q + hs <= rest.size() && steps < kMaxSteps; ++q) {
-    size_t p = q;
-    uint32_t records = 0;
-    while (steps++ < kMaxSteps) {
-      if (rest.size() - p < hs) break;
-      framework::ByteReader hr(std::span<const uint8_t>(rest.data() + p, hs));
-      const RecordHeader h = ReadRecordHeader(hr, form);
-      if (h.tableType > m_HighestTableType || h.usedSize > h.allocSize ||
-          h.allocSize > rest.size() - p - hs)
-        break;
-      records += h.tableType != 0;
-      p += hs + h.allocSize;
-      if (p == rest.size()) return records;
-    }
+  // From the end back: the records of the chain that runs from each offset
+  // exactly to the end, or -1 where none does. Each offset is looked at once.
+  const size_t n = rest.size();
+  std::vector<int32_t> chain(n + 1, -1);
+  chain[n] = 0;
+  for (size_t p = n; p-- > 0;) {
+    if (n - p < hs) continue;
+    framework::ByteReader hr(std::span<const uint8_t>(rest.data() + p, hs));
+    const RecordHeader h = ReadRecordHeader(hr, form);
+    if (h.tableType > m_HighestTableType || h.usedSize > h.allocSize ||
+        h.allocSize > n - p - hs)
+      continue;
+    const int32_t after = chain[p + hs + h.allocSize];
+    if (after >= 0) chain[p] = after + (h.tableType != 0 ? 1 : 0);
   }
+  for (size_t q = 0; q < n; ++q)
+    if (chain[q] >= 0) return static_cast<uint32_t>(chain[q]);
   return 0;
 }
 
