@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "labeleditor/GenSetupTableSettings.h"
+#include "labeleditor/TableSettingsSource.h"
 #include "labelmodel/BasicLabelContext.h"
 #include "recorddb/ExtraMsgTb.h"
 #include "recorddb/FieldTitleTb.h"
@@ -241,4 +242,26 @@ TEST(ZentaDBTest, JetFormKeepsPluStoreAndKeyRecords) {
 }
 
 }  // namespace
+
+// The settings the tables read follow the general setup at every call, and
+// a block a reader holds never changes under it (a packing worker keeps a
+// consistent view while the user changes the setup).
+TEST(TableSettingsSource, FollowsTheSetupWithoutChangingABlockInUse) {
+  recorddb::FixedLabelTableSettings gen(100, 6, 0);
+  TableSettingsSource source(gen);
+  const scaletables::CScaleSettings& held = source.GetScaleSettings();
+  EXPECT_EQ(held.GetScaleType(), 100);
+  EXPECT_EQ(held.GetCharSet(), 0);
+  gen.scaleType_ = 103;
+  gen.charSet_ = 5;
+  const scaletables::CScaleSettings& now = source.GetScaleSettings();
+  EXPECT_EQ(now.GetScaleType(), 103);
+  EXPECT_EQ(now.GetCharSet(), 5);
+  EXPECT_EQ(held.GetScaleType(), 100) << "the block in use was rewritten";
+  EXPECT_EQ(held.GetCharSet(), 0);
+  gen.scaleType_ = 100;
+  gen.charSet_ = 0;
+  EXPECT_EQ(&source.GetScaleSettings(), &held);
+}
+
 }  // namespace labeleditor
