@@ -6,7 +6,6 @@
 #include "recorddb/ExtraMsgTb.h"
 #include "recorddb/FieldTitleTb.h"
 #include "recorddb/LabelNutritionTb.h"
-#include "recorddb/LabelPluText.h"
 
 namespace recorddb {
 namespace {
@@ -273,24 +272,6 @@ TEST(NutritionTbTest, ScaleRecordLayout) {
   EXPECT_EQ(fresh.Unit(2), 0);
   EXPECT_EQ(fresh.Unit(3), 0);
   EXPECT_EQ(fresh.Unit(19), 1);
-}
-
-TEST(LabelPluTextTest, NameAndDataSize) {
-  EXPECT_EQ(LabelEditorPluName("\r\x02"
-                               "Lamb chops\r\x01x"),
-            "Lamb chops");
-  EXPECT_EQ(LabelEditorPluName("ab\x05xyz"), "");
-  EXPECT_EQ(LabelEditorPluName("a"), "");
-  EXPECT_EQ(LabelEditorPluName("..0123456789012345678901234567890123"),
-            "01234567890123456789012345678");
-  // A double-byte character that would pass 29 bytes is left out whole.
-  std::string gb = ".." + std::string(28, 'a') + "\xB0\xA1";
-  EXPECT_EQ(LabelEditorPluName(gb, framework::CodePage(framework::CodePage::Gb)),
-            std::string(28, 'a'));
-  EXPECT_EQ(LabelEditorPluDataSize(0), 140u);
-  EXPECT_EQ(LabelEditorPluDataSize(3), 140u);
-  EXPECT_EQ(LabelEditorPluDataSize(4), 144u);
-  EXPECT_EQ(LabelEditorPluDataSize(5000), (136u + 1001u + 1u + 3u) / 4u * 4u);
 }
 
 }  // namespace

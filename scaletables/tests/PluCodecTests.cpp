@@ -286,6 +286,29 @@ TEST(PluRec, NameKeepsDoubleByteCharactersWhole) {
   EXPECT_EQ(r.GetName(), std::string(29, 'B'));
 }
 
+TEST(PluRec, NameStopsAtAControlByteAndTheUsedSizeRoundsUpToFour) {
+  struct NameCase {
+    const char* desc;
+    const char* name;
+  } names[] = {
+      {"\r\x02Lamb chops\r\x01x", "Lamb chops"},
+      {"ab\x05xyz", ""},
+      {"a", ""},
+      {"..0123456789012345678901234567890123", "01234567890123456789012345678"},
+  };
+  for (const auto& c : names) {
+    CPluRec r;
+    r.SetDesc(c.desc);
+    r.MakeName(kWestern);
+    EXPECT_EQ(r.GetName(), c.name) << c.desc;
+  }
+  for (auto [length, used] : {std::pair<size_t, uint32_t>{0, 140}, {3, 140}, {4, 144}, {5000, 1140}}) {
+    CPluRec r;
+    r.SetDesc(std::string(length, 'x'));
+    EXPECT_EQ(r.GetUsedSize(), used) << length;
+  }
+}
+
 TEST(PluNameSearch, WildcardTable) {
   struct Case {
     const char* name;
