@@ -109,6 +109,11 @@ TEST_P(Faults, ReceiveFromAFaultyScale) {
     Rig rig(P(), L(), cfg);
     EXPECT_EQ(c.result, rig.link->Receive(&rig.provider)) << rig.LogText();
     EXPECT_FALSE(rig.link->WorkerRunning());
+    if (c.fault.kind == SimFault::AnswerAfterTimeout) {
+      rig.sim->Stop();
+      // Each frame whose answer came too late went twice.
+      EXPECT_EQ(rig.sim->FramesOut().size(), 6u + (c.frame2 > 0 ? 2 : 1));
+    }
     for (size_t i = 0; i < rig.provider.received.size(); ++i) {
       ASSERT_LT(i, want.size());
       EXPECT_EQ(want[i], rig.provider.received[i]);
