@@ -159,7 +159,8 @@ CEditFieldTitleDlg::CEditFieldTitleDlg(const labelmodel::LabelContext& ctx, QWid
     for (uint16_t k : keys) {
       const auto* value = prop->m_Values.Lookup(k);
       const auto* font = dynamic_cast<const labelmodel::CFontValue*>(value);
-      if (!value || (font && !font->m_TitleUse)) continue;
+      // Only fonts marked for field titles; a plain value carries no flag.
+      if (!font || !font->m_TitleUse) continue;
       codes_.push_back(value->m_Value);
       combo->addItem(Q(value->m_Meaning));
     }

@@ -17,6 +17,8 @@
 #include "framework/ui/testsupport/Screenshot.h"
 #include "labeleditor/EditTexts.h"
 #include "labeleditor/tests/EditViewFixture.h"
+#include "labelmodel/FontValue.h"
+#include "labelmodel/LabDef.h"
 #include "labeleditor/ui/GeneralParametersDialog.h"
 #include "labeleditor/ui/LabelDialogs.h"
 #include "labeleditor/ui/ListDialogs.h"
@@ -194,6 +196,32 @@ TEST(FieldTitleListDlg, AddsEditsAndDeletesOnlyTheLast) {
     RunFieldTitleList(fx.ctx, texts, attrs, nullptr);
     EXPECT_EQ(texts, before);
   }
+}
+
+// The font-size list offers only fonts whose field-title flag is set: a
+// plain value and a font without the flag carry no title use.
+TEST(EditFieldTitleDlg, FontSizeListHoldsOnlyFontsForTitles) {
+  Fixture fx;
+  labelmodel::CLabProp* sizes = fx.ctx.Definition().FindPropertyByCode(1);
+  ASSERT_NE(sizes, nullptr);
+  auto font = [](const char* meaning, uint16_t code, bool title) {
+    auto v = std::make_unique<labelmodel::CFontValue>();
+    v->m_Meaning = meaning;
+    v->m_Value = code;
+    v->m_TitleUse = title;
+    return v;
+  };
+  sizes->m_Values.SetAt(40, std::make_unique<labelmodel::CPropValue>("Plain 40", 40));
+  sizes->m_Values.SetAt(41, font("Numbers only 41", 41, false));
+  sizes->m_Values.SetAt(42, font("Titles 42", 42, true));
+  CEditFieldTitleDlg d(fx.ctx);
+  auto* combo = d.ControlAs<QComboBox>(CEditFieldTitleDlg::kFontSize);
+  ASSERT_NE(combo, nullptr);
+  QStringList items;
+  for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+  EXPECT_FALSE(items.contains("Plain 40")) << items.join(", ").toStdString();
+  EXPECT_FALSE(items.contains("Numbers only 41"));
+  EXPECT_TRUE(items.contains("Titles 42"));
 }
 
 TEST(EditLabelPropertiesDlg, MillimetreEntryWithRangesAndHiddenFields) {
