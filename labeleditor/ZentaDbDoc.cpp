@@ -284,7 +284,7 @@ const framework::WordToObMap<labelmodel::CPropValue>* CZentaDbDoc::GetLogoValues
   return &m_LogoValues;
 }
 
-const framework::WordToObMap<labelmodel::CPropValue>* CZentaDbDoc::GetTitleValues() const {
+const framework::WordToObMap<labelmodel::CPropValue>* CZentaDbDoc::GetFieldTitleValues() const {
   if (m_ModelCode == 7 || m_TitleValues.empty()) return nullptr;
   return &m_TitleValues;
 }

@@ -124,7 +124,7 @@ class CZentaDbDoc : public labelmodel::LabelDocument {
   void LoadBackgroundBitmaps();
   void LoadFieldTitleValues();
   const framework::WordToObMap<labelmodel::CPropValue>* GetLogoValues() const override;
-  const framework::WordToObMap<labelmodel::CPropValue>* GetTitleValues() const override;
+  const framework::WordToObMap<labelmodel::CPropValue>* GetFieldTitleValues() const override;
   const framework::WordToObMap<labelmodel::CPropValue>& BackgroundValues() const {
     return m_BackgroundValues;
   }

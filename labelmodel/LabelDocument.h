@@ -17,7 +17,7 @@ class LabelDocument {
  public:
   virtual ~LabelDocument() = default;
   virtual const framework::WordToObMap<CPropValue>* GetLogoValues() const = 0;
-  virtual const framework::WordToObMap<CPropValue>* GetTitleValues() const = 0;
+  virtual const framework::WordToObMap<CPropValue>* GetFieldTitleValues() const = 0;
   // Replaces the background-bitmap record of a label (table type 45) by one
   // made from bmp under the given name, marks the document modified and
   // rebuilds its background values. False when it cannot be stored.

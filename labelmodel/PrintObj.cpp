@@ -140,7 +140,7 @@ const framework::WordToObMap<CPropValue>* CPrintObj::GetLogoValues() const {
 
 const framework::WordToObMap<CPropValue>* CPrintObj::GetTitleValues() const {
   if (!m_pDoc || m_Ctx->Gen().m_ModelCode == 7) return nullptr;
-  return m_pDoc->GetTitleValues();
+  return m_pDoc->GetFieldTitleValues();
 }
 
 const CPropValue* CPrintObj::GetFieldTitle(const PacketLayout* layout) const {

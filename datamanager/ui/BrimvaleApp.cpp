@@ -22,7 +22,7 @@ bool CBrimvaleApp::InitInstance(const QStringList& args, const std::filesystem::
   frame_ = std::make_unique<DmMainFrame>(options);
   frame_->SetApplicationTarget(this);
   if (!frame_->Start()) return false;
-  frame_->ShowWithSavedPlacement();
+  frame_->ApplySavedPlacement();
   return true;
 }
 

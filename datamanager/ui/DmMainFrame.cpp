@@ -335,7 +335,7 @@ void DmMainFrame::OnFieldDefinitions(bool production) {
 
 void DmMainFrame::OnAppAbout() { RunAboutDialog(this); }
 
-void DmMainFrame::ShowWithSavedPlacement() {
+void DmMainFrame::ApplySavedPlacement() {
   QSettings settings;
   settings.beginGroup(kPlacementGroup);
   StoredPlacement stored;

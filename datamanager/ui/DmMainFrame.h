@@ -49,7 +49,7 @@ class DmMainFrame : public framework::ui::MainFrame, public PageHost {
   // run (the reason has been shown).
   bool Start();
   // Applies the placement kept from the last run and shows the window.
-  void ShowWithSavedPlacement();
+  void ApplySavedPlacement();
 
   DmFrameModel& Model() { return model_; }
   DmQtUi& Ui() { return ui_; }

@@ -335,7 +335,7 @@ TEST(ZentaDbDocTest, ValueMapsFollowTheModel) {
     doc.LoadFromDatabase();
     if (c.noMaps) {
       EXPECT_EQ(doc.GetLogoValues(), nullptr);
-      EXPECT_EQ(doc.GetTitleValues(), nullptr);
+      EXPECT_EQ(doc.GetFieldTitleValues(), nullptr);
       continue;
     }
     const auto* logos = doc.GetLogoValues();
@@ -344,7 +344,7 @@ TEST(ZentaDbDocTest, ValueMapsFollowTheModel) {
     EXPECT_EQ(logos->Lookup(0) != nullptr, c.plusEntry);
     ASSERT_NE(logos->Lookup(2), nullptr);
     EXPECT_FALSE(dynamic_cast<labelmodel::CBmpValue*>(logos->Lookup(2))->m_Image.IsEmpty());
-    const auto* titles = doc.GetTitleValues();
+    const auto* titles = doc.GetFieldTitleValues();
     ASSERT_NE(titles, nullptr);
     ASSERT_NE(titles->Lookup(c.titleValue), nullptr);
     EXPECT_EQ(titles->Lookup(c.titleValue)->m_Meaning, "Best before");

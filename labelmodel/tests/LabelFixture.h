@@ -165,7 +165,7 @@ class FakeDocument : public LabelDocument {
   const framework::WordToObMap<CPropValue>* GetLogoValues() const override {
     return logos.empty() ? nullptr : &logos;
   }
-  const framework::WordToObMap<CPropValue>* GetTitleValues() const override {
+  const framework::WordToObMap<CPropValue>* GetFieldTitleValues() const override {
     return titles.empty() ? nullptr : &titles;
   }
   framework::WordToObMap<CPropValue> logos;

@@ -146,7 +146,7 @@ TEST(DmMainFrame, PlacementIsKeptAndAnUnusableOneIgnored) {
   {
     auto frame = shop.Open(false, false);
     ASSERT_TRUE(frame->Start());
-    frame->ShowWithSavedPlacement();
+    frame->ApplySavedPlacement();
     QApplication::processEvents();
     EXPECT_EQ(frame->width(), 1200);
     EXPECT_FALSE(frame->isMaximized());
@@ -161,7 +161,7 @@ TEST(DmMainFrame, PlacementIsKeptAndAnUnusableOneIgnored) {
   }
   auto frame = shop.Open(false, false);
   ASSERT_TRUE(frame->Start());
-  frame->ShowWithSavedPlacement();
+  frame->ApplySavedPlacement();
   QApplication::processEvents();
   EXPECT_TRUE(frame->isMaximized() || frame->windowState().testFlag(Qt::WindowMaximized));
 }
@@ -485,7 +485,7 @@ TEST(DmMainFrame, StoredMaximisedFollowsTheLastState) {
     QSettings().remove("Window size");
     QSettings().setValue("Window size/Rect", "0010 0010 0790 0550");
     QSettings().setValue("Window size/max", c.maximiseFirst ? 1 : 0);
-    frame->ShowWithSavedPlacement();
+    frame->ApplySavedPlacement();
     QApplication::processEvents();
     EXPECT_EQ(frame->isMaximized(), c.maximiseFirst);
     if (c.restoreBeforeMinimise) {
