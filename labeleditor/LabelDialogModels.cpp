@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "framework/IntegerText.h"
 #include "labeleditor/EditTexts.h"
 #include "labelmodel/GenSetup.h"
 #include "labelmodel/ItemType.h"
@@ -183,18 +184,10 @@ uint16_t CodeOfModelIndex(int index, uint16_t oldCode) {
 }
 
 std::optional<uint32_t> ParseHexField(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  const size_t digits = text.size() - i;
-  if (digits == 0 || digits > 8) return std::nullopt;
-  uint32_t v = 0;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
-    v = v * 16 + static_cast<uint32_t>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                                                                                  : std::tolower(c) - 'a' + 10);
-  }
-  return v;
+  // Blanks before, then one to eight hex digits and nothing else.
+  const framework::ScannedInteger n = framework::ScanInteger(text, {.blanks = " ", .base = 16});
+  if (!n.Found() || n.end != text.size() || n.digits > 8) return std::nullopt;
+  return n.As<uint32_t>();
 }
 
 // ---------------------------------------------------------------- field titles

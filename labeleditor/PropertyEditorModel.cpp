@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "framework/IntegerText.h"
 #include "framework/StringTable.h"
 #include "labeleditor/EditTexts.h"
 #include "labelmodel/FontValue.h"
@@ -350,13 +351,11 @@ std::optional<int64_t> PropertyEditorModel::ParseValue(const PropertyRow& row,
     const double v = mm * dpm + 0.5;
     return v >= static_cast<double>(kBig) ? kBig : static_cast<int64_t>(v);
   }
-  if (text.empty()) return std::nullopt;
-  int64_t v = 0;
-  for (char c : text) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
-    v = std::min(v * 10 + (c - '0'), kBig);
-  }
-  return v;
+  // Digits only; a value too large for any property stays out of range.
+  const framework::ScannedInteger n = framework::ScanInteger(text);
+  if (!n.Found() || n.end != text.size()) return std::nullopt;
+  if (n.tooLarge || n.magnitude > static_cast<uint64_t>(kBig)) return kBig;
+  return static_cast<int64_t>(n.magnitude);
 }
 
 uint16_t PropertyEditorModel::StoredValue(const PropertyRow& row) const {
