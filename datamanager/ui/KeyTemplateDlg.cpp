@@ -190,14 +190,14 @@ void KeyTemplateDlg::Build() {
 
     connect(type, &QComboBox::activated, this, [this, level](int index) {
       model_.SelectType(level, index);
-      RefreshDataTexts();
+      ShowData();
       Refresh();
     });
     connect(data, &QLineEdit::editingFinished, this, [this, level, data] {
       model_.DataEditDone(level, fui::FromQt(data->text()));
       Refresh();
     });
-    connect(select, &QPushButton::clicked, this, [this, level] { Select(level); });
+    connect(select, &QPushButton::clicked, this, [this, level] { SelectData(level); });
     connect(copy, &QPushButton::clicked, this, [this, level, text] {
       if (!model_.CopyDataText(level)) return;
       loading_ = true;
@@ -286,11 +286,11 @@ void KeyTemplateDlg::OnInitDialog() {
   ControlAs<QCheckBox>(1145)->setChecked(GetKeyFlag(upper, CKeyDataRec::kSplitKey));
   ControlAs<QCheckBox>(1155)->setChecked(GetKeyFlag(upper, CKeyDataRec::kDrawSplit));
   loading_ = false;
-  RefreshDataTexts();
+  ShowData();
   Refresh();
 }
 
-void KeyTemplateDlg::RefreshDataTexts() {
+void KeyTemplateDlg::ShowData() {
   for (int i = 0; i < 2; ++i)
     ControlAs<QLineEdit>(kIds[i].data)->setText(fui::ToQt(model_.DataText(kLevels[i])));
 }
@@ -329,10 +329,10 @@ void KeyTemplateDlg::Refresh() {
   preview_->update();
 }
 
-void KeyTemplateDlg::Select(int level) {
+void KeyTemplateDlg::SelectData(int level) {
   if (!pluChooser_) return;
   if (std::optional<uint32_t> plu = pluChooser_(model_.Key(level).GetKeyData())) model_.SetPluData(level, *plu);
-  RefreshDataTexts();
+  ShowData();
   Refresh();
 }
 

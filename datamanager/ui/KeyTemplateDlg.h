@@ -62,10 +62,10 @@ class KeyTemplateDlg : public framework::ui::Dialog {
  private:
   void Build();
   void Refresh();
-  void RefreshDataTexts();
+  void ShowData();
   void PickColour(int level);
   void PickFont(int level);
-  void Select(int level);
+  void SelectData(int level);
   std::optional<uint32_t> RunColourDialog(uint32_t current);
   std::optional<KeyFontChoice> RunFontDialog(const KeyFontRequest& request);
 
