@@ -1,12 +1,12 @@
 #include "labeleditor/MainFrameSettings.h"
 
-#include <charconv>
 #include <cstdio>
-#include <system_error>
+#include <optional>
 #include <typeinfo>
 
 #include "framework/Archive.h"
 #include "framework/Files.h"
+#include "framework/IntegerText.h"
 #include "labeleditor/FrameTexts.h"
 #include "linkprotocol/CommsLog.h"
 #include "labelmodel/ItemType.h"
@@ -408,10 +408,8 @@ labelmodel::CLabProp* CMainFrameSettings::TextTableProperty() const {
 std::optional<std::pair<int, int>> CMainFrameSettings::ParseListSize(std::string_view text) {
   auto number = [&](size_t at) -> std::optional<int> {
     if (at >= text.size()) return std::nullopt;
-    int v = 0;
-    const auto* first = text.data() + at;
-    const auto [p, ec] = std::from_chars(first, text.data() + text.size(), v);
-    if (ec != std::errc() || p == first || v <= 0 || v > 100000) return std::nullopt;
+    const std::optional<int> v = framework::ScanInteger(text.substr(at)).As<int>();
+    if (!v || *v <= 0 || *v > 100000) return std::nullopt;
     return v;
   };
   const auto w = number(0), h = number(5);

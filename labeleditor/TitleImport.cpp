@@ -1,5 +1,9 @@
 #include "labeleditor/TitleImport.h"
 
+#include <string_view>
+
+#include "framework/IntegerText.h"
+
 namespace labeleditor {
 
 namespace {
@@ -31,14 +35,12 @@ std::optional<std::vector<ImportedTitle>> ParseTitleFile(std::span<const uint8_t
     while (a < b && bytes[a] == ' ') ++a;
     while (b > a && bytes[b - 1] == ' ') --b;
     // A sign may lead: a number that reads but is below 1 skips its line.
-    bool negative = false;
-    if (a < b && (bytes[a] == '-' || bytes[a] == '+')) negative = bytes[a++] == '-';
-    if (a == b || b - a > 9) return std::nullopt;
-    uint32_t number = 0;
-    for (size_t k = a; k < b; ++k) {
-      if (bytes[k] < '0' || bytes[k] > '9') return std::nullopt;
-      number = number * 10 + (bytes[k] - '0');
-    }
+    const std::string_view field(reinterpret_cast<const char*>(bytes.data()) + a, b - a);
+    const framework::ScannedInteger scanned =
+        framework::ScanInteger(field, {.blanks = {}, .plus = true, .minus = true});
+    if (!scanned.Found() || scanned.end != field.size() || scanned.digits > 9) return std::nullopt;
+    const uint32_t number = static_cast<uint32_t>(scanned.magnitude);
+    const bool negative = scanned.negative;
     const bool skipped = negative && number != 0;
     ++i;  // the separator
     std::string text;

@@ -2,17 +2,15 @@
 
 #include <fstream>
 #include <sstream>
+#include <string_view>
+
+#include "framework/IntegerText.h"
 
 namespace scalesim {
 
 namespace {
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+constexpr framework::IntegerForm kHex{.blanks = {}, .plus = false, .minus = false, .base = 16};
 
 size_t Be16(const std::vector<uint8_t>& r, size_t at) { return size_t(r[at]) << 8 | r[at + 1]; }
 
@@ -71,15 +69,15 @@ bool ParseSimScript(const std::string& text, const std::string& name, std::vecto
     std::string hex, digits;
     while (ls >> hex) digits += hex;
     if (digits.empty()) return fail("no record bytes after the letter " + letter + "; the line looks cut");
-    for (size_t i = 0; i < digits.size(); ++i)
-      if (HexValue(digits[i]) < 0)
-        return fail(std::string("'") + digits[i] + "' is not a hexadecimal digit (digit " +
-                    std::to_string(i + 1) + " of the record)");
+    // The scan stops at the first character that is no hexadecimal digit.
+    if (const size_t bad = framework::ScanInteger(digits, kHex).end; bad != digits.size())
+      return fail(std::string("'") + digits[bad] + "' is not a hexadecimal digit (digit " +
+                  std::to_string(bad + 1) + " of the record)");
     if (digits.size() % 2 != 0)
       return fail("an odd number of hexadecimal digits (" + std::to_string(digits.size()) +
                   "): every byte takes two; the line looks cut");
     for (size_t i = 0; i < digits.size(); i += 2)
-      rec.push_back(static_cast<uint8_t>(HexValue(digits[i]) << 4 | HexValue(digits[i + 1])));
+      rec.push_back(*framework::ParseInteger<uint8_t>(std::string_view(digits).substr(i, 2), kHex));
     const uint8_t l = static_cast<uint8_t>(letter[0]);
     if (std::string why = CheckLength(l, rec); !why.empty()) return fail(why);
     if (out.empty() || out.back().letter != l) out.push_back({l, {}});

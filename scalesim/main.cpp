@@ -9,11 +9,13 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "framework/IntegerText.h"
 #include "scalesim/SimScale.h"
 #include "scalesim/SimScript.h"
 #include "scalesim/net/FleetCommand.h"
@@ -46,6 +48,17 @@ const char kFleetHelp[] =
     "  --model M    the scales' model code (default 6)\n"
     "  --seconds S  stop after S seconds (default 0: until end of input)\n";
 
+// An option's number as atoi reads it: white space and a sign may lead,
+// whatever follows the digits is ignored and no digits read as 0; a value past
+// int's range stops at its end.
+int OptionNumber(const std::string& text) {
+  const framework::ScannedInteger n =
+      framework::ScanInteger(text, {.blanks = " \t\n\v\f\r", .plus = true, .minus = true});
+  if (!n.Found()) return 0;
+  return n.As<int>().value_or(n.negative ? std::numeric_limits<int>::min()
+                                         : std::numeric_limits<int>::max());
+}
+
 bool WantsHelp(const Args& args) {
   for (const auto& a : args)
     if (a == "--help" || a == "-h") return true;
@@ -66,11 +79,11 @@ Options ParseOptions(const Args& args) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
     if (a == "--baud" && hasValue) {
-      o.baud = std::atoi(args[++i].c_str());
+      o.baud = OptionNumber(args[++i]);
     } else if (a == "--port" && hasValue) {
-      o.port = std::atoi(args[++i].c_str());
+      o.port = OptionNumber(args[++i]);
     } else if (a == "--tries" && hasValue) {
-      o.tries = std::atoi(args[++i].c_str());
+      o.tries = OptionNumber(args[++i]);
       if (o.tries <= 0) {
         std::cerr << "--tries takes a number of 1 or more\n";
         o.ok = false;

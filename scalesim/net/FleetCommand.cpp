@@ -4,23 +4,38 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <iostream>
+#include <limits>
+
+#include "framework/IntegerText.h"
 
 #include "scalesim/net/NetFleet.h"
 
 namespace scalesim {
+
+namespace {
+// An option's number as strtol reads it: white space and a sign may lead,
+// whatever follows the digits is ignored, no digits read as 0 and a value
+// past long's range stops at its end.
+long OptionNumber(const std::string& text) {
+  const framework::ScannedInteger n =
+      framework::ScanInteger(text, {.blanks = " \t\n\v\f\r", .plus = true, .minus = true});
+  if (!n.Found()) return 0;
+  return n.As<long>().value_or(n.negative ? std::numeric_limits<long>::min()
+                                          : std::numeric_limits<long>::max());
+}
+}  // namespace
 
 int RunFleetCommand(const std::vector<std::string>& args) {
   long count = 1, model = 6, seconds = 0;
   for (size_t i = 0; i < args.size(); ++i) {
     const bool value = i + 1 < args.size();
     if (args[i] == "--count" && value)
-      count = std::strtol(args[++i].c_str(), nullptr, 10);
+      count = OptionNumber(args[++i]);
     else if (args[i] == "--model" && value)
-      model = std::strtol(args[++i].c_str(), nullptr, 10);
+      model = OptionNumber(args[++i]);
     else if (args[i] == "--seconds" && value)
-      seconds = std::strtol(args[++i].c_str(), nullptr, 10);
+      seconds = OptionNumber(args[++i]);
     else {
       std::cerr << "unknown option: " << args[i] << "\n";
       return 2;

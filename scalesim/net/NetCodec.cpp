@@ -1,6 +1,9 @@
 #include "scalesim/net/NetCodec.h"
 
+#include <string_view>
+
 #include "framework/ByteWriter.h"
+#include "framework/IntegerText.h"
 
 namespace scalesim {
 
@@ -119,12 +122,12 @@ void BcdEncode(uint32_t value, std::span<uint8_t> out) {
 }
 
 std::optional<uint32_t> LeadingNumber(std::span<const uint8_t> text) {
-  uint64_t v = 0;
-  size_t i = 0;
-  for (; i < text.size() && i < 10 && text[i] >= '0' && text[i] <= '9'; ++i)
-    v = v * 10 + (text[i] - '0');
-  if (i == 0 || i >= text.size() || text[i] != ',' || v > 0xFFFFFFFFu) return std::nullopt;
-  return static_cast<uint32_t>(v);
+  // At most ten digits, then the comma.
+  const std::string_view chars(reinterpret_cast<const char*>(text.data()), text.size());
+  const framework::ScannedInteger n = framework::ScanInteger(chars);
+  if (!n.Found() || n.digits > 10 || n.end >= chars.size() || chars[n.end] != ',')
+    return std::nullopt;
+  return n.As<uint32_t>();
 }
 
 std::vector<uint8_t> ReplyHeader(NetFamily family, uint16_t code, uint8_t status,
