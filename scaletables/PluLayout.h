@@ -1,8 +1,9 @@
 #pragma once
 // The fixed parts of a PLU on the scale link, one table of fields per scale
 // layout (byte offset and BCD digits of each carried field), and the codec
-// that packs a PLU record into a scale record and back. All layouts share
-// one walk over their table, so a layout is data, not code.
+// that packs a PLU record into a scale record and back. A layout is data:
+// its walk is compiled from its table, with the offsets and digit counts
+// known, so a new layout needs only a table.
 #include <cstdint>
 #include <functional>
 #include <span>

@@ -1,6 +1,7 @@
 #include "scaletables/PluRec.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "scaletables/FieldBytes.h"
@@ -57,14 +58,33 @@ uint32_t CPluRec::GetUsedSize() const {
 }
 
 void CPluRec::MakeName(const framework::CodePage& cp) {
-  std::string_view desc = GetDesc();
-  std::string name;
-  if (desc.size() >= 2 && !cp.IsDoubleByte()) {
+  if (!cp.IsDoubleByte()) {
+    // The text's NUL is below 0x20, so the walk ends at the text's end too;
+    // a text shorter than two bytes gives no name.
+    const uint8_t* first = data_.data() + kDesc + 2;
     size_t n = 0;
-    while (2 + n < desc.size() && n < kNameSize - 1 && uint8_t(desc[2 + n]) >= 0x20) ++n;
-    SetName(desc.substr(2, n));
+    if (first[-2] != 0 && first[-1] != 0) {
+      // Eight bytes at a time: the lowest byte flagged below 0x20 is the
+      // first one (a borrow only runs upwards from a flagged byte).
+      static_assert(kDesc + 2 + 32 <= kCapacity);
+      constexpr uint64_t kOnes = 0x0101010101010101ull;
+      for (; n < 32; n += 8) {
+        uint64_t w;
+        std::memcpy(&w, first + n, 8);
+        if (const uint64_t low = (w - kOnes * 0x20) & ~w & (kOnes * 0x80)) {
+          n += size_t(std::countr_zero(low)) / 8;
+          break;
+        }
+      }
+      n = std::min(n, kNameSize - 1);
+    }
+    uint8_t* name = data_.data() + kName;
+    std::memcpy(name, first, n);
+    std::memset(name + n, 0, kNameSize - n);
     return;
   }
+  std::string_view desc = GetDesc();
+  std::string name;
   if (desc.size() >= 2) {
     const char* end = desc.data() + desc.size();
     const char* p = desc.data() + 2;

@@ -309,6 +309,32 @@ TEST(PluRec, NameStopsAtAControlByteAndTheUsedSizeRoundsUpToFour) {
   }
 }
 
+TEST(PluRec, SingleByteNameEndsAtTheFirstControlByteWherever) {
+  // A control byte (or the text's end) at every position of the first line,
+  // among bytes above 0x7F; the name is cut to 29 bytes and an older, longer
+  // name leaves nothing behind.
+  for (uint8_t stop : {uint8_t(0x00), uint8_t(0x01), uint8_t(0x0D), uint8_t(0x1F)}) {
+    for (size_t at = 0; at <= 32; ++at) {
+      std::string line;
+      for (size_t i = 0; i < 34; ++i) line += char(i % 3 == 0 ? 0xE9 : 'a' + i % 26);
+      line[at] = char(stop);
+      CPluRec r;
+      r.SetName(std::string(29, 'X'));
+      r.SetDesc(std::string("\x0d\x03") + line);
+      r.MakeName(kWestern);
+      EXPECT_EQ(r.GetName(), line.substr(0, std::min<size_t>(at, 29)))
+          << "stop " << int(stop) << " at " << at;
+    }
+  }
+  for (const char* shortText : {"", "\x0d"}) {
+    CPluRec r;
+    r.SetName("OLD");
+    r.SetDesc(shortText);
+    r.MakeName(kWestern);
+    EXPECT_EQ(r.GetName(), "") << shortText;
+  }
+}
+
 TEST(PluNameSearch, WildcardTable) {
   struct Case {
     const char* name;
