@@ -20,6 +20,7 @@
 #include "framework/ui/CommandIds.h"
 #include "framework/ui/CommandRouter.h"
 #include "framework/ui/FileDialog.h"
+#include "framework/ui/LockIndicators.h"
 #include "framework/ui/MessageBox.h"
 #include "framework/ui/Printing.h"
 #include "framework/ui/Text.h"
@@ -170,6 +171,7 @@ CMainFrame::CMainFrame(fs::path startDir, fs::path tempBase, QWidget* parent)
       a->setIcon(QIcon::fromTheme(QString::fromLatin1(name)));
   router().AddAccelerators({{QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D), cmd::DumpDefinition},
                             {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E), cmd::ExportSetup}});
+  framework::ui::LockIndicators::AddTo(*statusBar());
   connect(this, &MainFrame::activeChildChanged, this, [this](ChildFrame*) { UpdateFrameTitle(); });
   UpdateFrameTitle();
 }

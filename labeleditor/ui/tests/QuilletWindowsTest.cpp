@@ -152,6 +152,45 @@ TEST(QuilletWindows, StartsWithoutSetupOnATemporaryDatabase) {
   EXPECT_FALSE(fs::exists(start.dir.path / "labfmt.def")) << "an unread setup is never written";
 }
 
+TEST(QuilletWindows, StatusBarShowsTheLockKeys) {
+  StartFolder start(9);
+  const fs::path db = MakeShopDatabase(start, 9);
+  MessageRecorder messages;
+  CQuilletApp app;
+  ASSERT_TRUE(app.InitInstance({QString::fromStdString(db.string())}, start.dir.path, start.temp()));
+  CMainFrame& frame = *app.Frame();
+  QApplication::setActiveWindow(&frame);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  auto pane = [&](const char* name) {
+    auto* l = frame.statusBar()->findChild<QLabel*>(name);
+    return l ? l->text() : QStringLiteral("<none>");
+  };
+  auto press = [](Qt::Key k) {
+    QWidget* w = QApplication::focusWidget();
+    QTest::keyClick(w ? w : QApplication::activeWindow(), k);
+  };
+  EXPECT_EQ(pane("CAPS"), "");
+  EXPECT_EQ(pane("NUM"), "");
+  EXPECT_EQ(pane("SCRL"), "");
+  press(Qt::Key_CapsLock);
+  press(Qt::Key_NumLock);
+  press(Qt::Key_ScrollLock);
+  EXPECT_EQ(pane("CAPS"), "CAPS");
+  EXPECT_EQ(pane("NUM"), "NUM");
+  EXPECT_EQ(pane("SCRL"), "SCRL");
+  for (const char* name : {"CAPS", "NUM", "SCRL"}) {
+    auto* l = frame.statusBar()->findChild<QLabel*>(name);
+    ASSERT_NE(l, nullptr);
+    EXPECT_TRUE(l->isVisible());
+    EXPECT_GT(l->x(), frame.statusBar()->width() / 2) << "the indicators sit at the right";
+  }
+  SaveScreenshot(frame, "quillet-status-bar-indicators");
+  press(Qt::Key_CapsLock);
+  EXPECT_EQ(pane("CAPS"), "");
+  EXPECT_EQ(pane("NUM"), "NUM");
+  frame.close();
+}
+
 TEST(QuilletWindows, SaveGivesThePathOnlyWhenItWorked) {
   StartFolder start(6);
   MessageRecorder messages;
