@@ -157,6 +157,9 @@ TEST(QuilletWindows, StatusBarShowsTheLockKeys) {
   const fs::path db = MakeShopDatabase(start, 9);
   MessageRecorder messages;
   CQuilletApp app;
+  // A first start (the program's settings are named by now): the frame
+  // shows its status bar.
+  QSettings().remove(QStringLiteral("Window size"));
   ASSERT_TRUE(app.InitInstance({QString::fromStdString(db.string())}, start.dir.path, start.temp()));
   CMainFrame& frame = *app.Frame();
   QApplication::setActiveWindow(&frame);
