@@ -160,21 +160,6 @@ std::span<const uint8_t> UsedBytes(const CObjDBRecord& r) {
 
 }  // namespace
 
-bool JetForm::WriteAllTo(JetRecordset& rs, const CObjDBTable& table, JetRecordBytes* bytes) {
-  bool all = true;
-  const CObjDBIndex& index = table.Index();
-  for (size_t i = 0; i < index.GetCount(); ++i) {
-    const CObjDBRecord& r = *index.RecordAt(i);
-    if (!rs.AddRow(r)) {
-      all = false;  // the next row is still tried
-      error_ = rs.lastError();
-    } else if (bytes) {
-      bytes->Put(table.GetTableType(), r.m_Key, UsedBytes(r));
-    }
-  }
-  return all;
-}
-
 void JetForm::WriteKeptRecords(CObjDB& db, JetRecordBytes& bytes) {
   const std::vector<CObjDBTable*> jet = JetTables(db);
   for (uint32_t id = 1; id <= db.GetHighestTableType(); ++id) {
@@ -337,7 +322,13 @@ bool JetForm::CopyInto(CObjDB& db, const fs::path& path) {
     for (CObjDBTable* t : JetTables(db)) {
       auto rs = std::make_unique<JetRecordset>(copy.connection(), *t, false);
       if (!rs->Open()) throw JetError(rs->lastError());
-      if (!WriteAllTo(*rs, *t, &bytes)) all = false;
+      const bool written = t->WriteAllToRecordset(rs.get(), [&](const CObjDBRecord& r) {
+        bytes.Put(t->GetTableType(), r.m_Key, UsedBytes(r));
+      });
+      if (!written) {
+        all = false;
+        error_ = rs->lastError();
+      }
       sets.push_back(std::move(rs));
     }
     WriteKeptRecords(db, bytes);
@@ -427,21 +418,21 @@ bool JetForm::AddRow(CObjDBTable& table, const CObjDBRecord& record) {
 bool JetForm::DeleteRow(CObjDBTable& table, const CObjDBRecord& record) {
   JetRecordset* rs = LiveRecordset(table);
   if (!rs) return true;
-  if (!rs->DeleteRow(record.m_Key)) return Fail(rs->lastError());
+  if (!table.SeekRecordset(record) || !rs->DeleteRow(record.m_Key)) return Fail(rs->lastError());
   return KeepBytes(table, record, true);
 }
 
 bool JetForm::EditRow(CObjDBTable& table, const CObjDBRecord& record) {
   JetRecordset* rs = LiveRecordset(table);
   if (!rs) return true;
-  if (!rs->EditRow(record)) return Fail(rs->lastError());
+  if (!table.SeekRecordset(record) || !rs->EditRow(record)) return Fail(rs->lastError());
   return KeepBytes(table, record, false);
 }
 
 bool JetForm::ReadRow(CObjDBTable& table, CObjDBRecord& record) {
   JetRecordset* rs = LiveRecordset(table);
   if (!rs) return true;
-  return rs->ReadRow(record) || Fail(rs->lastError());
+  return (table.SeekRecordset(record) && rs->ReadRow(record)) || Fail(rs->lastError());
 }
 
 }  // namespace recorddb

@@ -91,7 +91,6 @@ class JetForm : public JetHooks {
   // Writes the database as a new file through a work file that replaces the
   // one at path; holdTarget first makes sure no other program holds it open.
   bool WriteCopy(CObjDB& db, const std::filesystem::path& path, bool holdTarget);
-  bool WriteAllTo(JetRecordset& rs, const CObjDBTable& table, JetRecordBytes* bytes = nullptr);
   // Writes what has no column (see JetRecordBytes) for the whole database.
   static void WriteKeptRecords(CObjDB& db, JetRecordBytes& bytes);
   // After a load: the bytes no column covers, used sizes, and the records

@@ -78,6 +78,7 @@ JetTableDef JetRecordset::DefinitionOf(const CObjDBTable& table) {
 bool JetRecordset::Open() {
   return Guard([&] {
     open_ = false;
+    current_.reset();
     def_ = DefinitionOf(table_);
     std::string table = JetSchema::Quote(def_.name);
     SqliteStatement all(db_, "SELECT * FROM " + table);
@@ -177,6 +178,7 @@ bool JetRecordset::AddRow(const CObjDBRecord& record) {
     BindRecord(insert_, 2, record);
     insert_.Step();
     insert_.Rewind();
+    current_ = record.m_Key;
     return true;
   });
 }
@@ -190,6 +192,7 @@ bool JetRecordset::EditRow(const CObjDBRecord& record) {
     update_.Step();
     update_.Rewind();
     if (db_.Changes() == 0) throw JetError("No row with key " + std::to_string(record.m_Key));
+    current_ = record.m_Key;
     return true;
   });
 }
@@ -204,6 +207,22 @@ bool JetRecordset::ReadRow(CObjDBRecord& record) {
     if (found) ReadRecord(select_, 1, key, record);
     select_.Reset();
     if (!found) throw JetError("No row with key " + std::to_string(key));
+    current_ = key;
+    return true;
+  });
+}
+
+bool JetRecordset::Seek(uint32_t key) {
+  return Guard([&] {
+    if (!open_) throw JetError("Recordset is not open");
+    if (current_ == key) return true;
+    current_.reset();
+    select_.Reset();
+    select_.BindInt(1, key);
+    bool found = select_.Step();
+    select_.Reset();
+    if (!found) throw JetError("No row with key " + std::to_string(key));
+    current_ = key;
     return true;
   });
 }
@@ -213,6 +232,7 @@ bool JetRecordset::DeleteRow(uint32_t key) {
     if (!open_) throw JetError("Recordset is not open");
     delete_.Reset();
     delete_.BindInt(1, key);
+    if (current_ == key) current_.reset();
     delete_.Step();
     delete_.Reset();
     if (db_.Changes() == 0) throw JetError("No row with key " + std::to_string(key));

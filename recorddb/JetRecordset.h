@@ -9,6 +9,7 @@
 // throws out of it.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -56,6 +57,12 @@ class JetRecordset {
   bool ReadRow(CObjDBRecord& record);
   // Deletes the row of the key; false when there is none.
   bool DeleteRow(uint32_t key);
+  // Makes the row of the key the current row: the current row stays when it
+  // is that key's, otherwise the row is looked up; false when there is none.
+  bool Seek(uint32_t key);
+  // The key of the current row: the row last added, edited, read or sought
+  // (none after its delete or a failed seek).
+  std::optional<uint32_t> CurrentKey() const { return current_; }
 
   // Visits every row in key order. Rows the visitor answers Delete are
   // deleted after the walk. A row whose key is not a 32-bit value never
@@ -79,6 +86,7 @@ class JetRecordset {
   bool setOrdinals_;
   std::vector<size_t> mapped_;  // field indexes with a column, key excluded
   bool open_ = false;
+  std::optional<uint32_t> current_;
   std::string error_;
   SqliteStatement insert_, update_, select_, delete_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "recorddb/JetRecordset.h"
 #include "recorddb/ObjDB.h"
 
 namespace recorddb {
@@ -36,6 +37,26 @@ void CObjDBTable::DefineFields() {}
 
 bool CObjDBTable::CreateTableDef(JetHooks& hooks) {
   return hooks.DefineTable(*this);
+}
+
+bool CObjDBTable::WriteAllToRecordset(
+    JetRecordset* target, const std::function<void(const CObjDBRecord&)>& written) const {
+  JetRecordset* rs = target ? target : m_pRecordset;
+  if (!rs) return true;
+  bool all = true;
+  for (size_t i = 0; i < m_Index.GetCount(); ++i) {
+    const CObjDBRecord& r = *m_Index.RecordAt(i);
+    if (!rs->AddRow(r))
+      all = false;  // the next row is still tried
+    else if (written)
+      written(r);
+  }
+  return all;
+}
+
+bool CObjDBTable::SeekRecordset(const CObjDBRecord& record) {
+  if (!m_pRecordset || (m_pOwner && !m_pOwner->IsWriteThrough())) return true;
+  return m_pRecordset->Seek(record.m_Key);
 }
 
 void CObjDBTable::WriteToRecordset(const CObjDBRecord& record, JetRow& row) const {

@@ -8,6 +8,7 @@
 // record only on success (the caller's pointer is emptied); on failure it is
 // left with the caller. Every operation that fails changes nothing.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,18 @@ class CObjDBTable {
   // field's bytes at its offset (cut to the field's size and the data block).
   virtual void WriteToRecordset(const CObjDBRecord& record, JetRow& row) const;
   virtual bool ReadFromRecordset(CObjDBRecord& record, const JetRow& row) const;
+
+  // Jet form: appends every record, in key order, as a new row of target (the
+  // table's own recordset when null; true when there is none). A failing row
+  // makes the result false and the next row is still tried; written is
+  // called for each row that was added.
+  bool WriteAllToRecordset(JetRecordset* target = nullptr,
+                           const std::function<void(const CObjDBRecord&)>& written = {}) const;
+  // Jet form: makes the record's row the current row of the table's
+  // recordset, keeping the current row when its key is the record's and
+  // looking the row up by key otherwise. False when the row is missing; true
+  // when there is no recordset or the database does not write through.
+  bool SeekRecordset(const CObjDBRecord& record);
 
   // --- records ---
   // A record for key with allocated = used = dataSize; not added.

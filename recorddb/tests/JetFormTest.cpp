@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "recorddb/ExtraMsgTb.h"
 #include "recorddb/FieldTitleTb.h"
 #include "recorddb/JetForm.h"
+#include "recorddb/JetRecordset.h"
 #include "recorddb/LabelNutritionTb.h"
 #include "recorddb/LabelTableSettings.h"
 #include "recorddb/ObjDB.h"
@@ -436,6 +438,82 @@ TEST_P(JetFormTest, RowFirstChangesLeaveMemoryAloneWhenTheRowFails) {
   ExecOn(mdb, "UPDATE FieldTitle SET Title = 'From file' WHERE Title_No = 200");
   db.SetReadThrough(true);
   EXPECT_STREQ(reinterpret_cast<const char*>(t->GetRecord(200)->GetData() + 2), "From file");
+}
+
+// Records in memory that have no row yet are appended in key order; the row
+// the file refuses (its key is taken) fails the whole write, but the rows
+// after it are still written.
+TEST_P(JetFormTest, WriteAllToRecordsetWritesTheRowsAfterAFailingOne) {
+  fs::path mdb = dir_ / "all.mdb";
+  KindDb db(GetParam(), &jet_);
+  ASSERT_TRUE(jet_.CreateDao(db, mdb));
+  ASSERT_TRUE(jet_.OpenDao(db, mdb, true)) << jet_.LastError();
+  db.SetWriteThrough(false);
+  for (uint32_t key : {30u, 10u, 20u})
+    ASSERT_TRUE(Add(db, 36, key, [&](CObjDBRecord& r) { PutText(r, 2, std::to_string(key)); }));
+  db.SetWriteThrough(true);
+  jet_.Connection().Exec("INSERT INTO FieldTitle (Title_No, Title) VALUES (20, 'file')");
+
+  CObjDBTable* t = db.GetTable(36);
+  std::vector<uint32_t> written;
+  EXPECT_FALSE(t->WriteAllToRecordset(
+      nullptr, [&](const CObjDBRecord& r) { written.push_back(r.m_Key); }));
+  EXPECT_EQ(written, (std::vector<uint32_t>{10, 30}));
+  EXPECT_FALSE(t->m_pRecordset->lastError().empty());
+  std::map<int64_t, std::string> rows;
+  SqliteStatement q(jet_.Connection(), "SELECT Title_No, Title FROM FieldTitle");
+  while (q.Step()) {
+    std::span<const uint8_t> title = q.Bytes(1);
+    rows[q.Int(0)] = std::string(title.begin(), title.end());
+  }
+  EXPECT_EQ(rows, (std::map<int64_t, std::string>{{10, "10"}, {20, "file"}, {30, "30"}}));
+
+  // A table of no Jet form has nothing to write to.
+  EXPECT_TRUE(db.GetTable(40)->WriteAllToRecordset());
+}
+
+TEST_P(JetFormTest, SeekRecordsetKeepsAMatchingCurrentRowAndLooksUpAnyOther) {
+  fs::path mdb = dir_ / "seek.mdb";
+  KindDb db(GetParam(), &jet_);
+  ASSERT_TRUE(jet_.CreateDao(db, mdb));
+  ASSERT_TRUE(jet_.OpenDao(db, mdb, true)) << jet_.LastError();
+  ASSERT_TRUE(Add(db, 36, 10, [](CObjDBRecord&) {}));
+  ASSERT_TRUE(Add(db, 36, 20, [](CObjDBRecord&) {}));
+  CObjDBTable* t = db.GetTable(36);
+  JetRecordset* rs = t->m_pRecordset;
+  ASSERT_NE(rs, nullptr);
+  ASSERT_EQ(rs->CurrentKey(), 20u);  // the row just added
+
+  struct Case {
+    uint32_t key;
+    bool found;
+    std::optional<uint32_t> current;
+  };
+  const Case cases[] = {
+      {20, true, 20},            // the current row is the record's: kept
+      {10, true, 10},            // another row: looked up
+      {99, false, std::nullopt}  // no row: no current row either
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    std::unique_ptr<CObjDBRecord> rec = t->NewRecord(c.key, 130);
+    EXPECT_EQ(t->SeekRecordset(*rec), c.found);
+    EXPECT_EQ(rs->CurrentKey(), c.current);
+    if (!c.found) {
+      EXPECT_NE(rs->lastError().find("99"), std::string::npos);
+    }
+  }
+
+  // The row operations seek first: a deleted row is no current row.
+  ASSERT_TRUE(t->UpdateRecord(t->GetRecord(10), 130));
+  EXPECT_EQ(rs->CurrentKey(), 10u);
+  std::unique_ptr<CObjDBRecord> ten = t->NewRecord(10, 130);
+  ASSERT_TRUE(t->DeleteKey(10));
+  EXPECT_EQ(rs->CurrentKey(), std::nullopt);
+  EXPECT_FALSE(t->SeekRecordset(*ten));
+  // Without write-through there is nothing to seek.
+  db.SetWriteThrough(false);
+  EXPECT_TRUE(t->SeekRecordset(*ten));
 }
 
 TEST_P(JetFormTest, SaveAsBackToTheBinaryFormReloadsTheSameRecords) {
