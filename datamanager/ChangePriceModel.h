@@ -12,7 +12,8 @@
 
 #include "datamanager/DmEditUi.h"
 #include "datamanager/LabProp.h"
-#include "datamanager/PluDefTb.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/PluDefTb.h"
 
 namespace datamanager {
 

@@ -1,6 +1,7 @@
 #include "datamanager/DescFonts.h"
 
-#include "datamanager/ScaleSettings.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/ScaleSettings.h"
 
 namespace datamanager {
 

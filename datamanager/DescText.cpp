@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "datamanager/ScaleSettings.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/ScaleSettings.h"
 #include "datamanager/StoreEditModel.h"
 #include "framework/AsciiText.h"
 

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "datamanager/LabProp.h"
-#include "datamanager/SettingsSource.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/SettingsSource.h"
 #include "datamanager/TablesFwd.h"
 #include "recorddb/DbUi.h"
 

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "datamanager/ScaleSettings.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/ScaleSettings.h"
 
 namespace datamanager {
 

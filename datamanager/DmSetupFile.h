@@ -12,7 +12,8 @@
 #include <string>
 
 #include "datamanager/LabProp.h"
-#include "datamanager/ScaleSettings.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/ScaleSettings.h"
 #include "linkprotocol/ZentaRs232Link.h"
 
 namespace datamanager {

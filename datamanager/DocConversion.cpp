@@ -10,7 +10,8 @@
 #include "datamanager/MessageRec.h"
 #include "datamanager/NutritionDataRec.h"
 #include "datamanager/NzNutritionRec.h"
-#include "datamanager/PluRec.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/PluRec.h"
 #include "datamanager/SlpPluTb.h"
 #include "framework/StringTable.h"
 

@@ -5,7 +5,8 @@
 
 #include "datamanager/DmMessages.h"
 #include "datamanager/DorrickZentaDoc.h"
-#include "datamanager/StoreRec.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/StoreRec.h"
 #include "linkprotocol/ZentaLink.h"
 #include "recorddb/ConfigTb.h"
 #include "recorddb/DBZentaTb.h"

@@ -19,9 +19,10 @@
 #include "datamanager/DescEditor.h"
 #include "datamanager/DmEditUi.h"
 #include "datamanager/LabProp.h"
-#include "datamanager/PluDefTb.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/PluDefTb.h"
 #include "datamanager/PluFields.h"
-#include "datamanager/ScaleSettings.h"
+#include "scaletables/ScaleSettings.h"
 #include "recorddb/ObjDB.h"
 
 namespace datamanager {

@@ -7,7 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "datamanager/ScaleSettings.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/ScaleSettings.h"
 
 namespace linkprotocol {
 class CZentaRs232Link;

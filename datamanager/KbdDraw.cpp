@@ -3,7 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "datamanager/KeyFields.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/KeyFields.h"
 #include "datamanager/KeyText.h"
 
 namespace datamanager {

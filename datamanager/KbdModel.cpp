@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "datamanager/FieldBytes.h"
-#include "datamanager/KeyFields.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/FieldBytes.h"
+#include "scaletables/KeyFields.h"
 #include "datamanager/LabProp.h"
-#include "datamanager/ScaleSettings.h"
+#include "scaletables/ScaleSettings.h"
 #include "recorddb/ObjDBTable.h"
 
 namespace datamanager {

@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "datamanager/KbdGeometry.h"
-#include "datamanager/KeyDataRec.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/KeyDataRec.h"
 #include "datamanager/TablesFwd.h"
 
 namespace recorddb {

@@ -4,10 +4,11 @@
 #include <cstdio>
 
 #include "datamanager/DmMessages.h"
-#include "datamanager/KeyFields.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/KeyFields.h"
 #include "datamanager/LabProp.h"
-#include "datamanager/PluRec.h"
-#include "datamanager/SettingsSource.h"
+#include "scaletables/PluRec.h"
+#include "scaletables/SettingsSource.h"
 #include "framework/IntegerText.h"
 #include "recorddb/DBZentaTb.h"
 #include "recorddb/ObjDBTable.h"

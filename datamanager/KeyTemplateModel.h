@@ -11,7 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "datamanager/KeyDataRec.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/KeyDataRec.h"
 #include "datamanager/PluFields.h"
 #include "datamanager/TablesFwd.h"
 

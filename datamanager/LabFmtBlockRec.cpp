@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "datamanager/FieldBytes.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/FieldBytes.h"
 
 namespace datamanager {
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "datamanager/JetFieldList.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/JetFieldList.h"
 
 namespace datamanager {
 

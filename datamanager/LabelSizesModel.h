@@ -9,7 +9,8 @@
 #include <string_view>
 
 #include "datamanager/OptionsModel.h"
-#include "datamanager/ScaleSettings.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/ScaleSettings.h"
 
 namespace datamanager {
 

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "datamanager/FieldBytes.h"
-#include "datamanager/ScaleSettings.h"
-#include "datamanager/ScaleText.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/FieldBytes.h"
+#include "scaletables/ScaleSettings.h"
+#include "scaletables/ScaleText.h"
 
 namespace datamanager {
 namespace {

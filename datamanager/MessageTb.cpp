@@ -1,6 +1,7 @@
 #include "datamanager/MessageTb.h"
 
-#include "datamanager/JetFieldList.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/JetFieldList.h"
 #include "datamanager/LabProp.h"
 
 namespace datamanager {

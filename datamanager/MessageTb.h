@@ -9,7 +9,8 @@
 
 #include "datamanager/MessageCodec.h"
 #include "datamanager/MessageRec.h"
-#include "datamanager/SettingsSource.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/SettingsSource.h"
 #include "recorddb/DBZentaTb.h"
 #include "recorddb/KeyCursor.h"
 

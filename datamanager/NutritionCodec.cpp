@@ -4,8 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "datamanager/FieldBytes.h"
-#include "datamanager/ScaleSettings.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/FieldBytes.h"
+#include "scaletables/ScaleSettings.h"
 
 namespace datamanager {
 namespace {

@@ -1,6 +1,7 @@
 #include <cstdio>
 
-#include "datamanager/FieldBytes.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/FieldBytes.h"
 #include "datamanager/NutritionDataRec.h"
 #include "datamanager/NzNutritionRec.h"
 

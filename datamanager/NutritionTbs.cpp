@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "datamanager/JetFieldList.h"
-#include "datamanager/PluRec.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/JetFieldList.h"
+#include "scaletables/PluRec.h"
 #include "recorddb/ObjDB.h"
 
 namespace datamanager {

@@ -8,7 +8,8 @@
 #include <span>
 
 #include "datamanager/NutritionCodec.h"
-#include "datamanager/SettingsSource.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/SettingsSource.h"
 #include "recorddb/DBZentaTb.h"
 #include "recorddb/KeyCursor.h"
 

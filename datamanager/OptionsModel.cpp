@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "datamanager/DmMessages.h"
-#include "datamanager/KeyDataRec.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/KeyDataRec.h"
 #include "framework/ByteWriter.h"
 #include "framework/IntegerText.h"
 #include "recorddb/ObjDBTable.h"

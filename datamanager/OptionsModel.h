@@ -13,7 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "datamanager/ScaleSettings.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/ScaleSettings.h"
 
 namespace recorddb {
 class CObjDBTable;

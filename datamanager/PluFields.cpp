@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "datamanager/FieldBytes.h"
-#include "datamanager/ScaleSettings.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/FieldBytes.h"
+#include "scaletables/ScaleSettings.h"
 
 namespace datamanager {
 namespace {

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "datamanager/LabProp.h"
-#include "datamanager/PluRec.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/PluRec.h"
 #include "datamanager/TablesFwd.h"
 
 namespace datamanager {

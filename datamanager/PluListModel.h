@@ -11,7 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "datamanager/PluDefTb.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/PluDefTb.h"
 
 namespace datamanager {
 

@@ -2,7 +2,8 @@
 
 #include "datamanager/DmMessages.h"
 #include "datamanager/PluFields.h"
-#include "datamanager/PluRec.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/PluRec.h"
 #include "recorddb/ObjDBTable.h"
 
 namespace datamanager {

@@ -14,7 +14,8 @@
 #include "datamanager/DmEditUi.h"
 #include "datamanager/MessageTb.h"
 #include "datamanager/NutritionTbs.h"
-#include "datamanager/PluDefTb.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/PluDefTb.h"
 #include "recorddb/ObjDB.h"
 
 namespace datamanager {

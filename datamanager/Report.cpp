@@ -9,7 +9,8 @@
 
 #include "datamanager/DmMessages.h"
 #include "datamanager/PluFields.h"
-#include "datamanager/PluRec.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/PluRec.h"
 #include "framework/Files.h"
 #include "recorddb/ObjDB.h"
 #include "recorddb/ObjDBTable.h"

@@ -17,7 +17,8 @@
 
 #include "datamanager/DmDocumentUi.h"
 #include "datamanager/LabProp.h"
-#include "datamanager/ScaleSettings.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/ScaleSettings.h"
 #include "datamanager/TablesFwd.h"
 #include "datamanager/TwipSink.h"
 #include "framework/Archive.h"

@@ -5,7 +5,8 @@
 // PLU field definitions of the scale type's PLU layout, so that a database
 // received in the install wizard can be edited straight away.
 #include "datamanager/LabProp.h"
-#include "datamanager/ScaleSettings.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/ScaleSettings.h"
 
 namespace datamanager {
 

@@ -1,6 +1,7 @@
 #include "datamanager/StoreEditModel.h"
 
-#include "datamanager/ScaleSettings.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/ScaleSettings.h"
 #include "framework/CodePage.h"
 
 namespace datamanager {

@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "datamanager/StoreRec.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/StoreRec.h"
 
 namespace datamanager {
 

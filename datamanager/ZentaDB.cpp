@@ -1,12 +1,13 @@
 #include "datamanager/ZentaDB.h"
 
-#include "datamanager/KeyDataTb.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/KeyDataTb.h"
 #include "datamanager/LabFmtBlockTb.h"
 #include "datamanager/MessageTb.h"
 #include "datamanager/NutritionTbs.h"
-#include "datamanager/PluDefTb.h"
+#include "scaletables/PluDefTb.h"
 #include "datamanager/SlpPluTb.h"
-#include "datamanager/StoreTb.h"
+#include "scaletables/StoreTb.h"
 #include "recorddb/ConfigTb.h"
 #include "recorddb/ProductionTb.h"
 

@@ -3,7 +3,8 @@
 // table set, which maps each data-type id to its table class and name.
 #include <memory>
 
-#include "datamanager/SettingsSource.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/SettingsSource.h"
 #include "recorddb/ObjDB.h"
 
 namespace datamanager {

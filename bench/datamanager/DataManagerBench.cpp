@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "bench/common/BenchSupport.h"
-#include "datamanager/PluDefTb.h"
-#include "datamanager/PluNameSearch.h"
-#include "datamanager/PluLayout.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/PluDefTb.h"
+#include "scaletables/PluNameSearch.h"
+#include "scaletables/PluLayout.h"
 #include "datamanager/ZentaDB.h"
 
 namespace {

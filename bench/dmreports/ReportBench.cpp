@@ -12,7 +12,8 @@
 
 #include "bench/common/BenchSupport.h"
 #include "datamanager/PluListReport.h"
-#include "datamanager/PluRec.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/PluRec.h"
 #include "datamanager/ProdReport.h"
 #include "datamanager/ZentaDB.h"
 #include "recorddb/ObjDBTable.h"

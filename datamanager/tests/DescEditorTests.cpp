@@ -6,7 +6,8 @@
 
 #include "datamanager/DescClipboard.h"
 #include "datamanager/DescEditor.h"
-#include "datamanager/ScaleSettings.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/ScaleSettings.h"
 
 using namespace datamanager;
 

@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "datamanager/DorrickZentaDoc.h"
-#include "datamanager/PluDefTb.h"
-#include "datamanager/PluRec.h"
-#include "datamanager/StoreRec.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/PluDefTb.h"
+#include "scaletables/PluRec.h"
+#include "scaletables/StoreRec.h"
 #include "framework/testsupport/TempDir.h"
 #include "linkprotocol/HeadlessSessionUi.h"
 #include "linkprotocol/ZentaRs232Link.h"

@@ -3,11 +3,12 @@
 
 #include <filesystem>
 
-#include "datamanager/KeyDataTb.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/KeyDataTb.h"
 #include "datamanager/MessageTb.h"
 #include "datamanager/NutritionTbs.h"
-#include "datamanager/PluDefTb.h"
-#include "datamanager/StoreTb.h"
+#include "scaletables/PluDefTb.h"
+#include "scaletables/StoreTb.h"
 #include "datamanager/ZentaDB.h"
 #include "recorddb/ConfigTb.h"
 #include "recorddb/JetForm.h"

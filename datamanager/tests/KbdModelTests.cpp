@@ -5,7 +5,8 @@
 
 #include "datamanager/KbdDraw.h"
 #include "datamanager/KbdModel.h"
-#include "datamanager/KeyFields.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/KeyFields.h"
 #include "datamanager/KeyText.h"
 #include "datamanager/LabProp.h"
 #include "datamanager/ZentaDB.h"

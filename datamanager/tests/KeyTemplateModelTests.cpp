@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "datamanager/DmMessages.h"
-#include "datamanager/KeyFields.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/KeyFields.h"
 #include "datamanager/KeyTemplateModel.h"
 #include "datamanager/LabProp.h"
-#include "datamanager/PluRec.h"
+#include "scaletables/PluRec.h"
 #include "datamanager/ZentaDB.h"
 #include "recorddb/ObjDBTable.h"
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "datamanager/KeyDataTb.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/KeyDataTb.h"
 #include "datamanager/OptionsModel.h"
 #include "datamanager/ZentaDB.h"
 

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "datamanager/PluFields.h"
-#include "datamanager/ScaleSettings.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/ScaleSettings.h"
 
 using namespace datamanager;
 

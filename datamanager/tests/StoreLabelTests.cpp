@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "datamanager/LabFmtBlockRec.h"
-#include "datamanager/StoreRec.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/StoreRec.h"
 
 using namespace datamanager;
 using Bytes = std::vector<uint8_t>;

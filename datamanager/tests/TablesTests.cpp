@@ -4,12 +4,13 @@
 #include <filesystem>
 #include <vector>
 
-#include "datamanager/KeyDataTb.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/KeyDataTb.h"
 #include "datamanager/LabFmtBlockTb.h"
 #include "datamanager/MessageTb.h"
 #include "datamanager/NutritionTbs.h"
-#include "datamanager/PluDefTb.h"
-#include "datamanager/StoreTb.h"
+#include "scaletables/PluDefTb.h"
+#include "scaletables/StoreTb.h"
 #include "datamanager/ZentaDB.h"
 
 using namespace datamanager;

@@ -11,7 +11,8 @@
 
 #include "datamanager/DmDocumentUi.h"
 #include "datamanager/LabProp.h"
-#include "datamanager/ScaleSettings.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/ScaleSettings.h"
 #include "datamanager/TablesFwd.h"
 
 class QWidget;

@@ -6,7 +6,8 @@
 #include "datamanager/DescEditor.h"
 #include "datamanager/DescText.h"
 #include "datamanager/LabProp.h"
-#include "datamanager/ScaleSettings.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/ScaleSettings.h"
 
 namespace datamanager {
 class CDorrickZentaDoc;

@@ -188,7 +188,8 @@ std::optional<uint32_t> EditMessageRecord(const DmEditContext& ctx, NumberedKind
 
 }  // namespace datamanager::ui
 
-#include "datamanager/PluRec.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/PluRec.h"
 #include "datamanager/ui/PluSubEditors.h"
 
 namespace datamanager::ui {

@@ -19,9 +19,10 @@
 
 #include "datamanager/DmMessages.h"
 #include "datamanager/KbdDraw.h"
-#include "datamanager/KeyFields.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/KeyFields.h"
 #include "datamanager/KeyText.h"
-#include "datamanager/ScaleSettings.h"
+#include "scaletables/ScaleSettings.h"
 #include "datamanager/ui/PainterTwipSink.h"
 #include "framework/ui/MessageBox.h"
 #include "framework/ui/Text.h"

@@ -9,7 +9,8 @@
 #include <QVBoxLayout>
 
 #include "datamanager/DorrickZentaDoc.h"
-#include "datamanager/PluRec.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/PluRec.h"
 #include "datamanager/ui/ChangePriceDialog.h"
 #include "datamanager/ui/EditPluDialog.h"
 #include "datamanager/ui/PluListControl.h"

@@ -6,7 +6,8 @@
 
 #include "../DocFixture.h"
 #include "../SimFixture.h"
-#include "datamanager/KeyDataRec.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/KeyDataRec.h"
 #include "datamanager/MessageRec.h"
 #include "datamanager/NutritionDataRec.h"
 #include "recorddb/ConfigTb.h"

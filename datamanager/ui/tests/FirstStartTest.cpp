@@ -21,7 +21,8 @@
 
 #include "DmFixture.h"
 #include "datamanager/ui/BrimvaleApp.h"
-#include "datamanager/StoreRec.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/StoreRec.h"
 #include "datamanager/ui/DmPage.h"
 #include "datamanager/ui/EditPluDialog.h"
 #include "datamanager/ui/InstallWizard.h"

@@ -20,7 +20,8 @@
 #include <QTimer>
 
 #include "datamanager/DmMessages.h"
-#include "datamanager/KeyFields.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/KeyFields.h"
 #include "datamanager/LabProp.h"
 #include "labelmodel/PropValue.h"
 #include "datamanager/tests/DocFixture.h"

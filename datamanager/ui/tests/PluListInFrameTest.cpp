@@ -17,7 +17,8 @@
 #include <QTest>
 
 #include "datamanager/DmPages.h"
-#include "datamanager/PluRec.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/PluRec.h"
 #include "datamanager/ui/EditPluDialog.h"
 #include "datamanager/ui/PluListControl.h"
 #include "datamanager/ui/tests/DataEditFixture.h"

@@ -18,7 +18,8 @@
 
 #include "datamanager/DmMessages.h"
 #include "datamanager/MessageTb.h"
-#include "datamanager/PluRec.h"
+#include "datamanager/ScaleTableNames.h"
+#include "scaletables/PluRec.h"
 #include "datamanager/ui/ChangePriceDialog.h"
 #include "datamanager/ui/DescEditorWidget.h"
 #include "datamanager/ui/EditExMsgDialog.h"
