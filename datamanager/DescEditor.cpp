@@ -568,7 +568,7 @@ void DescEditor::OnChar(uint8_t ch, int repeat) {
   const bool overwrite = !insert_->insert;
   if (overwrite && caretLine_ + 1 < lines_.size()) {
     const int W = line.AvailableWidth(env_, labelWidth_);
-    const DescFont font = env_.FontAt(line.fontIndex);
+    const CScaleFont font = env_.FontAt(line.fontIndex);
     if (env_.IsThai()) {
       std::string text = line.Text();
       int cells = 0, prev = 0;
@@ -790,7 +790,7 @@ void DescEditor::Paint(IDescPaintSink& sink, const DescRect& area) {
     const CDescLine& l = lines_[i];
     if (l.box.bottom <= text_.top) continue;
     if (l.box.top >= text_.bottom) break;
-    DescFont font = env_.FontAt(l.fontIndex);
+    CScaleFont font = env_.FontAt(l.fontIndex);
     int dw = font.width, dh = font.height;
     if (env_.scaleType == 10 && env_.nzNutrition) {
       if (dw <= 7) {

@@ -10,9 +10,9 @@ namespace {
 const char* const kStandardNames[7] = {"14x07", "20x10", "30x15", "40x20",
                                        "60x30", "80x40", "120x60"};
 
-DescFont Font(std::string name, uint8_t code, bool italic, bool centred, bool caps, uint16_t w,
+CScaleFont Font(std::string name, uint8_t code, bool italic, bool centred, bool caps, uint16_t w,
                 uint16_t h) {
-  DescFont f;
+  CScaleFont f;
   f.name = std::move(name);
   f.code = code;
   f.italic = italic;
@@ -27,8 +27,8 @@ DescFont Font(std::string name, uint8_t code, bool italic, bool centred, bool ca
 
 }  // namespace
 
-std::vector<DescFont> BuildDescFonts(uint16_t charSet, uint16_t scaleType, bool nzNutrition) {
-  std::vector<DescFont> out;
+std::vector<CScaleFont> BuildDescFonts(uint16_t charSet, uint16_t scaleType, bool nzNutrition) {
+  std::vector<CScaleFont> out;
   if (charSet == 1 || charSet == 2) {
     out.push_back(Font("Small-Narrow", 5, false, true, false, 5, 16));
     out.push_back(Font("Small", 6, false, true, true, 9, 16));
@@ -76,12 +76,12 @@ std::vector<DescFont> BuildDescFonts(uint16_t charSet, uint16_t scaleType, bool 
   return out;
 }
 
-std::vector<DescFont> BuildDescFonts(const CScaleSettings& settings) {
+std::vector<CScaleFont> BuildDescFonts(const CScaleSettings& settings) {
   return BuildDescFonts(settings.GetCharSet(), settings.GetScaleType(),
                          settings.IsNzNutritionMode());
 }
 
-const DescFont* FindDescFont(const std::vector<DescFont>& fonts, uint8_t code) {
+const CScaleFont* FindDescFont(const std::vector<CScaleFont>& fonts, uint8_t code) {
   for (const auto& f : fonts)
     if (f.code == code) return &f;
   return nullptr;

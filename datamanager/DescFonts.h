@@ -11,7 +11,7 @@
 
 namespace datamanager {
 
-struct DescFont {
+struct CScaleFont {
   std::string name;
   uint8_t code = 3;
   bool italic = false;
@@ -25,9 +25,9 @@ struct DescFont {
 };
 
 // The list for the settings' character set, scale type and nutrition mode.
-std::vector<DescFont> BuildDescFonts(const CScaleSettings& settings);
-std::vector<DescFont> BuildDescFonts(uint16_t charSet, uint16_t scaleType, bool nzNutrition);
+std::vector<CScaleFont> BuildDescFonts(const CScaleSettings& settings);
+std::vector<CScaleFont> BuildDescFonts(uint16_t charSet, uint16_t scaleType, bool nzNutrition);
 // The first font with the code, or null.
-const DescFont* FindDescFont(const std::vector<DescFont>& fonts, uint8_t code);
+const CScaleFont* FindDescFont(const std::vector<CScaleFont>& fonts, uint8_t code);
 
 }  // namespace datamanager

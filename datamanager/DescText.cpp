@@ -19,7 +19,7 @@ bool CellThaiMeasure::IsMark(uint8_t b) {
   return b == 0xD1 || (b >= 0xD4 && b <= 0xDA) || (b >= 0xE7 && b <= 0xEE);
 }
 
-int CellThaiMeasure::Extent(std::string_view text, const DescFont& font) const {
+int CellThaiMeasure::Extent(std::string_view text, const CScaleFont& font) const {
   int n = 0;
   for (unsigned char c : text)
     if (!IsMark(c)) ++n;
@@ -39,8 +39,8 @@ DescEnv DescEnv::FromSettings(const CScaleSettings& s) {
   return env;
 }
 
-DescFont DescEnv::FontAt(size_t index) const {
-  DescFont f;
+CScaleFont DescEnv::FontAt(size_t index) const {
+  CScaleFont f;
   if (index < fonts.size()) {
     f = fonts[index];
   } else {
@@ -60,7 +60,7 @@ uint16_t DescEnv::DefaultFontIndex() const {
   return 2;
 }
 
-int DescEnv::ThaiExtent(std::string_view text, const DescFont& font) const {
+int DescEnv::ThaiExtent(std::string_view text, const CScaleFont& font) const {
   return (thai ? thai : &kCellMeasure)->Extent(text, font);
 }
 
@@ -106,7 +106,7 @@ int CDescLine::AvailableWidth(const DescEnv& env, int labelWidth) const {
 }
 
 size_t CDescLine::FindBreak(const DescEnv& env, int labelWidth) const {
-  const DescFont font = env.FontAt(fontIndex);
+  const CScaleFont font = env.FontAt(fontIndex);
   const int W = AvailableWidth(env, labelWidth);
   const std::string text = Text();
   if (env.IsThai()) {
@@ -240,7 +240,7 @@ size_t CDescLine::PrevBoundary(const DescEnv& env, size_t offset) const {
 void CDescLine::MeasureThai(const DescEnv& env, int labelWidth) {
   xPos.clear();
   xPos.push_back(box.left);
-  const DescFont font = env.FontAt(fontIndex);
+  const CScaleFont font = env.FontAt(fontIndex);
   const int W = AvailableWidth(env, labelWidth);
   int used = 0;
   std::string before;
@@ -426,7 +426,7 @@ DescRuns CDescLine::CopyRange(size_t from, size_t to) const {
 size_t CDescLine::WriteStored(const DescEnv& env, int labelWidth, std::span<uint8_t> out) const {
   const size_t c = out.size();
   if (c < 3) return 0;
-  const DescFont font = env.FontAt(fontIndex);
+  const CScaleFont font = env.FontAt(fontIndex);
   const int W = AvailableWidth(env, labelWidth);
   const int w = font.width;
   out[0] = 0x0D;

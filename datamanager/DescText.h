@@ -22,14 +22,14 @@ namespace datamanager {
 class IThaiMeasure {
  public:
   virtual ~IThaiMeasure() = default;
-  virtual int Extent(std::string_view text, const DescFont& font) const = 0;
+  virtual int Extent(std::string_view text, const CScaleFont& font) const = 0;
 };
 
 // Every byte is one cell except the TIS-620 marks that sit above or below
 // the character before them.
 class CellThaiMeasure : public IThaiMeasure {
  public:
-  int Extent(std::string_view text, const DescFont& font) const override;
+  int Extent(std::string_view text, const CScaleFont& font) const override;
   static bool IsMark(uint8_t b);
 };
 
@@ -46,7 +46,7 @@ struct DescEnv {
   bool nzNutrition = false;
   uint16_t printWidth60 = 422;
   uint16_t lineSpacing = 0;
-  std::vector<DescFont> fonts;
+  std::vector<CScaleFont> fonts;
   framework::CodePage cp;
   const IThaiMeasure* thai = nullptr;  // null: CellThaiMeasure
 
@@ -60,10 +60,10 @@ struct DescEnv {
   // The entry at index; an index outside the list reads as code 3, 9 dots
   // wide, capitals only (never in Thai mode). Width and height are at least
   // 1, so nothing divides by zero.
-  DescFont FontAt(size_t index) const;
+  CScaleFont FontAt(size_t index) const;
   uint16_t DefaultFontIndex() const;
   int Pitch(size_t fontIndex) const { return FontAt(fontIndex).height + (IsThai() ? 0 : 4); }
-  int ThaiExtent(std::string_view text, const DescFont& font) const;
+  int ThaiExtent(std::string_view text, const CScaleFont& font) const;
   size_t FontIndexOfCode(uint8_t code) const;
 };
 

@@ -90,7 +90,7 @@ void DmFrameModel::Close() {
 
 std::vector<uint8_t> DmFrameModel::ScaleFontCodes() const {
   std::vector<uint8_t> codes;
-  for (const DescFont& f : fonts_) codes.push_back(f.code);
+  for (const CScaleFont& f : fonts_) codes.push_back(f.code);
   return codes;
 }
 

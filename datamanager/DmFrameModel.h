@@ -61,8 +61,8 @@ class DmFrameModel : public DmFrame, public linkprotocol::LinkRemapSettings {
   linkprotocol::CZentaRs232Link& Rs232() { return link_; }
   PluFieldMap& PluFields() { return setup_.pluFields; }
   PluFieldMap& ProductionFields() { return setup_.productionFields; }
-  const std::vector<DescFont>& Fonts() const { return fonts_; }
-  const DescFont* FindScaleFont(uint8_t code) const { return FindDescFont(fonts_, code); }
+  const std::vector<CScaleFont>& Fonts() const { return fonts_; }
+  const CScaleFont* FindScaleFont(uint8_t code) const { return FindDescFont(fonts_, code); }
   void BuildScaleFonts() { fonts_ = BuildDescFonts(setup_.settings); }
 
   const std::filesystem::path& StartDir() const { return startDir_; }
@@ -99,7 +99,7 @@ class DmFrameModel : public DmFrame, public linkprotocol::LinkRemapSettings {
   DmDocumentUi& ui_;
   DmSetup setup_;
   linkprotocol::CZentaRs232Link link_;
-  std::vector<DescFont> fonts_;
+  std::vector<CScaleFont> fonts_;
   std::filesystem::path receiveAvi_, sendAvi_;
   std::function<bool()> canLeave_;
   bool setupUnread_ = false;

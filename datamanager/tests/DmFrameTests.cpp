@@ -502,7 +502,7 @@ TEST(DmFrameSetup, AnimationsAreFoundOnlyWhenPresent) {
   EXPECT_EQ(f.frame->SendAnimation(), f.dir.path / "comscle1.avi");
 }
 
-TEST(InstallWizard, PagesButtonsPortAndTheReceiveOnPageFour) {
+TEST(CInstallWiz, PagesButtonsPortAndTheReceiveOnPageFour) {
   linkprotocol::CZentaRs232Link link(framework::Program::DataManager);
   link.m_strPort = "COM7";
   bool receiveOk = false;
@@ -541,7 +541,7 @@ TEST(InstallWizard, PagesButtonsPortAndTheReceiveOnPageFour) {
   EXPECT_TRUE(w.Finish());
 }
 
-TEST(CommsPage, ButtonsFollowTheOptions) {
+TEST(CZentaCommsView, ButtonsFollowTheOptions) {
   struct Case {
     CScaleSettings s;
     bool nutrition, storage, storageMoved;
@@ -567,7 +567,7 @@ TEST(ScaleFonts, ListsByCharacterSetAndMode) {
     int code, w, h, w23, h23;
     bool italic, centred, caps;
   };
-  auto check = [](const std::vector<DescFont>& got, const std::vector<Row>& want) {
+  auto check = [](const std::vector<CScaleFont>& got, const std::vector<Row>& want) {
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {
       const auto& g = got[i];

@@ -15,11 +15,11 @@ bool CBrimvaleApp::InitInstance(const QStringList& args, const std::filesystem::
   std::vector<std::string> list;
   for (const QString& a : args) list.push_back(a.toStdString());
   setupEditing_ = datamanager::HasSetupEditingSwitch(list);
-  DmMainFrame::Options options;
+  CMainFrame::Options options;
   options.startDir = startDir;
   options.currentDir = startDir;
   options.setupEditing = setupEditing_;
-  frame_ = std::make_unique<DmMainFrame>(options);
+  frame_ = std::make_unique<CMainFrame>(options);
   frame_->SetApplicationTarget(this);
   if (!frame_->Start()) return false;
   frame_->ApplySavedPlacement();

@@ -10,7 +10,7 @@
 
 namespace datamanager::ui {
 
-class DmMainFrame;
+class CMainFrame;
 
 class CBrimvaleApp : public framework::ui::Application {
   Q_OBJECT
@@ -23,11 +23,11 @@ class CBrimvaleApp : public framework::ui::Application {
   bool InitInstance(const QStringList& args, const std::filesystem::path& startDir);
   // Whether the setup-editing commands are allowed.
   bool SetupEditing() const { return setupEditing_; }
-  DmMainFrame* Frame() const { return frame_.get(); }
+  CMainFrame* Frame() const { return frame_.get(); }
 
  private:
   bool setupEditing_ = false;
-  std::unique_ptr<DmMainFrame> frame_;
+  std::unique_ptr<CMainFrame> frame_;
 };
 
 }  // namespace datamanager::ui

@@ -11,8 +11,8 @@
 #include "datamanager/ui/DmDocument.h"
 #include "datamanager/ui/DmPage.h"
 #include "datamanager/ui/NumberedPages.h"
-#include "datamanager/ui/PluListControl.h"
-#include "datamanager/ui/PluPage.h"
+#include "datamanager/ui/PluListCtrl.h"
+#include "datamanager/ui/DorrickZentaView.h"
 
 namespace datamanager::ui {
 
@@ -37,10 +37,10 @@ class DataEditPage : public DmPage {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     Build();
-    OnCommand(kCmdAdd, [this] { Run(&PluPage::OnAdd, &NumberedPage::OnAdd); });
-    OnCommand(kCmdEdit, [this] { Run(&PluPage::OnEdit, &NumberedPage::OnEdit); });
-    OnCommand(kCmdDelete, [this] { Run(&PluPage::OnDelete, &NumberedPage::OnDelete); });
-    OnCommand(kCmdDeleteRange, [this] { Run(&PluPage::OnDeleteRange, &NumberedPage::OnDeleteRange); });
+    OnCommand(kCmdAdd, [this] { Run(&CDorrickZentaView::OnAdd, &NumberedPage::OnAdd); });
+    OnCommand(kCmdEdit, [this] { Run(&CDorrickZentaView::OnEdit, &NumberedPage::OnEdit); });
+    OnCommand(kCmdDelete, [this] { Run(&CDorrickZentaView::OnDelete, &NumberedPage::OnDelete); });
+    OnCommand(kCmdDeleteRange, [this] { Run(&CDorrickZentaView::OnDeleteRange, &NumberedPage::OnDeleteRange); });
     if (PageNumber() != 1) return;
     OnCommand(kCmdPriceChanges, [this] { plu_->OnPriceChanges(); });
     OnCommand(kCmdCopy, [this] { plu_->OnEditCopy(); });
@@ -114,25 +114,25 @@ class DataEditPage : public DmPage {
       if (document()) document()->UpdateAllViews(this);
     };
     if (PageNumber() == 1) {
-      plu_ = new PluPage(ctx, this);
+      plu_ = new CDorrickZentaView(ctx, this);
       plu_->onViewsUpdate = updateOthers;
       inner_ = plu_;
     } else {
-      if (PageNumber() == 4) numbered_ = new NutritionPage(ctx, this);
-      else numbered_ = new MessagePage(ctx, PageNumber() == 3, this);
+      if (PageNumber() == 4) numbered_ = new CZentaNutrView(ctx, this);
+      else numbered_ = new CZentaMsgView(ctx, PageNumber() == 3, this);
       numbered_->onViewsUpdate = updateOthers;
       inner_ = numbered_;
     }
     layout()->addWidget(inner_);
   }
 
-  void Run(void (PluPage::*onPlu)(), void (NumberedPage::*onNumbered)()) {
+  void Run(void (CDorrickZentaView::*onPlu)(), void (NumberedPage::*onNumbered)()) {
     if (plu_) (plu_->*onPlu)();
     else if (numbered_) (numbered_->*onNumbered)();
   }
 
   QWidget* inner_ = nullptr;
-  PluPage* plu_ = nullptr;
+  CDorrickZentaView* plu_ = nullptr;
   NumberedPage* numbered_ = nullptr;
   const recorddb::CObjDB* db_ = nullptr;
   const recorddb::CObjDBTable* table_ = nullptr;

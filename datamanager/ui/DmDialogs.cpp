@@ -65,9 +65,9 @@ void ShowCheck(fu::Dialog& dlg, const DialogCheck& check) {
 
 // --- Options ----------------------------------------------------------------
 
-class OptionsDlg : public fu::Dialog {
+class COptionsDlg : public fu::Dialog {
  public:
-  OptionsDlg(OptionsModel& model, CDorrickZentaDoc* doc, QWidget* parent)
+  COptionsDlg(OptionsModel& model, CDorrickZentaDoc* doc, QWidget* parent)
       : Dialog(parent), m_(model), doc_(doc) {
     setWindowTitle(Q(OptionsModel::Caption()));
     setObjectName(QString::number(m_.TemplateId()));
@@ -226,9 +226,9 @@ class OptionsDlg : public fu::Dialog {
 
 // --- Standard Label Sizes -----------------------------------------------------
 
-class LabelSizesDlg : public fu::Dialog {
+class CLabelSizesDlg : public fu::Dialog {
  public:
-  LabelSizesDlg(LabelSizesModel& model, CScaleSettings& settings, QWidget* parent)
+  CLabelSizesDlg(LabelSizesModel& model, CScaleSettings& settings, QWidget* parent)
       : Dialog(parent), m_(model), settings_(settings) {
     setWindowTitle(Q(LabelSizesModel::Caption()));
     setObjectName("161");
@@ -277,9 +277,9 @@ class LabelSizesDlg : public fu::Dialog {
 
 // --- Field Definitions and Edit Field ----------------------------------------
 
-class EditFieldDlg : public fu::Dialog {
+class CEditFieldDlg : public fu::Dialog {
  public:
-  EditFieldDlg(EditFieldModel& model, QWidget* parent) : Dialog(parent), m_(model) {
+  CEditFieldDlg(EditFieldModel& model, QWidget* parent) : Dialog(parent), m_(model) {
     setWindowTitle(QStringLiteral("Edit Field"));
     setObjectName("133");
     auto* form = new QFormLayout;
@@ -397,9 +397,9 @@ class EditFieldDlg : public fu::Dialog {
   QListWidget* list_;
 };
 
-class FieldDefsDlg : public fu::Dialog {
+class CFieldDefsDlg : public fu::Dialog {
  public:
-  FieldDefsDlg(FieldDefsModel& model, bool production, QWidget* parent) : Dialog(parent), m_(model) {
+  CFieldDefsDlg(FieldDefsModel& model, bool production, QWidget* parent) : Dialog(parent), m_(model) {
     setWindowTitle(QStringLiteral("Field Definitions"));
     setObjectName("132");
     setProperty("production", production);
@@ -454,7 +454,7 @@ class FieldDefsDlg : public fu::Dialog {
     }
   }
   bool RunEditField(EditFieldModel& edit) {
-    EditFieldDlg dlg(edit, this);
+    CEditFieldDlg dlg(edit, this);
     return dlg.Exec() == fu::result::Ok;
   }
 
@@ -651,9 +651,9 @@ class StoreEditDlg : public fu::Dialog {
 
 // --- ROM switches ----------------------------------------------------------------
 
-class RomSwitchDlg : public fu::Dialog {
+class CRomSwitchDlg : public fu::Dialog {
  public:
-  RomSwitchDlg(RomSwitchModel& model, QWidget* parent) : Dialog(parent), m_(model) {
+  CRomSwitchDlg(RomSwitchModel& model, QWidget* parent) : Dialog(parent), m_(model) {
     setWindowTitle(QStringLiteral("ROM Switch Settings"));
     setObjectName("230");
     auto* area = new QWidget;
@@ -705,9 +705,9 @@ class RomSwitchDlg : public fu::Dialog {
 
 // --- Item code and About ----------------------------------------------------------
 
-class ItemCodeDlg : public fu::Dialog {
+class CItemCodeSourceDlg : public fu::Dialog {
  public:
-  explicit ItemCodeDlg(QWidget* parent) : Dialog(parent) {
+  explicit CItemCodeSourceDlg(QWidget* parent) : Dialog(parent) {
     setWindowTitle(QStringLiteral("Select Item Code Data"));
     setObjectName("244");
     auto* top = new QVBoxLayout(this);
@@ -775,7 +775,7 @@ const char* CountLabel(int controlId, const CountSummary& summary) {
 
 bool RunOptionsDialog(QWidget* parent, DmFrameModel& frame, CDorrickZentaDoc* doc) {
   OptionsModel model(frame.Settings(), frame.SetupEditing());
-  OptionsDlg dlg(model, doc, parent);
+  COptionsDlg dlg(model, doc, parent);
   dlg.result_ = frame.Settings();
   if (dlg.Exec() != fu::result::Ok) return false;
   frame.Settings() = dlg.result_;
@@ -785,7 +785,7 @@ bool RunOptionsDialog(QWidget* parent, DmFrameModel& frame, CDorrickZentaDoc* do
 bool RunLabelSizesDialog(QWidget* parent, CScaleSettings& settings) {
   LabelSizesModel model(settings);
   CScaleSettings copy = settings;
-  LabelSizesDlg dlg(model, copy, parent);
+  CLabelSizesDlg dlg(model, copy, parent);
   if (dlg.Exec() != fu::result::Ok) return false;
   settings = copy;
   return true;
@@ -793,7 +793,7 @@ bool RunLabelSizesDialog(QWidget* parent, CScaleSettings& settings) {
 
 bool RunEditFieldDialog(QWidget* parent, CLabProp& def) {
   EditFieldModel model(def);
-  EditFieldDlg dlg(model, parent);
+  CEditFieldDlg dlg(model, parent);
   if (dlg.Exec() != fu::result::Ok) return false;
   def.Copy(model.Def());
   return true;
@@ -801,7 +801,7 @@ bool RunEditFieldDialog(QWidget* parent, CLabProp& def) {
 
 bool RunFieldDefsDialog(QWidget* parent, PluFieldMap& map, bool production) {
   FieldDefsModel model(map);
-  FieldDefsDlg dlg(model, production, parent);
+  CFieldDefsDlg dlg(model, production, parent);
   if (dlg.Exec() != fu::result::Ok) return false;
   model.ApplyTo(map);
   return true;
@@ -833,14 +833,14 @@ bool RunStoreEditDialog(QWidget* parent, CStoreRec& record, const DmFrameModel& 
 
 bool RunRomSwitchDialog(QWidget* parent, std::array<uint8_t, 160>& block) {
   RomSwitchModel model(block);
-  RomSwitchDlg dlg(model, parent);
+  CRomSwitchDlg dlg(model, parent);
   if (dlg.Exec() != fu::result::Ok) return false;
   std::copy(model.Block().begin(), model.Block().end(), block.begin());
   return true;
 }
 
 int RunItemCodeDialog(QWidget* parent) {
-  ItemCodeDlg dlg(parent);
+  CItemCodeSourceDlg dlg(parent);
   dlg.Exec();
   return dlg.choice == 1 ? 1 : 0;
 }

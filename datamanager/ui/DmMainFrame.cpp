@@ -42,7 +42,7 @@ fu::MenuItem ToMenuItem(const DmMenuItem& item) {
 constexpr const char* kPlacementGroup = "Window size";
 
 // The frame whose settings give every window's texts their code page.
-const DmMainFrame* g_textFrame = nullptr;
+const CMainFrame* g_textFrame = nullptr;
 
 // The pages share the room the frame gives them: a page wider or taller
 // than that (a report's bar) is cut at the edge, it never grows the frame.
@@ -54,7 +54,7 @@ class PageStack : public QStackedWidget {
 
 }  // namespace
 
-DmMainFrame::DmMainFrame(Options options, QWidget* parent)
+CMainFrame::CMainFrame(Options options, QWidget* parent)
     : MainFrame(SingleView, parent),
       options_(std::move(options)),
       ui_(this),
@@ -107,7 +107,7 @@ DmMainFrame::DmMainFrame(Options options, QWidget* parent)
   RegisterCommands();
 }
 
-DmMainFrame::~DmMainFrame() {
+CMainFrame::~CMainFrame() {
   if (!closed_) {
     if (document_) document_->Doc().OnCloseDocument();
     model_.Close();
@@ -122,23 +122,23 @@ DmMainFrame::~DmMainFrame() {
   }
 }
 
-CDorrickZentaDoc& DmMainFrame::Doc() { return document_->Doc(); }
+CDorrickZentaDoc& CMainFrame::Doc() { return document_->Doc(); }
 
-DmPage* DmMainFrame::Page(int page) const {
+DmPage* CMainFrame::Page(int page) const {
   auto it = pages_.find(page);
   return it == pages_.end() ? nullptr : it->second;
 }
 
-QToolButton* DmMainFrame::Tab(int page) const {
+QToolButton* CMainFrame::Tab(int page) const {
   auto it = tabs_.find(page);
   return it == tabs_.end() ? nullptr : it->second;
 }
 
-void DmMainFrame::SetSessionUi(linkprotocol::LinkSessionUi* ui) {
+void CMainFrame::SetSessionUi(linkprotocol::LinkSessionUi* ui) {
   model_.Rs232().SetSessionUi(ui ? ui : defaultSession_.get());
 }
 
-void DmMainFrame::ApplyPortDevices() {
+void CMainFrame::ApplyPortDevices() {
   QSettings settings;
   settings.beginGroup("Ports");
   for (int n = 1; n <= 4; ++n) {
@@ -148,7 +148,7 @@ void DmMainFrame::ApplyPortDevices() {
   }
 }
 
-bool DmMainFrame::Start() {
+bool CMainFrame::Start() {
   model_.Start();
   ApplyPortDevices();
   CreateTabBar();
@@ -168,7 +168,7 @@ bool DmMainFrame::Start() {
   return true;
 }
 
-void DmMainFrame::CreateTabBar() {
+void CMainFrame::CreateTabBar() {
   for (auto& [n, b] : tabs_) delete b;
   tabs_.clear();
   while (QLayoutItem* item = tabLayout_->takeAt(0)) delete item;
@@ -208,7 +208,7 @@ void DmMainFrame::CreateTabBar() {
   tabLayout_->addStretch(1);
 }
 
-void DmMainFrame::RebuildMenus() {
+void CMainFrame::RebuildMenus() {
   // The status bar prompts come from the string table under the command ids.
   router().SetPrompts(DmStrings());
   fu::MenuTable table;
@@ -217,7 +217,7 @@ void DmMainFrame::RebuildMenus() {
   SetMenuTable(std::move(table));
 }
 
-void DmMainFrame::RegisterCommands() {
+void CMainFrame::RegisterCommands() {
   for (const PageInfo& p : PageTable()) {
     const int page = p.page;
     // The report pages open only when there is something to show.
@@ -249,7 +249,7 @@ void DmMainFrame::RegisterCommands() {
   router().AddAccelerators(fu::StandardAccelerators());
 }
 
-bool DmMainFrame::ChoosePage(int page) {
+bool CMainFrame::ChoosePage(int page) {
   if (page < 1 || page > kPageCount) return false;
   if (IsReportPage(page) && page != switcher_.Current()) {
     const uint32_t refusal = ReportPageRefusal(Doc(), page, HasView(page));
@@ -262,20 +262,20 @@ bool DmMainFrame::ChoosePage(int page) {
   return SwitchPage(page);
 }
 
-bool DmMainFrame::SwitchPage(int page) {
+bool CMainFrame::SwitchPage(int page) {
   if (page < 1 || page > kPageCount) return false;
   return switcher_.SwitchPage(page);
 }
 
-void DmMainFrame::OnCommsSetup() { model_.Rs232().EditSettings(); }
+void CMainFrame::OnCommsSetup() { model_.Rs232().EditSettings(); }
 
-bool DmMainFrame::CanLeaveKeyboardPage() {
+bool CMainFrame::CanLeaveKeyboardPage() {
   if (switcher_.Current() != kPageKeyboard) return true;
   DmPage* page = Page(kPageKeyboard);
   return page == nullptr || page->QuerySave();
 }
 
-void DmMainFrame::CreateView(int page) {
+void CMainFrame::CreateView(int page) {
   if (HasView(page)) return;
   DmPageContext ctx;
   ctx.page = page;
@@ -292,7 +292,7 @@ void DmMainFrame::CreateView(int page) {
   view->OnInitialUpdate();
 }
 
-void DmMainFrame::ShowView(int oldPage, int newPage) {
+void CMainFrame::ShowView(int oldPage, int newPage) {
   DmPage* old = Page(oldPage);
   DmPage* now = Page(newPage);
   if (now == nullptr) return;
@@ -305,15 +305,15 @@ void DmMainFrame::ShowView(int oldPage, int newPage) {
   now->OnPageShown();
 }
 
-void DmMainFrame::PressTab(int page) {
+void CMainFrame::PressTab(int page) {
   for (auto& [n, b] : tabs_) b->setChecked(n == page);
 }
 
-void DmMainFrame::RefreshReport(int page) {
+void CMainFrame::RefreshReport(int page) {
   if (DmPage* p = Page(page)) p->RefreshReport();
 }
 
-void DmMainFrame::OnOptions() {
+void CMainFrame::OnOptions() {
   if (RunOptionsDialog(this, model_, document_ ? &Doc() : nullptr)) {
     model_.OnSettingsChanged();
     RebuildMenus();
@@ -321,21 +321,21 @@ void DmMainFrame::OnOptions() {
   }
 }
 
-void DmMainFrame::OnLabelSizes() {
+void CMainFrame::OnLabelSizes() {
   if (RunLabelSizesDialog(this, model_.Settings())) {
     model_.OnSettingsChanged();
     document_->UpdateAllViews(nullptr, 0);
   }
 }
 
-void DmMainFrame::OnFieldDefinitions(bool production) {
+void CMainFrame::OnFieldDefinitions(bool production) {
   PluFieldMap& map = production ? model_.ProductionFields() : model_.PluFields();
   if (RunFieldDefsDialog(this, map, production)) document_->UpdateAllViews(nullptr, 0);
 }
 
-void DmMainFrame::OnAppAbout() { RunAboutDialog(this); }
+void CMainFrame::OnAppAbout() { RunAboutDialog(this); }
 
-void DmMainFrame::ApplySavedPlacement() {
+void CMainFrame::ApplySavedPlacement() {
   QSettings settings;
   settings.beginGroup(kPlacementGroup);
   StoredPlacement stored;
@@ -368,7 +368,7 @@ void DmMainFrame::ApplySavedPlacement() {
     show();
 }
 
-void DmMainFrame::SavePlacement() {
+void CMainFrame::SavePlacement() {
   Placement p;
   const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
   p.normal = {g.left(), g.top(), g.right() + 1, g.bottom() + 1};
@@ -390,13 +390,13 @@ void DmMainFrame::SavePlacement() {
   if (s.status) settings.setValue("status", *s.status);
 }
 
-void DmMainFrame::changeEvent(QEvent* event) {
+void CMainFrame::changeEvent(QEvent* event) {
   // Minimised, the window goes back to the state it last had.
   if (event->type() == QEvent::WindowStateChange && !isMinimized()) wasMaximized_ = isMaximized();
   MainFrame::changeEvent(event);
 }
 
-void DmMainFrame::closeEvent(QCloseEvent* event) {
+void CMainFrame::closeEvent(QCloseEvent* event) {
   if (closed_) {
     event->accept();
     return;

@@ -32,7 +32,7 @@ namespace datamanager::ui {
 class DmDocument;
 class DmPage;
 
-class DmMainFrame : public framework::ui::MainFrame, public PageHost {
+class CMainFrame : public framework::ui::MainFrame, public PageHost {
   Q_OBJECT
  public:
   struct Options {
@@ -41,8 +41,8 @@ class DmMainFrame : public framework::ui::MainFrame, public PageHost {
     bool setupEditing = false;         // the "D" switch
     CDorrickZentaDoc::DatabaseFactory factory;  // tests; empty: the program's
   };
-  explicit DmMainFrame(Options options, QWidget* parent = nullptr);
-  ~DmMainFrame() override;
+  explicit CMainFrame(Options options, QWidget* parent = nullptr);
+  ~CMainFrame() override;
 
   // Creation: the setup file, the tab bar, the menus, then the first
   // document (which may run the install wizard). False: the program cannot

@@ -5,7 +5,7 @@
 #include "datamanager/DmFrameModel.h"
 #include "datamanager/DmMessages.h"
 #include "datamanager/ui/DmDialogs.h"
-#include "datamanager/ui/InstallWizard.h"
+#include "datamanager/ui/InstallWiz.h"
 #include "framework/ui/FileDialog.h"
 #include "framework/ui/MessageBox.h"
 #include "framework/ui/Text.h"

@@ -7,8 +7,8 @@
 #include "datamanager/DmFrameModel.h"
 #include "datamanager/ui/DmEditContext.h"
 #include "datamanager/ui/DmPage.h"
-#include "datamanager/ui/KbdView.h"
-#include "datamanager/ui/ReportView.h"
+#include "datamanager/ui/ZentaKbdView.h"
+#include "datamanager/ui/PrintView.h"
 
 namespace datamanager::ui {
 

@@ -120,7 +120,7 @@ void KeyPreview::paintEvent(QPaintEvent*) {
 
 // --- the dialog ------------------------------------------------------------------------------
 
-KeyTemplateDlg::KeyTemplateDlg(const CKeyDataRec& upper, const CKeyDataRec& lower, bool defaultMode,
+CKeyTemplateDlg::CKeyTemplateDlg(const CKeyDataRec& upper, const CKeyDataRec& lower, bool defaultMode,
                                KeyTemplateContext ctx, int32_t previewWidth, int32_t previewHeight,
                                CScaleSettings* coloursStore, QWidget* parent)
     : Dialog(parent), model_(upper, lower, defaultMode, ctx), colours_(coloursStore) {
@@ -129,7 +129,7 @@ KeyTemplateDlg::KeyTemplateDlg(const CKeyDataRec& upper, const CKeyDataRec& lowe
   Build();
 }
 
-void KeyTemplateDlg::Build() {
+void CKeyTemplateDlg::Build() {
   auto* grid = new QGridLayout;
   for (int i = 0; i < 2; ++i) {
     const int level = kLevels[i];
@@ -269,7 +269,7 @@ void KeyTemplateDlg::Build() {
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void KeyTemplateDlg::OnInitDialog() {
+void CKeyTemplateDlg::OnInitDialog() {
   loading_ = true;
   for (int i = 0; i < 2; ++i) {
     const int level = kLevels[i];
@@ -291,12 +291,12 @@ void KeyTemplateDlg::OnInitDialog() {
   Refresh();
 }
 
-void KeyTemplateDlg::ShowData() {
+void CKeyTemplateDlg::ShowData() {
   for (int i = 0; i < 2; ++i)
     ControlAs<QLineEdit>(kIds[i].data)->setText(fui::ToQt(model_.DataText(kLevels[i])));
 }
 
-void KeyTemplateDlg::Refresh() {
+void CKeyTemplateDlg::Refresh() {
   const KeyTemplateEnables& e = model_.Enables();
   for (int i = 0; i < 2; ++i) {
     const int level = kLevels[i];
@@ -330,14 +330,14 @@ void KeyTemplateDlg::Refresh() {
   preview_->update();
 }
 
-void KeyTemplateDlg::SelectData(int level) {
+void CKeyTemplateDlg::SelectData(int level) {
   if (!pluChooser_) return;
   if (std::optional<uint32_t> plu = pluChooser_(model_.Key(level).GetKeyData())) model_.SetPluData(level, *plu);
   ShowData();
   Refresh();
 }
 
-std::optional<uint32_t> KeyTemplateDlg::RunColourDialog(uint32_t current) {
+std::optional<uint32_t> CKeyTemplateDlg::RunColourDialog(uint32_t current) {
   if (colourPicker_) return colourPicker_(current);
   if (colours_)
     for (int i = 0; i < 16; ++i)
@@ -350,21 +350,21 @@ std::optional<uint32_t> KeyTemplateDlg::RunColourDialog(uint32_t current) {
   return FromQColor(dialog.selectedColor());
 }
 
-void KeyTemplateDlg::PickColour(int level) {
+void CKeyTemplateDlg::PickColour(int level) {
   if (std::optional<uint32_t> c = RunColourDialog(GetBkgColor(model_.Key(level)))) {
     model_.SetColour(level, *c);
     preview_->update();
   }
 }
 
-std::optional<KeyFontChoice> KeyTemplateDlg::RunFontDialog(const KeyFontRequest& r) {
+std::optional<KeyFontChoice> CKeyTemplateDlg::RunFontDialog(const KeyFontRequest& r) {
   if (fontPicker_) return fontPicker_(r);
   KeyFontDlg dialog(r, logicalDpiY(), this);
   if (dialog.Exec() != fui::result::Ok) return std::nullopt;
   return dialog.Choice();
 }
 
-void KeyTemplateDlg::PickFont(int level) {
+void CKeyTemplateDlg::PickFont(int level) {
   if (std::optional<KeyFontChoice> c = RunFontDialog(model_.FontRequest(level, logicalDpiY()))) {
     // The character set is the key's own; the dialog chooses none.
     c->charSet = model_.Key(level).Data()[CKeyDataRec::kCharSet];
@@ -373,7 +373,7 @@ void KeyTemplateDlg::PickFont(int level) {
   }
 }
 
-void KeyTemplateDlg::OnOK() {
+void CKeyTemplateDlg::OnOK() {
   const QString upper = ControlAs<QLineEdit>(kIds[0].data)->text();
   const QString lower = ControlAs<QLineEdit>(kIds[1].data)->text();
   const KeyTemplateOk ok = model_.Ok(fui::FromQt(upper), fui::FromQt(lower), [this] {
@@ -512,7 +512,7 @@ void KeyFontDlg::OnOK() {
 
 // --- Set Zoom Percentage ---------------------------------------------------------------------
 
-ZoomPercentDlg::ZoomPercentDlg(uint32_t zoom, QWidget* parent) : Dialog(parent), zoom_(zoom) {
+CZoomPercentDlg::CZoomPercentDlg(uint32_t zoom, QWidget* parent) : Dialog(parent), zoom_(zoom) {
   setWindowTitle(QStringLiteral("Set Zoom Percentage"));
   combo_ = new QComboBox(this);
   SetId(*combo_, 1000);
@@ -530,9 +530,9 @@ ZoomPercentDlg::ZoomPercentDlg(uint32_t zoom, QWidget* parent) : Dialog(parent),
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void ZoomPercentDlg::OnInitDialog() { combo_->setEditText(QString::number(zoom_)); }
+void CZoomPercentDlg::OnInitDialog() { combo_->setEditText(QString::number(zoom_)); }
 
-void ZoomPercentDlg::OnOK() {
+void CZoomPercentDlg::OnOK() {
   if (std::optional<uint32_t> z = ParseZoomPercent(fui::FromQt(combo_->currentText()))) {
     zoom_ = *z;
     EndDialog(fui::result::Ok);

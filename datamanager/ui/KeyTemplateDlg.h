@@ -37,11 +37,11 @@ class KeyPreview : public QWidget {
   int32_t widthTwips_, heightTwips_;
 };
 
-class KeyTemplateDlg : public framework::ui::Dialog {
+class CKeyTemplateDlg : public framework::ui::Dialog {
   Q_OBJECT
  public:
   // coloursStore holds the 16 custom colours of the colour dialog (may be null).
-  KeyTemplateDlg(const CKeyDataRec& upper, const CKeyDataRec& lower, bool defaultMode,
+  CKeyTemplateDlg(const CKeyDataRec& upper, const CKeyDataRec& lower, bool defaultMode,
                  KeyTemplateContext ctx, int32_t previewWidth, int32_t previewHeight,
                  CScaleSettings* coloursStore, QWidget* parent = nullptr);
 
@@ -100,10 +100,10 @@ class KeyFontDlg : public framework::ui::Dialog {
   QLabel* sample_;
 };
 
-class ZoomPercentDlg : public framework::ui::Dialog {
+class CZoomPercentDlg : public framework::ui::Dialog {
   Q_OBJECT
  public:
-  explicit ZoomPercentDlg(uint32_t zoom, QWidget* parent = nullptr);
+  explicit CZoomPercentDlg(uint32_t zoom, QWidget* parent = nullptr);
   uint32_t Zoom() const { return zoom_; }
 
  protected:

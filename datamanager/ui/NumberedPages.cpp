@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "datamanager/DorrickZentaDoc.h"
-#include "datamanager/ui/EditExMsgDialog.h"
+#include "datamanager/ui/EditExMsg.h"
 #include "datamanager/ui/NutritionDialogs.h"
 #include "datamanager/ui/SelectDialogs.h"
 #include "framework/ui/Dialog.h"
@@ -114,7 +114,7 @@ void NumberedPage::OnDeleteRange() {
   SyncSelection();
   const uint32_t start = model_->SelectedNumber().value_or(1);
   const uint32_t highest = kind_ == NumberedKind::Nutrition ? 999 : model_->Highest();
-  SelectRangeDialog dlg(ctx_, kind_, start, start, highest, this);
+  CSelectPluRangeDlg dlg(ctx_, kind_, start, start, highest, this);
   if (dlg.Exec() != result::Ok) return;
   model_->DeleteRange(dlg.From(), dlg.To());
   FillList(model_->SelectedNumber().value_or(1));

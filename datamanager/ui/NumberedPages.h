@@ -52,17 +52,17 @@ class NumberedPage : public QWidget {
 };
 
 // The message page on extra messages (22) or storage instructions (48).
-class MessagePage : public NumberedPage {
+class CZentaMsgView : public NumberedPage {
   Q_OBJECT
  public:
-  MessagePage(const DmEditContext& ctx, bool storage, QWidget* parent = nullptr)
+  CZentaMsgView(const DmEditContext& ctx, bool storage, QWidget* parent = nullptr)
       : NumberedPage(ctx, storage ? NumberedKind::StorageInstructions : NumberedKind::ExtraMessages, parent) {}
 };
 
-class NutritionPage : public NumberedPage {
+class CZentaNutrView : public NumberedPage {
   Q_OBJECT
  public:
-  explicit NutritionPage(const DmEditContext& ctx, QWidget* parent = nullptr)
+  explicit CZentaNutrView(const DmEditContext& ctx, QWidget* parent = nullptr)
       : NumberedPage(ctx, NumberedKind::Nutrition, parent) {}
 };
 

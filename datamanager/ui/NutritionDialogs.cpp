@@ -85,7 +85,7 @@ constexpr PanelRow kPanel[] = {
 
 // ---------------------------------------------------------------- Nutrition
 
-NutritionDialog::NutritionDialog(NutritionEditModel& model, QWidget* parent)
+CNutritionDlg::CNutritionDlg(NutritionEditModel& model, QWidget* parent)
     : Dialog(parent), model_(model), ui_(this) {
   setWindowTitle(QStringLiteral("Nutrition"));
   const bool two = model_.twoServingSizes;
@@ -143,7 +143,7 @@ NutritionDialog::NutritionDialog(NutritionEditModel& model, QWidget* parent)
   layout->addWidget(MakeOkCancel());
 }
 
-void NutritionDialog::DoDataExchange(framework::ui::DataExchange& dx) {
+void CNutritionDlg::DoDataExchange(framework::ui::DataExchange& dx) {
   NutritionEditModel& m = model_;
   dx.Text(1210, m.numberText, 3);
   dx.Text(1209, m.name, 30);
@@ -165,7 +165,7 @@ void NutritionDialog::DoDataExchange(framework::ui::DataExchange& dx) {
   for (const VitaminRow& v : kVitamins) dx.Text(v.percent, m.percents[v.slot - 1], 3);
 }
 
-void NutritionDialog::OnOK() {
+void CNutritionDlg::OnOK() {
   if (!UpdateData(true)) return;
   if (model_.OnOK(ui_)) {
     EndDialog(result::Ok);
@@ -186,7 +186,7 @@ std::optional<uint32_t> EditNutritionRecord(const DmEditContext& ctx, uint32_t n
   NutritionEditModel model(rec, number, ctx.settings->GetScaleType() == 12);
   const uint32_t own = number;
   for (;;) {
-    NutritionDialog dlg(model, parent);
+    CNutritionDlg dlg(model, parent);
     if (dlg.Exec() != result::Ok) return std::nullopt;
     const uint32_t n = model.Number();
     if (askOverwrite && n != own && table->KeyExists(n)) {
@@ -203,7 +203,7 @@ std::optional<uint32_t> EditNutritionRecord(const DmEditContext& ctx, uint32_t n
 
 // ------------------------------------------------------- Edit Nutrition
 
-NzPanelDialog::NzPanelDialog(const DmEditContext& ctx, uint32_t plu, const std::string& nameLine,
+CEditNzNutritionDlg::CEditNzNutritionDlg(const DmEditContext& ctx, uint32_t plu, const std::string& nameLine,
                              NzPanelModel& model, QWidget* parent)
     : Dialog(parent), ctx_(ctx), plu_(plu), nameLine_(nameLine), model_(model) {
   setWindowTitle(QStringLiteral("Edit Nutrition"));
@@ -251,10 +251,10 @@ NzPanelDialog::NzPanelDialog(const DmEditContext& ctx, uint32_t plu, const std::
   layout->addLayout(top);
   layout->addLayout(grid);
   layout->addWidget(MakeOkCancel());
-  connect(copy, &QPushButton::clicked, this, &NzPanelDialog::OnCopyFrom);
+  connect(copy, &QPushButton::clicked, this, &CEditNzNutritionDlg::OnCopyFrom);
 }
 
-void NzPanelDialog::DoDataExchange(framework::ui::DataExchange& dx) {
+void CEditNzNutritionDlg::DoDataExchange(framework::ui::DataExchange& dx) {
   NzPanelModel& m = model_;
   dx.Text(1081, m.servingsPerPack, 3);
   dx.Text(1082, m.servingSize, 4);
@@ -271,7 +271,7 @@ void NzPanelDialog::DoDataExchange(framework::ui::DataExchange& dx) {
   dx.ComboIndex(1114, m.unit100[13]);
 }
 
-void NzPanelDialog::OnCopyFrom() {
+void CEditNzNutritionDlg::OnCopyFrom() {
   auto chosen = RunSelectPlu(ctx_, plu_, this);
   if (!chosen) return;
   recorddb::CObjDBTable* panels = ctx_.doc->Table(51);
@@ -301,7 +301,7 @@ bool EditPluNzPanel(const DmEditContext& ctx, uint32_t plu, QWidget* parent) {
   NzPanelModel model;
   if (const auto* rec = dynamic_cast<const CNzNutritionRec*>(panels->GetRecord(plu))) model.LoadFromRecord(*rec);
   else model.LoadFromRecord(CNzNutritionRec());
-  NzPanelDialog dlg(ctx, plu, NameLineOf(ctx, plu, nullptr), model, parent);
+  CEditNzNutritionDlg dlg(ctx, plu, NameLineOf(ctx, plu, nullptr), model, parent);
   if (dlg.Exec() != result::Ok) return false;
   return model.Store(*panels, plu);
 }

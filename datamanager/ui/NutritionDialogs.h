@@ -12,10 +12,10 @@
 
 namespace datamanager::ui {
 
-class NutritionDialog : public framework::ui::Dialog {
+class CNutritionDlg : public framework::ui::Dialog {
   Q_OBJECT
  public:
-  NutritionDialog(NutritionEditModel& model, QWidget* parent = nullptr);
+  CNutritionDlg(NutritionEditModel& model, QWidget* parent = nullptr);
   NutritionEditModel& Model() { return model_; }
 
  protected:
@@ -34,10 +34,10 @@ class NutritionDialog : public framework::ui::Dialog {
 std::optional<uint32_t> EditNutritionRecord(const DmEditContext& ctx, uint32_t number, bool isNew, bool askOverwrite,
                                             QWidget* parent);
 
-class NzPanelDialog : public framework::ui::Dialog {
+class CEditNzNutritionDlg : public framework::ui::Dialog {
   Q_OBJECT
  public:
-  NzPanelDialog(const DmEditContext& ctx, uint32_t plu, const std::string& nameLine, NzPanelModel& model,
+  CEditNzNutritionDlg(const DmEditContext& ctx, uint32_t plu, const std::string& nameLine, NzPanelModel& model,
                 QWidget* parent = nullptr);
   NzPanelModel& Model() { return model_; }
 

@@ -17,7 +17,7 @@
 #include "datamanager/MessageTb.h"
 #include "datamanager/NutritionDataRec.h"
 #include "datamanager/PluFields.h"
-#include "datamanager/ui/PluListControl.h"
+#include "datamanager/ui/PluListCtrl.h"
 #include "framework/ui/Text.h"
 
 namespace datamanager::ui {
@@ -45,8 +45,8 @@ CPluDefTb* PluTable(const DmEditContext& ctx) {
 
 // ------------------------------------------------------------- Select PLU
 
-SelectPluDialog::SelectPluDialog(const DmEditContext& ctx, uint32_t initial, QWidget* parent)
-    : Dialog(parent), list_(new PluListControl(PluTable(ctx), MaxPluNumber(ctx), PriceDecimals(ctx), this)),
+CSelectPluDlg::CSelectPluDlg(const DmEditContext& ctx, uint32_t initial, QWidget* parent)
+    : Dialog(parent), list_(new CPluListCtrl(PluTable(ctx), MaxPluNumber(ctx), PriceDecimals(ctx), this)),
       initial_(initial) {
   setWindowTitle(QStringLiteral("Select PLU"));
   auto* layout = new QVBoxLayout(this);
@@ -54,10 +54,10 @@ SelectPluDialog::SelectPluDialog(const DmEditContext& ctx, uint32_t initial, QWi
   QDialogButtonBox* box = MakeOkCancel();
   box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Cancel"));
   layout->addWidget(box);
-  connect(list_, &PluListControl::rowActivated, this, [this] { OnOK(); });
+  connect(list_, &CPluListCtrl::rowActivated, this, [this] { OnOK(); });
 }
 
-void SelectPluDialog::OnInitDialog() {
+void CSelectPluDlg::OnInitDialog() {
   list_->Model().SelectRow(0);
   list_->NumberBox()->setText(QString::number(initial_));
   list_->Model().FindByNumber(std::to_string(initial_));
@@ -65,13 +65,13 @@ void SelectPluDialog::OnInitDialog() {
   list_->NumberBox()->selectAll();
 }
 
-void SelectPluDialog::OnOK() {
+void CSelectPluDlg::OnOK() {
   number_ = list_->TypedNumber();
   EndDialog(result::Ok);
 }
 
 std::optional<uint32_t> RunSelectPlu(const DmEditContext& ctx, uint32_t initial, QWidget* parent) {
-  SelectPluDialog dlg(ctx, initial, parent);
+  CSelectPluDlg dlg(ctx, initial, parent);
   if (dlg.Exec() != result::Ok) return std::nullopt;
   return dlg.Number();
 }
@@ -187,7 +187,7 @@ CSelectNutritionDlg::CSelectNutritionDlg(const DmEditContext& ctx, recorddb::COb
 
 // ---------------------------------------------------------- Select PLUs
 
-SelectRangeDialog::SelectRangeDialog(const DmEditContext& ctx, NumberedKind kind, uint32_t from, uint32_t to,
+CSelectPluRangeDlg::CSelectPluRangeDlg(const DmEditContext& ctx, NumberedKind kind, uint32_t from, uint32_t to,
                                      uint32_t highest, QWidget* parent)
     : Dialog(parent), ctx_(ctx), ui_(this), model_(kind, from, to, highest, ui_), from_(from), to_(to) {
   setWindowTitle(ToQt(model_.Caption()));
@@ -219,19 +219,19 @@ SelectRangeDialog::SelectRangeDialog(const DmEditContext& ctx, NumberedKind kind
   layout->addWidget(MakeOkCancel());
 }
 
-void SelectRangeDialog::DoDataExchange(framework::ui::DataExchange& dx) {
+void CSelectPluRangeDlg::DoDataExchange(framework::ui::DataExchange& dx) {
   dx.UInt(1060, from_, 1, model_.Highest());
   dx.UInt(1061, to_, 1, model_.Highest());
 }
 
-void SelectRangeDialog::OnOK() {
+void CSelectPluRangeDlg::OnOK() {
   if (!UpdateData(true)) return;
   model_.fromText = std::to_string(from_);
   model_.toText = std::to_string(to_);
   if (model_.Exchange()) EndDialog(result::Ok);
 }
 
-void SelectRangeDialog::Choose(int editId) {
+void CSelectPluRangeDlg::Choose(int editId) {
   if (!UpdateData(true)) return;
   const uint32_t current = editId == 1060 ? from_ : to_;
   std::optional<uint32_t> chosen;

@@ -20,26 +20,26 @@ class QLineEdit;
 
 namespace datamanager::ui {
 
-class PluListControl;
+class CPluListCtrl;
 
 // The highest PLU number of the settings (999999 when unset).
 uint32_t MaxPluNumber(const DmEditContext& ctx);
 // Decimals of field 1010 "Unit Price" (2 when it is not defined).
 int PriceDecimals(const DmEditContext& ctx);
 
-class SelectPluDialog : public framework::ui::Dialog {
+class CSelectPluDlg : public framework::ui::Dialog {
   Q_OBJECT
  public:
-  SelectPluDialog(const DmEditContext& ctx, uint32_t initial, QWidget* parent = nullptr);
+  CSelectPluDlg(const DmEditContext& ctx, uint32_t initial, QWidget* parent = nullptr);
   uint32_t Number() const { return number_; }
-  PluListControl& List() { return *list_; }
+  CPluListCtrl& List() { return *list_; }
 
  protected:
   void OnInitDialog() override;
   void OnOK() override;
 
  private:
-  PluListControl* list_;
+  CPluListCtrl* list_;
   uint32_t initial_;
   uint32_t number_ = 0;
 };
@@ -95,10 +95,10 @@ QString SelectCaption(NumberedKind kind);
 std::optional<uint32_t> RunSelectRecord(const DmEditContext& ctx, NumberedKind kind, uint32_t current,
                                         QWidget* parent, SelectRecordDialog::EditFn edit = {});
 
-class SelectRangeDialog : public framework::ui::Dialog {
+class CSelectPluRangeDlg : public framework::ui::Dialog {
   Q_OBJECT
  public:
-  SelectRangeDialog(const DmEditContext& ctx, NumberedKind kind, uint32_t from, uint32_t to, uint32_t highest,
+  CSelectPluRangeDlg(const DmEditContext& ctx, NumberedKind kind, uint32_t from, uint32_t to, uint32_t highest,
                     QWidget* parent = nullptr);
   uint32_t From() const { return model_.From(); }
   uint32_t To() const { return model_.To(); }

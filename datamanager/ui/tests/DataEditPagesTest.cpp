@@ -21,7 +21,7 @@
 #include "datamanager/ScaleTableNames.h"
 #include "scaletables/PluRec.h"
 #include "datamanager/ui/DmPage.h"
-#include "datamanager/ui/PluListControl.h"
+#include "datamanager/ui/PluListCtrl.h"
 #include "datamanager/ui/tests/DataEditFixture.h"
 #include "datamanager/ui/tests/DmFixture.h"
 #include "framework/Program.h"
@@ -193,7 +193,7 @@ TEST(DataEditPages, PluNumberBoxHasTheFocusAtTheFirstUpdate) {
   shop.MakeShop();
   auto frame = shop.Open();
   ASSERT_EQ(frame->CurrentPage(), kPagePlu);
-  auto* list = frame->Page(kPagePlu)->findChild<PluListControl*>();
+  auto* list = frame->Page(kPagePlu)->findChild<CPluListCtrl*>();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->NumberBox()->text(), "1");
   EXPECT_EQ(frame->focusWidget(), list->NumberBox());

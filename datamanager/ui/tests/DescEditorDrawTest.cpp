@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "datamanager/DescClipboard.h"
-#include "datamanager/ui/DescEditorWidget.h"
+#include "datamanager/ui/DescFieldEditor.h"
 #include "datamanager/ui/tests/DataEditFixture.h"
 #include "framework/Program.h"
 #include "framework/ui/Clipboard.h"
@@ -53,7 +53,7 @@ TEST(DescEditorDraw, GlyphsStayInTheirMeasuredCells) {
     f.frame.settings.SetUseNutrition(c.nutrition);
     DescEditor engine(f.Ctx().Env(), nullptr, &f.insert);
     ASSERT_TRUE(engine.SetText(c.text, 60)) << c.what;
-    DescEditorWidget editor(engine);
+    CDescFieldEditor editor(engine);
     editor.resize(editor.sizeHint());
     editor.show();
     const QImage image = editor.grab().toImage();
@@ -79,7 +79,7 @@ TEST(DescEditorDraw, PastedPrivateBlockDropsControlBytes) {
   DataEditFixture f(0);
   DescEditor engine(f.Ctx().Env(), nullptr, &f.insert);
   engine.SetText("", 60);
-  DescEditorWidget editor(engine);
+  CDescFieldEditor editor(engine);
   editor.resize(editor.sizeHint());
   editor.show();
   editor.activateWindow();

@@ -65,7 +65,7 @@ class Answer {
 
 struct Shop {
   ShopFolder folder;
-  std::unique_ptr<DmMainFrame> frame;
+  std::unique_ptr<CMainFrame> frame;
   explicit Shop(bool setupEditing = false) {
     folder.MakeShop();
     frame = folder.Open(setupEditing);

@@ -21,7 +21,7 @@ namespace dmui {
 
 namespace fs = std::filesystem;
 using datamanager::CScaleSettings;
-using datamanager::ui::DmMainFrame;
+using datamanager::ui::CMainFrame;
 
 inline CScaleSettings AllOptions() {
   CScaleSettings s;
@@ -105,13 +105,13 @@ struct ShopFolder {
     ASSERT_EQ(datamanager::CDmSetupFile::Save(dir / "ZentaSetup.def", setup, link), 0u);
   }
 
-  std::unique_ptr<DmMainFrame> Open(bool setupEditing = false, bool start = true) {
+  std::unique_ptr<CMainFrame> Open(bool setupEditing = false, bool start = true) {
     framework::ui::MessageBox::SetStringTable(&datamanager::DmStrings());
-    DmMainFrame::Options o;
+    CMainFrame::Options o;
     o.startDir = dir;
     o.currentDir = dir;
     o.setupEditing = setupEditing;
-    auto frame = std::make_unique<DmMainFrame>(o);
+    auto frame = std::make_unique<CMainFrame>(o);
     if (start) {
       EXPECT_TRUE(frame->Start());
       frame->resize(1000, 700);

@@ -17,14 +17,14 @@
 #include <QToolButton>
 
 #include "DmFixture.h"
-#include "datamanager/ui/PluListControl.h"
-#include "datamanager/ui/PluPage.h"
+#include "datamanager/ui/PluListCtrl.h"
+#include "datamanager/ui/DorrickZentaView.h"
 #include "datamanager/DmMessages.h"
 #include "datamanager/DmPages.h"
 #include "datamanager/ZentaDB.h"
 #include "datamanager/ui/DmDocument.h"
 #include "datamanager/ui/DmPage.h"
-#include "datamanager/ui/KbdView.h"
+#include "datamanager/ui/ZentaKbdView.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/CommandRouter.h"
 #include "framework/ui/Printing.h"
@@ -42,12 +42,12 @@ using framework::ui::test::SaveScreenshot;
 
 namespace {
 
-bool TabPressed(DmMainFrame& f, int page) {
+bool TabPressed(CMainFrame& f, int page) {
   QToolButton* b = f.Tab(page);
   return b != nullptr && b->isChecked();
 }
 
-int PressedTabs(DmMainFrame& f) {
+int PressedTabs(CMainFrame& f) {
   int n = 0;
   for (int p = 1; p <= kPageCount; ++p) n += f.Tab(p) && f.Tab(p)->isChecked();
   return n;
@@ -55,7 +55,7 @@ int PressedTabs(DmMainFrame& f) {
 
 }  // namespace
 
-TEST(DmMainFrame, StartsOnTheShopDatabaseAndShowsEveryTab) {
+TEST(CMainFrame, StartsOnTheShopDatabaseAndShowsEveryTab) {
   ShopFolder shop;
   shop.MakeShop();
   auto frame = shop.Open();
@@ -86,7 +86,7 @@ TEST(DmMainFrame, StartsOnTheShopDatabaseAndShowsEveryTab) {
   EXPECT_EQ(chain.front(), static_cast<framework::ui::CommandTarget*>(plu));
 }
 
-TEST(DmMainFrame, AReportPageWithoutDataKeepsTheCurrentPage) {
+TEST(CMainFrame, AReportPageWithoutDataKeepsTheCurrentPage) {
   ShopFolder shop;
   shop.MakeShop(AllOptions(), false);
   auto frame = shop.Open();
@@ -100,7 +100,7 @@ TEST(DmMainFrame, AReportPageWithoutDataKeepsTheCurrentPage) {
   EXPECT_FALSE(frame->HasView(kPageCumulative));
 }
 
-TEST(DmMainFrame, TabsAndMenusFollowTheOptionsAndTheSwitch) {
+TEST(CMainFrame, TabsAndMenusFollowTheOptionsAndTheSwitch) {
   struct Case {
     bool setupEditing;
     bool allOptions;
@@ -132,7 +132,7 @@ TEST(DmMainFrame, TabsAndMenusFollowTheOptionsAndTheSwitch) {
   }
 }
 
-TEST(DmMainFrame, PlacementIsKeptAndAnUnusableOneIgnored) {
+TEST(CMainFrame, PlacementIsKeptAndAnUnusableOneIgnored) {
   ShopFolder shop;
   shop.MakeShop();
   {
@@ -168,7 +168,7 @@ TEST(DmMainFrame, PlacementIsKeptAndAnUnusableOneIgnored) {
 
 // Pending key edits: Cancel on the question keeps the keyboard page (and
 // refuses a send), No leaves it.
-TEST(DmMainFrame, RefusedKeyboardLeaveKeepsTheKeyboardPage) {
+TEST(CMainFrame, RefusedKeyboardLeaveKeepsTheKeyboardPage) {
   ShopFolder shop;
   shop.MakeShop();
   auto frame = shop.Open();
@@ -198,7 +198,7 @@ TEST(DmMainFrame, RefusedKeyboardLeaveKeepsTheKeyboardPage) {
 }
 
 // Storage Instructions takes Send Nutrition's place when nutrition is off.
-TEST(DmMainFrame, CommsPageButtonsFollowTheOptions) {
+TEST(CMainFrame, CommsPageButtonsFollowTheOptions) {
   struct Case {
     bool storage, nutrition;
     bool storageShown, nutritionShown, samePlace;
@@ -242,7 +242,7 @@ TEST(DmMainFrame, CommsPageButtonsFollowTheOptions) {
 // another database, Ctrl+N starts the document again on the last database,
 // Ctrl+S has nothing to save and asks nothing, the alternate clipboard keys
 // reach the page, and a text box on the page keeps all of them.
-TEST(DmMainFrame, StandardKeysReachTheirCommandsAndTextBoxesKeepTheirOwn) {
+TEST(CMainFrame, StandardKeysReachTheirCommandsAndTextBoxesKeepTheirOwn) {
   ShopFolder shop;
   CScaleSettings settings = AllOptions();
   settings.SetU8(CScaleSettings::kBackupAtStart, 1);
@@ -250,7 +250,7 @@ TEST(DmMainFrame, StandardKeysReachTheirCommandsAndTextBoxesKeepTheirOwn) {
   auto frame = shop.Open();
   QApplication::setActiveWindow(frame.get());
   ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-  auto* page = frame->Page(kPagePlu)->findChild<datamanager::ui::PluPage*>();
+  auto* page = frame->Page(kPagePlu)->findChild<datamanager::ui::CDorrickZentaView*>();
   ASSERT_NE(page, nullptr);
   auto key = [](QKeyCombination k) {
     QTest::keyClick(QApplication::focusWidget(), k.key(), k.keyboardModifiers());
@@ -347,7 +347,7 @@ class CursorProbeDb : public datamanager::CZentaDB {
 
 // File > Print Setup hands the printer's new page to every view afterwards,
 // confirmed or cancelled.
-TEST(DmMainFrame, PrintSetupUpdatesEveryView) {
+TEST(CMainFrame, PrintSetupUpdatesEveryView) {
   ShopFolder shop;
   shop.MakeShop();
   auto frame = shop.Open();
@@ -371,17 +371,17 @@ TEST(DmMainFrame, PrintSetupUpdatesEveryView) {
 
 // Opening a database shows the wait cursor while the file is read; a
 // message on the way shows the ordinary one, and none is left after.
-TEST(DmMainFrame, OpeningADatabaseShowsTheWaitCursor) {
+TEST(CMainFrame, OpeningADatabaseShowsTheWaitCursor) {
   ShopFolder shop;
   shop.MakeShop();
   std::vector<bool> waits;
-  DmMainFrame::Options o;
+  CMainFrame::Options o;
   o.startDir = o.currentDir = shop.dir;
   o.factory = [&](datamanager::DmFrame& f, recorddb::DbUi* ui) -> std::unique_ptr<recorddb::CObjDB> {
     return std::make_unique<CursorProbeDb>(f, ui, waits);
   };
   framework::ui::MessageBox::SetStringTable(&datamanager::DmStrings());
-  auto frame = std::make_unique<DmMainFrame>(o);
+  auto frame = std::make_unique<CMainFrame>(o);
   ASSERT_TRUE(frame->Start());
   frame->show();
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -415,7 +415,7 @@ TEST(DmMainFrame, OpeningADatabaseShowsTheWaitCursor) {
 }
 
 // The status bar's lock indicators follow the lock keys pressed in the frame.
-TEST(DmMainFrame, StatusBarShowsTheLockKeys) {
+TEST(CMainFrame, StatusBarShowsTheLockKeys) {
   ShopFolder shop;
   shop.MakeShop();
   auto frame = shop.Open();
@@ -453,7 +453,7 @@ TEST(DmMainFrame, StatusBarShowsTheLockKeys) {
 }
 
 // No page widens the frame: the PLU List's bar is cut at the frame's edge.
-TEST(DmMainFrame, OpeningAPageNeverResizesTheFrame) {
+TEST(CMainFrame, OpeningAPageNeverResizesTheFrame) {
   ShopFolder shop;
   shop.MakeShop(CScaleSettings());
   auto frame = shop.Open();
@@ -471,7 +471,7 @@ TEST(DmMainFrame, OpeningAPageNeverResizesTheFrame) {
 
 // The stored "max" follows the window's last state before it was
 // minimised: maximised, then restored, then minimised is not maximised.
-TEST(DmMainFrame, StoredMaximisedFollowsTheLastState) {
+TEST(CMainFrame, StoredMaximisedFollowsTheLastState) {
   ShopFolder shop;
   shop.MakeShop();
   struct Case {

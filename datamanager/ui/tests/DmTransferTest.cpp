@@ -8,7 +8,7 @@
 
 #include "DmFixture.h"
 #include "datamanager/ui/DmPage.h"
-#include "datamanager/ui/InstallWizard.h"
+#include "datamanager/ui/InstallWiz.h"
 #include "framework/ui/testsupport/Responders.h"
 #include "framework/ui/testsupport/Screenshot.h"
 #include "linkprotocol/ui/CommsDialogs.h"
@@ -18,7 +18,7 @@
 using namespace dmui;
 using namespace datamanager;
 using namespace std::chrono_literals;
-using datamanager::ui::InstallWizard;
+using datamanager::ui::CInstallWiz;
 using framework::ui::Dialog;
 using framework::ui::test::FileChooser;
 using framework::ui::test::MessageRecorder;
@@ -125,26 +125,26 @@ TEST(DmTransfers, FirstStartWizardReceivesTheScalesDataIntoANewDatabase) {
   int wizardRuns = 0, progressRuns = 0;
   bool stayedOnFour = false, portForced = false;
   Dialog::SetResponder([&](Dialog& d) {
-    if (auto* w = qobject_cast<InstallWizard*>(&d)) {
+    if (auto* w = qobject_cast<CInstallWiz*>(&d)) {
       ++wizardRuns;
       SaveScreenshot(d, "brimvale_Wizard1");
-      Click(d, InstallWizard::kNextId);
+      Click(d, CInstallWiz::kNextId);
       SaveScreenshot(d, "brimvale_Wizard2");
-      Click(d, InstallWizard::kNextId);
+      Click(d, CInstallWiz::kNextId);
       portForced = frame->Model().Rs232().m_strPort == "COM1";
       auto* device = d.findChild<QLineEdit*>("portDevice");
       ASSERT_NE(device, nullptr);
       device->setText(QString::fromStdString(port));
       SaveScreenshot(d, "brimvale_Wizard3");
-      Click(d, InstallWizard::kNextId);
+      Click(d, CInstallWiz::kNextId);
       SaveScreenshot(d, "brimvale_Wizard4");
-      Click(d, InstallWizard::kNextId);
+      Click(d, CInstallWiz::kNextId);
       stayedOnFour = w->CurrentPage() == 4;
-      Click(d, InstallWizard::kNextId);
+      Click(d, CInstallWiz::kNextId);
       EXPECT_EQ(w->CurrentPage(), 5);
-      EXPECT_FALSE(d.Control(InstallWizard::kBackId)->isEnabled());
+      EXPECT_FALSE(d.Control(CInstallWiz::kBackId)->isEnabled());
       SaveScreenshot(d, "brimvale_Wizard5");
-      Click(d, InstallWizard::kFinishId);
+      Click(d, CInstallWiz::kFinishId);
     } else if (qobject_cast<lui::CStartCommsDlg*>(&d)) {
       Click(d, result::Ok);
     } else if (qobject_cast<lui::CCommsProgressDlg*>(&d)) {
@@ -260,9 +260,9 @@ TEST(DmTransfers, CancelledWizardEndsTheFirstStart) {
   auto frame = fresh.Open(false, false);
   int wizards = 0;
   Dialog::SetResponder([&](Dialog& d) {
-    if (qobject_cast<InstallWizard*>(&d)) {
+    if (qobject_cast<CInstallWiz*>(&d)) {
       ++wizards;
-      Click(d, InstallWizard::kNextId);
+      Click(d, CInstallWiz::kNextId);
       Click(d, result::Cancel);
     }
   });

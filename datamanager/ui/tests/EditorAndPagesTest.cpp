@@ -19,12 +19,12 @@
 #include "datamanager/MessageRec.h"
 #include "datamanager/NutritionDataRec.h"
 #include "datamanager/NzNutritionRec.h"
-#include "datamanager/ui/DescEditorWidget.h"
-#include "datamanager/ui/EditExMsgDialog.h"
-#include "datamanager/ui/EditPluDialog.h"
+#include "datamanager/ui/DescFieldEditor.h"
+#include "datamanager/ui/EditExMsg.h"
+#include "datamanager/ui/EditPluDlg.h"
 #include "datamanager/ui/NumberedPages.h"
 #include "datamanager/ui/NutritionDialogs.h"
-#include "datamanager/ui/PluListControl.h"
+#include "datamanager/ui/PluListCtrl.h"
 #include "datamanager/ui/PluSubEditors.h"
 #include "datamanager/ui/SelectDialogs.h"
 #include "datamanager/ui/tests/DataEditFixture.h"
@@ -59,18 +59,18 @@ QString TextOf(Dialog& d, int id) {
 }
 std::string Stored(DescEditor& e) { return e.SavedText(1204); }
 
-TEST(DescEditorWidget, KeysTypingSelectionAndClipboard) {
+TEST(CDescFieldEditor, KeysTypingSelectionAndClipboard) {
   DataEditFixture f(0);
   DescEditor engine(f.Ctx().Env(), nullptr, &f.insert);
   engine.SetText("", 60);
   QWidget window;
   auto* layout = new QVBoxLayout(&window);
-  auto* editor = new DescEditorWidget(engine, &window);
+  auto* editor = new CDescFieldEditor(engine, &window);
   auto* after = new QLineEdit(&window);
   layout->addWidget(editor);
   layout->addWidget(after);
   QString ins;
-  QObject::connect(editor, &DescEditorWidget::insertStateChanged, [&](const QString& t) { ins = t; });
+  QObject::connect(editor, &CDescFieldEditor::insertStateChanged, [&](const QString& t) { ins = t; });
   window.show();
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 10000));
@@ -151,12 +151,12 @@ TEST(DescEditorWidget, KeysTypingSelectionAndClipboard) {
 
 // In GB mode a typed character goes to the engine as its two CP936 bytes
 // (a lead byte waits for its trail), and single-byte letters turn full width.
-TEST(DescEditorWidget, DoubleByteTypingInGbMode) {
+TEST(CDescFieldEditor, DoubleByteTypingInGbMode) {
   DataEditFixture f(0);
   f.frame.settings.SetCharSet(1);
   DescEditor engine(f.Ctx().Env(), nullptr, &f.insert);
   engine.SetText("", 60);
-  DescEditorWidget editor(engine);
+  CDescFieldEditor editor(engine);
   editor.resize(editor.sizeHint());
   editor.show();
   QKeyEvent han(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("\u4E2D"));  // D6 D0 in CP936
@@ -170,15 +170,15 @@ TEST(DescEditorWidget, DoubleByteTypingInGbMode) {
   SaveScreenshot(editor, "brimvale_LabelTextEditor_Gb");
 }
 
-TEST(MessagePage, AddEditDeleteThroughEditExtraMessage) {
+TEST(CZentaMsgView, AddEditDeleteThroughEditExtraMessage) {
   DataEditFixture f(0);
-  MessagePage page(f.Ctx(), false);
+  CZentaMsgView page(f.Ctx(), false);
   EXPECT_EQ(page.List().model()->rowCount(), 0);
   EXPECT_FALSE(page.findChild<QPushButton*>("32806")->isEnabled());  // nothing to edit
   EXPECT_TRUE(page.findChild<QPushButton*>("32805")->isEnabled());
   {
     DialogScript script({[&](Dialog& d) {
-      auto& dlg = static_cast<EditExMsgDialog&>(d);
+      auto& dlg = static_cast<CEditExMsg&>(d);
       EXPECT_EQ(d.windowTitle(), "Edit Extra Message");
       EXPECT_EQ(TextOf(d, 1177), "1");
       EXPECT_EQ(TextOf(d, 1047), "Message No. 1");
@@ -236,7 +236,7 @@ TEST(MessagePage, AddEditDeleteThroughEditExtraMessage) {
     EXPECT_EQ(page.List().model()->rowCount(), 1);
   }
   // The storage-instruction page names its new records so.
-  MessagePage storage(f.Ctx(), true);
+  CZentaMsgView storage(f.Ctx(), true);
   DialogScript script({[&](Dialog& d) {
     EXPECT_EQ(TextOf(d, 1047), "Storage Instructions 1");
     Click(d, result::Cancel);
@@ -244,11 +244,11 @@ TEST(MessagePage, AddEditDeleteThroughEditExtraMessage) {
   storage.OnAdd();
 }
 
-TEST(MessagePage, DeleteRangeWithTheRecordChooser) {
+TEST(CZentaMsgView, DeleteRangeWithTheRecordChooser) {
   DataEditFixture f(0);
   auto* table = dynamic_cast<CMessageTb*>(f.doc->Table(22));
   for (uint32_t n : {3u, 5u, 9u}) table->StoreEdited(n, "MSG " + std::to_string(n), "\x0D\x03TEXT", 60);
-  MessagePage page(f.Ctx(), false);
+  CZentaMsgView page(f.Ctx(), false);
   EXPECT_EQ(page.List().model()->rowCount(), 3);
   DialogScript script({[&](Dialog& d) {
                          EXPECT_EQ(d.windowTitle(), "Select Extra Message");
@@ -273,9 +273,9 @@ TEST(MessagePage, DeleteRangeWithTheRecordChooser) {
   EXPECT_EQ(page.List().model()->rowCount(), 2);
 }
 
-TEST(NutritionPage, AddEditAndTheOverwriteQuestion) {
+TEST(CZentaNutrView, AddEditAndTheOverwriteQuestion) {
   DataEditFixture f(0);
-  NutritionPage page(f.Ctx());
+  CZentaNutrView page(f.Ctx());
   {
     MessageRecorder messages;
     DialogScript script({[&](Dialog& d) {
@@ -393,15 +393,15 @@ TEST(PluSubEditors, NzPanelWithCopyFromAndIngredients) {
                          Click(d, result::Ok);
                        },
                        [&](Dialog& d) {
-                         static_cast<SelectPluDialog&>(d).List().NumberBox()->setText("30");
+                         static_cast<CSelectPluDlg&>(d).List().NumberBox()->setText("30");
                          Click(d, result::Ok);
                        },
                        [&](Dialog& d) {
-                         static_cast<SelectPluDialog&>(d).List().NumberBox()->setText("20");
+                         static_cast<CSelectPluDlg&>(d).List().NumberBox()->setText("20");
                          Click(d, result::Ok);
                        },
                        [&](Dialog& d) {
-                         auto& dlg = static_cast<EditExMsgDialog&>(d);
+                         auto& dlg = static_cast<CEditExMsg&>(d);
                          EXPECT_EQ(d.windowTitle(), "Edit Ingredients");
                          EXPECT_FALSE(d.Control(1177)->isEnabled());
                          EXPECT_EQ(TextOf(d, 1057), "Plu No. 10");
@@ -432,13 +432,13 @@ TEST(PluSubEditors, IngredientsOfAFiveDigitPluKeepItsNumber) {
                          Click(d, result::Cancel);
                        },
                        [&](Dialog& d) {
-                         auto& dlg = static_cast<EditExMsgDialog&>(d);
+                         auto& dlg = static_cast<CEditExMsg&>(d);
                          EXPECT_EQ(TextOf(d, 1177), "12345");
                          EXPECT_EQ(TextOf(d, 1057), "Plu No. 12345");
                          QTest::keyClicks(&dlg.EditorWidget(), "APPLE, PASTRY");
                          Click(d, result::Ok);
                        }});
-  EditPluDialog plu(f.Ctx(), 12345);
+  CEditPluDlg plu(f.Ctx(), 12345);
   EXPECT_EQ(plu.Exec(), result::Cancel);
   auto* ingredients = dynamic_cast<CMessageRec*>(f.doc->Table(50)->GetRecord(12345));
   ASSERT_NE(ingredients, nullptr);
@@ -461,7 +461,7 @@ TEST(PluSubEditors, LongestIngredientsSurviveAnUnchangedEdit) {
                          Click(d, result::Cancel);
                        },
                        [&](Dialog& d) { Click(d, result::Ok); }});
-  EditPluDialog plu(f.Ctx(), 20);
+  CEditPluDlg plu(f.Ctx(), 20);
   EXPECT_EQ(plu.Exec(), result::Cancel);
   auto* rec = dynamic_cast<CMessageRec*>(table->GetRecord(20));
   ASSERT_NE(rec, nullptr);
@@ -473,7 +473,7 @@ TEST(DataEditDialogs, CancelStoresNothing) {
   DataEditFixture f(5);
   const auto cancel = [](Dialog& d) { Click(d, result::Cancel); };
   DialogScript script({cancel, cancel, cancel, cancel});
-  MessagePage page(f.Ctx(), false);
+  CZentaMsgView page(f.Ctx(), false);
   auto* table = dynamic_cast<CMessageTb*>(f.doc->Table(22));
   table->StoreEdited(4, "MSG", "\x0D\x03TEXT", 60);
   page.FillList(4);

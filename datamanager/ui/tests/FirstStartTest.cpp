@@ -24,12 +24,12 @@
 #include "datamanager/ScaleTableNames.h"
 #include "scaletables/StoreRec.h"
 #include "datamanager/ui/DmPage.h"
-#include "datamanager/ui/EditPluDialog.h"
-#include "datamanager/ui/InstallWizard.h"
-#include "datamanager/ui/KbdView.h"
-#include "datamanager/ui/PluListControl.h"
-#include "datamanager/ui/PluPage.h"
-#include "datamanager/ui/ReportView.h"
+#include "datamanager/ui/EditPluDlg.h"
+#include "datamanager/ui/InstallWiz.h"
+#include "datamanager/ui/ZentaKbdView.h"
+#include "datamanager/ui/PluListCtrl.h"
+#include "datamanager/ui/DorrickZentaView.h"
+#include "datamanager/ui/PrintView.h"
 #include "framework/ui/Printing.h"
 #include "framework/ui/testsupport/MenuPath.h"
 #include "framework/ui/testsupport/Responders.h"
@@ -42,7 +42,7 @@
 using namespace dmui;
 using namespace datamanager;
 using namespace std::chrono_literals;
-using datamanager::ui::InstallWizard;
+using datamanager::ui::CInstallWiz;
 using framework::ui::Dialog;
 using framework::ui::test::FileChooser;
 using framework::ui::test::MessageRecorder;
@@ -67,7 +67,7 @@ void Pick(QMainWindow& frame, const QString& menu, const QString& item) {
 
 // The page's own widget inside the frame's page.
 template <class T>
-T* PageOf(datamanager::ui::DmMainFrame& frame, int page) {
+T* PageOf(datamanager::ui::CMainFrame& frame, int page) {
   QWidget* p = frame.Page(page);
   if (!p) return nullptr;
   if (auto* self = dynamic_cast<T*>(p)) return self;
@@ -119,13 +119,13 @@ QString RunTool(const QString& program, const QStringList& args) {
 // The wizard's pages as a user walks them: Next to the port page, the
 // pseudo-terminal typed as COM1's device, Next to the receive page.
 void WalkToReceivePage(Dialog& d, const std::string& port) {
-  Click(d, InstallWizard::kNextId);
-  Click(d, InstallWizard::kNextId);
+  Click(d, CInstallWiz::kNextId);
+  Click(d, CInstallWiz::kNextId);
   auto* device = d.findChild<QLineEdit*>("portDevice");
   ASSERT_NE(device, nullptr);
   device->setText(QString::fromStdString(port));
-  Click(d, InstallWizard::kNextId);
-  ASSERT_EQ(qobject_cast<InstallWizard*>(&d)->CurrentPage(), 4);
+  Click(d, CInstallWiz::kNextId);
+  ASSERT_EQ(qobject_cast<CInstallWiz*>(&d)->CurrentPage(), 4);
 }
 
 }  // namespace
@@ -141,11 +141,11 @@ TEST(FirstStart, ANewUserReceivesTheSampleShopAndWorksWithIt) {
   FileChooser files({framework::ui::FileDialog::Answer{QString::fromStdString(db.string()), 1}});
   MessageRecorder messages;
   Dialog::SetResponder([&](Dialog& d) {
-    if (auto* w = qobject_cast<InstallWizard*>(&d)) {
+    if (auto* w = qobject_cast<CInstallWiz*>(&d)) {
       WalkToReceivePage(d, port);
-      Click(d, InstallWizard::kNextId);
+      Click(d, CInstallWiz::kNextId);
       EXPECT_EQ(w->CurrentPage(), 5);
-      Click(d, InstallWizard::kFinishId);
+      Click(d, CInstallWiz::kFinishId);
     } else if (qobject_cast<lui::CStartCommsDlg*>(&d)) {
       Click(d, result::Ok);
     } else if (d.objectName() == "229") {
@@ -164,7 +164,7 @@ TEST(FirstStart, ANewUserReceivesTheSampleShopAndWorksWithIt) {
   QApplication::processEvents();
 
   // Edit PLU of PLU 1 shows its price, in pounds and pence.
-  auto* plus = PageOf<datamanager::ui::PluPage>(*frame, kPagePlu);
+  auto* plus = PageOf<datamanager::ui::CDorrickZentaView>(*frame, kPagePlu);
   ASSERT_NE(plus, nullptr);
   plus->List().NumberBox()->setFocus();
   QTest::keyClick(plus->List().NumberBox(), Qt::Key_A, Qt::ControlModifier);
@@ -175,7 +175,7 @@ TEST(FirstStart, ANewUserReceivesTheSampleShopAndWorksWithIt) {
   QString price;
   bool shown = false;
   Dialog::SetResponder([&](Dialog& d) {
-    auto* edit = dynamic_cast<datamanager::ui::EditPluDialog*>(&d);
+    auto* edit = dynamic_cast<datamanager::ui::CEditPluDlg*>(&d);
     if (!edit) return;
     shown = true;
     SaveScreenshot(d, "brimvale_FirstStart_EditPlu");
@@ -225,7 +225,7 @@ TEST(FirstStart, ANewUserReceivesTheSampleShopAndWorksWithIt) {
   ASSERT_EQ(frame->CurrentPage(), kPageKeyboard);
   auto* keys = PageOf<datamanager::ui::KbdPage>(*frame, kPageKeyboard);
   ASSERT_NE(keys, nullptr);
-  datamanager::ui::KbdView& view = keys->View();
+  datamanager::ui::CZentaKbdView& view = keys->View();
   QImage sheet(900, 500, QImage::Format_RGB32);
   sheet.fill(Qt::white);
   {
@@ -303,13 +303,13 @@ TEST(FirstStart, TheWizardGoesOnWhenTheDatabaseCannotBeMade) {
   MessageRecorder messages;
   int receives = 0, pageAfterFailure = 0;
   Dialog::SetResponder([&](Dialog& d) {
-    if (auto* w = qobject_cast<InstallWizard*>(&d)) {
+    if (auto* w = qobject_cast<CInstallWiz*>(&d)) {
       WalkToReceivePage(d, port);
-      Click(d, InstallWizard::kNextId);
+      Click(d, CInstallWiz::kNextId);
       pageAfterFailure = w->CurrentPage();
-      Click(d, InstallWizard::kNextId);
+      Click(d, CInstallWiz::kNextId);
       EXPECT_EQ(w->CurrentPage(), 5);
-      Click(d, InstallWizard::kFinishId);
+      Click(d, CInstallWiz::kFinishId);
     } else if (qobject_cast<lui::CCommsProgressDlg*>(&d)) {
       ++receives;
     } else if (qobject_cast<lui::CStartCommsDlg*>(&d)) {

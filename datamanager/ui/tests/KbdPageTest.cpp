@@ -25,7 +25,7 @@
 #include "datamanager/LabProp.h"
 #include "labelmodel/PropValue.h"
 #include "datamanager/tests/DocFixture.h"
-#include "datamanager/ui/KbdView.h"
+#include "datamanager/ui/ZentaKbdView.h"
 #include "datamanager/ui/KeyTemplateDlg.h"
 #include "datamanager/ui/PainterTwipSink.h"
 #include "framework/ui/Clipboard.h"
@@ -83,7 +83,7 @@ struct KbdFixture {
     QApplication::processEvents();
   }
   ~KbdFixture() { fui::Dialog::SetResponder({}); }
-  KbdView& View() { return page->View(); }
+  CZentaKbdView& View() { return page->View(); }
   ZentaKbdModel& Model() { return View().Model(); }
   // A key of its own look: type 1 (PLU), data, a face colour and a text.
   void Mark(int cell, uint32_t data, Colour face, const std::string& text = {}) {
@@ -258,7 +258,7 @@ TEST(KbdPage, KeyTemplateDialogChecksDataAndEnables) {
   upper.SetType(1);
   upper.SetKeyData(12);
   ASSERT_TRUE(upper.IsPresetKey());
-  KeyTemplateDlg dlg(upper, lower, false, {f.doc.Table(21), &f.frame}, 1000, 900, &f.frame.settings);
+  CKeyTemplateDlg dlg(upper, lower, false, {f.doc.Table(21), &f.frame}, 1000, 900, &f.frame.settings);
   int result = 0;
   fui::Dialog::SetResponder([&](fui::Dialog& d) {
     auto* data = d.ControlAs<QLineEdit>(1095);
@@ -316,7 +316,7 @@ TEST(KbdPage, KeyTemplateDialogChecksDataAndEnables) {
   // A cell without a scale key code edits only its look.
   CKeyDataRec plain = *f.Model().Upper(10);
   ASSERT_FALSE(plain.IsPresetKey());
-  KeyTemplateDlg look(plain, *f.Model().Lower(10), false, {f.doc.Table(21), &f.frame}, 1000, 900, nullptr);
+  CKeyTemplateDlg look(plain, *f.Model().Lower(10), false, {f.doc.Table(21), &f.frame}, 1000, 900, nullptr);
   fui::Dialog::SetResponder([&](fui::Dialog& d) {
     EXPECT_FALSE(d.Control(1094)->isEnabled());
     EXPECT_FALSE(d.Control(1095)->isEnabled());
@@ -329,7 +329,7 @@ TEST(KbdPage, KeyTemplateDialogChecksDataAndEnables) {
 TEST(KbdPage, ColourDialogOffersTheSixteenCustomColours) {
   KbdFixture f;
   f.frame.settings.SetCustomColour(3, Rgb(1, 2, 3));
-  KeyTemplateDlg dlg(*f.Model().Upper(0), *f.Model().Lower(0), false, {f.doc.Table(21), &f.frame}, 1000, 900,
+  CKeyTemplateDlg dlg(*f.Model().Upper(0), *f.Model().Lower(0), false, {f.doc.Table(21), &f.frame}, 1000, 900,
                      &f.frame.settings);
   QColor offered;
   fui::Dialog::SetResponder([&](fui::Dialog& d) {
@@ -357,7 +357,7 @@ TEST(KbdPage, FontDialogSetsTheKeysFontAndEffects) {
   SetKeyU16(upper, CKeyDataRec::kFontSize, 10);
   upper.Data()[CKeyDataRec::kCharSet] = 136;
   SetCharColor(upper, Rgb(0, 128, 0));
-  KeyTemplateDlg dlg(upper, *f.Model().Lower(0), false, {f.doc.Table(21), &f.frame}, 1000, 900, nullptr);
+  CKeyTemplateDlg dlg(upper, *f.Model().Lower(0), false, {f.doc.Table(21), &f.frame}, 1000, 900, nullptr);
   int fonts = 0;
   fui::Dialog::SetResponder([&](fui::Dialog& d) {
     if (d.windowTitle() == "Font") {

@@ -12,8 +12,8 @@
 
 #include "datamanager/DmPages.h"
 #include "datamanager/ui/DmPage.h"
-#include "datamanager/ui/KbdView.h"
-#include "datamanager/ui/ReportView.h"
+#include "datamanager/ui/ZentaKbdView.h"
+#include "datamanager/ui/PrintView.h"
 #include "datamanager/ui/tests/DmFixture.h"
 #include "framework/ui/CommandIds.h"
 #include "framework/ui/CommandRouter.h"
@@ -32,7 +32,7 @@ TEST(KbdReportPagesInFrame, LeavingTheKeyboardPageAsksToSave) {
   shop.MakeShop();
   auto frame = shop.Open();
   ASSERT_TRUE(frame->ChoosePage(kPageKeyboard));
-  auto* view = frame->Page(kPageKeyboard)->findChild<KbdView*>();
+  auto* view = frame->Page(kPageKeyboard)->findChild<CZentaKbdView*>();
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->Model().HasKeys());
   fui::test::SaveScreenshot(*frame, "brimvale_MainFrame_Keyboard");
@@ -98,7 +98,7 @@ TEST(KbdReportPagesInFrame, ReportPreviewHidesTheTabBarAndBringsItBack) {
   for (int page : {kPagePluList, kPageExMsgList, kPageProduction, kPageCumulative}) {
     SCOPED_TRACE(page);
     ASSERT_TRUE(frame->ChoosePage(page));
-    auto* view = frame->Page(page)->findChild<ReportView*>();
+    auto* view = frame->Page(page)->findChild<CPrintView*>();
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->Model().HasReport());
     QWidget* tabs = frame->findChild<QWidget*>("154");

@@ -19,8 +19,8 @@
 #include "datamanager/DmPages.h"
 #include "datamanager/ScaleTableNames.h"
 #include "scaletables/PluRec.h"
-#include "datamanager/ui/EditPluDialog.h"
-#include "datamanager/ui/PluListControl.h"
+#include "datamanager/ui/EditPluDlg.h"
+#include "datamanager/ui/PluListCtrl.h"
 #include "datamanager/ui/tests/DataEditFixture.h"
 #include "datamanager/ui/tests/DmFixture.h"
 #include "framework/ui/testsupport/MenuPath.h"
@@ -39,7 +39,7 @@ namespace result = framework::ui::result;
 // page), and the main frame started on it.
 struct PluShop {
   dmui::ShopFolder folder;
-  std::unique_ptr<DmMainFrame> frame;
+  std::unique_ptr<CMainFrame> frame;
 
   PluShop(const CScaleSettings& settings, const std::vector<std::pair<uint32_t, std::string>>& plus,
           uint32_t maxPlu = 999999, char fontCode = 3) {
@@ -59,7 +59,7 @@ struct PluShop {
     frame = folder.Open();
   }
 
-  PluListControl& List() { return *frame->findChild<PluListControl*>(); }
+  CPluListCtrl& List() { return *frame->findChild<CPluListCtrl*>(); }
   QTableView& View() { return *List().List(); }
   bool Has(uint32_t plu) { return frame->Doc().Table(21)->KeyExists(plu); }
   uint32_t Selected() {
@@ -218,7 +218,7 @@ TEST(PluListInFrame, NamesAndSearchesInTheScaleCodePage) {
     }
     {
       DialogScript script({[&](Dialog& d) {
-        auto& dlg = static_cast<EditPluDialog&>(d);
+        auto& dlg = static_cast<CEditPluDlg&>(d);
         EXPECT_EQ(dlg.Model().Editor().Line(0).Text(), c.name);
         SaveScreenshot(d, QStringLiteral("brimvale_EditPlu_%1").arg(c.set));
         QTest::mouseClick(d.ControlAs<QAbstractButton>(result::Cancel), Qt::LeftButton);

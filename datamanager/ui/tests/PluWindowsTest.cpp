@@ -20,12 +20,12 @@
 #include "datamanager/MessageTb.h"
 #include "datamanager/ScaleTableNames.h"
 #include "scaletables/PluRec.h"
-#include "datamanager/ui/ChangePriceDialog.h"
-#include "datamanager/ui/DescEditorWidget.h"
-#include "datamanager/ui/EditExMsgDialog.h"
-#include "datamanager/ui/EditPluDialog.h"
-#include "datamanager/ui/PluListControl.h"
-#include "datamanager/ui/PluPage.h"
+#include "datamanager/ui/ChangePriceDlg.h"
+#include "datamanager/ui/DescFieldEditor.h"
+#include "datamanager/ui/EditExMsg.h"
+#include "datamanager/ui/EditPluDlg.h"
+#include "datamanager/ui/PluListCtrl.h"
+#include "datamanager/ui/DorrickZentaView.h"
 #include "datamanager/ui/SelectDialogs.h"
 #include "datamanager/ui/tests/DataEditFixture.h"
 #include "framework/Program.h"
@@ -56,18 +56,18 @@ void Type(Dialog& d, int id, const QString& text) {
 }
 QString LabelText(Dialog& d, int id) { return d.ControlAs<QLabel>(id)->text(); }
 
-int GridControl(EditPluDialog& d, uint16_t fieldId) {
+int GridControl(CEditPluDlg& d, uint16_t fieldId) {
   for (const auto& cell : d.Model().Grid())
     if (cell.def->m_FieldId == fieldId) return cell.controlId;
   return 0;
 }
 
-TEST(PluPage, FindsPlusByNumberAndByName) {
+TEST(CDorrickZentaView, FindsPlusByNumberAndByName) {
   DataEditFixture f;
-  PluPage page(f.Ctx());
+  CDorrickZentaView page(f.Ctx());
   page.resize(page.sizeHint());
   page.show();
-  PluListControl& list = page.List();
+  CPluListCtrl& list = page.List();
   EXPECT_EQ(list.List()->model()->rowCount(), 300);
 
   // Typing a number selects the first PLU at or after it on the 8th row.
@@ -120,9 +120,9 @@ TEST(PluPage, FindsPlusByNumberAndByName) {
 
 // Opening the database again makes new tables: until the page refreshes,
 // its rows paint empty instead of reading the old table's records.
-TEST(PluPage, ListNeverReadsATableTheDocumentReplaced) {
+TEST(CDorrickZentaView, ListNeverReadsATableTheDocumentReplaced) {
   DataEditFixture f(20);
-  PluPage page(f.Ctx());
+  CDorrickZentaView page(f.Ctx());
   page.resize(page.sizeHint());
   page.show();
   QAbstractItemModel* rows = page.List().List()->model();
@@ -138,16 +138,16 @@ TEST(PluPage, ListNeverReadsATableTheDocumentReplaced) {
   EXPECT_TRUE(page.SelectedPlu());
 }
 
-TEST(PluPage, EditPluTypesTextAndPriceThatSurviveReopening) {
+TEST(CDorrickZentaView, EditPluTypesTextAndPriceThatSurviveReopening) {
   DataEditFixture f;
   {
-    PluPage page(f.Ctx());
+    CDorrickZentaView page(f.Ctx());
     page.List().SelectNumber(120);
     MessageRecorder messages;
     DialogScript script({[&](Dialog& d) {
-      auto& dlg = static_cast<EditPluDialog&>(d);
+      auto& dlg = static_cast<CEditPluDlg&>(d);
       EXPECT_EQ(LabelText(d, 111), "PLU No. 120");
-      DescEditorWidget& editor = dlg.EditorWidget();
+      CDescFieldEditor& editor = dlg.EditorWidget();
       // The second line (the empty one after the text) in another font.
       QTest::keyClick(&editor, Qt::Key_Down);
       auto* fonts = d.ControlAs<QComboBox>(1049);
@@ -180,11 +180,11 @@ TEST(PluPage, EditPluTypesTextAndPriceThatSurviveReopening) {
   EXPECT_EQ(std::count(desc.begin(), desc.end(), '\x0D'), 2);
 }
 
-TEST(EditPluDialog, RefusedValuesKeepTheDialogOpenAndCancelStoresNothing) {
+TEST(CEditPluDlg, RefusedValuesKeepTheDialogOpenAndCancelStoresNothing) {
   DataEditFixture f(20);
   MessageRecorder messages({result::No});
   DialogScript script({[&](Dialog& d) {
-                         auto& dlg = static_cast<EditPluDialog&>(d);
+                         auto& dlg = static_cast<CEditPluDlg&>(d);
                          // A time of 24:00 is refused on OK and keeps the focus.
                          Type(d, GridControl(dlg, 1026), "24:00");
                          Click(d, result::Ok);
@@ -207,30 +207,30 @@ TEST(EditPluDialog, RefusedValuesKeepTheDialogOpenAndCancelStoresNothing) {
                        [&](Dialog& d) {
                          // Next moves on and asks nothing when nothing changed.
                          Click(d, 1017);
-                         EXPECT_EQ(static_cast<EditPluDialog&>(d).Model().PluNumber(), 30u);
+                         EXPECT_EQ(static_cast<CEditPluDlg&>(d).Model().PluNumber(), 30u);
                          Click(d, 1018);
                          Click(d, 1018);
-                         EXPECT_EQ(static_cast<EditPluDialog&>(d).Model().PluNumber(), 10u);
+                         EXPECT_EQ(static_cast<CEditPluDlg&>(d).Model().PluNumber(), 10u);
                          EXPECT_FALSE(d.ControlAs<QPushButton>(1018)->isEnabled());
                          Click(d, result::Ok);
                        }});
-  EditPluDialog first(f.Ctx(), 20);
+  CEditPluDlg first(f.Ctx(), 20);
   EXPECT_EQ(first.Exec(), result::Cancel);
   EXPECT_EQ(f.Plu(20)->GetUnitPrice(), 102u);
-  EditPluDialog second(f.Ctx(), 20);
+  CEditPluDlg second(f.Ctx(), 20);
   EXPECT_EQ(second.Exec(), result::Ok);
 }
 
 // The grid's edits take what their field can hold: digits (and the
 // separator) typed or pasted, the POS code digits only; a time outside its
 // field's range is told as a time.
-TEST(EditPluDialog, NumericEditsTakeDigitsAndTimesTellTheirRange) {
+TEST(CEditPluDlg, NumericEditsTakeDigitsAndTimesTellTheirRange) {
   DataEditFixture f(20);
   f.fields.SetAt(1031, FieldDef(1031, "POS Code", 0, 0, 6));
   f.fields.SetAt(1026, FieldDef(1026, "Pack Time", 600, 1800, 4, 2));
   MessageRecorder messages;
   DialogScript script({[&](Dialog& d) {
-    auto& dlg = static_cast<EditPluDialog&>(d);
+    auto& dlg = static_cast<CEditPluDlg&>(d);
     auto* pos = d.ControlAs<QLineEdit>(GridControl(dlg, 1031));
     auto* tare = d.ControlAs<QLineEdit>(GridControl(dlg, 1015));
     ASSERT_NE(pos, nullptr);
@@ -279,17 +279,17 @@ TEST(EditPluDialog, NumericEditsTakeDigitsAndTimesTellTheirRange) {
     Type(d, GridControl(dlg, 1026), "12:00");
     Click(d, result::Ok);
   }});
-  EditPluDialog dlg(f.Ctx(), 20);
+  CEditPluDlg dlg(f.Ctx(), 20);
   EXPECT_EQ(dlg.Exec(), result::Ok);
   EXPECT_EQ(f.Plu(20)->GetPosCode(), "1204");
 }
 
-TEST(EditPluDialog, BrowseForAnExtraMessageAndStartANewPlu) {
+TEST(CEditPluDlg, BrowseForAnExtraMessageAndStartANewPlu) {
   DataEditFixture f(3);
   auto* messages = dynamic_cast<CMessageTb*>(f.doc->Table(22));
   messages->StoreEdited(3, "COLD", "\x0D\x03KEEP COLD", 60);
   DialogScript script({[&](Dialog& d) {
-                         auto& dlg = static_cast<EditPluDialog&>(d);
+                         auto& dlg = static_cast<CEditPluDlg&>(d);
                          Click(d, 117);
                          EXPECT_EQ(d.ControlAs<QLineEdit>(GridControl(dlg, 1023))->text(), "3");
                          EXPECT_NE(LabelText(d, 112).indexOf("Includes extra msg."), -1);
@@ -307,12 +307,12 @@ TEST(EditPluDialog, BrowseForAnExtraMessageAndStartANewPlu) {
                        },
                        [&](Dialog& d) {
                          // Saving the changed PLU 10 was asked first (answered Yes).
-                         EXPECT_EQ(static_cast<SelectPluDialog&>(d).List().NumberBox()->text(), "11");
-                         static_cast<SelectPluDialog&>(d).List().NumberBox()->setText("40");
+                         EXPECT_EQ(static_cast<CSelectPluDlg&>(d).List().NumberBox()->text(), "11");
+                         static_cast<CSelectPluDlg&>(d).List().NumberBox()->setText("40");
                          Click(d, result::Ok);
                        }});
   MessageRecorder answers({result::Yes});
-  EditPluDialog dlg(f.Ctx(), 10);
+  CEditPluDlg dlg(f.Ctx(), 10);
   EXPECT_EQ(dlg.Exec(), result::Ok);
   EXPECT_EQ(answers.ids(), (std::vector<uint32_t>{kMsgSavePluChanges}));
   EXPECT_EQ(f.Plu(10)->Get(CPluRec::kExtraMessage, 2), 3u);
@@ -322,7 +322,7 @@ TEST(EditPluDialog, BrowseForAnExtraMessageAndStartANewPlu) {
 
 // With the NZ nutrition layout Edit PLU has Ingredients and Nutrition,
 // which edit the PLU's own records.
-TEST(EditPluDialog, NzLayoutOpensIngredientsAndNutrition) {
+TEST(CEditPluDlg, NzLayoutOpensIngredientsAndNutrition) {
   DataEditFixture f(3);
   f.frame.settings.SetScaleType(10);
   f.frame.settings.SetUseNutrition(true);
@@ -334,7 +334,7 @@ TEST(EditPluDialog, NzLayoutOpensIngredientsAndNutrition) {
                        },
                        [&](Dialog& d) {
                          EXPECT_EQ(d.windowTitle(), "Edit Ingredients");
-                         QTest::keyClicks(&static_cast<EditExMsgDialog&>(d).EditorWidget(), "SALT");
+                         QTest::keyClicks(&static_cast<CEditExMsg&>(d).EditorWidget(), "SALT");
                          Click(d, result::Ok);
                        },
                        [&](Dialog& d) {
@@ -342,7 +342,7 @@ TEST(EditPluDialog, NzLayoutOpensIngredientsAndNutrition) {
                          Type(d, 1082, "125");
                          Click(d, result::Ok);
                        }});
-  EditPluDialog dlg(f.Ctx(), 20);
+  CEditPluDlg dlg(f.Ctx(), 20);
   EXPECT_EQ(dlg.Exec(), result::Cancel);
   EXPECT_TRUE(f.doc->Table(50)->KeyExists(20));
   ASSERT_TRUE(f.doc->Table(51)->KeyExists(20));
@@ -350,13 +350,13 @@ TEST(EditPluDialog, NzLayoutOpensIngredientsAndNutrition) {
 
 // Every field of a PLU shown: the dialog still fits on the screen (the
 // fields scroll), and the last field can be reached and typed in.
-TEST(EditPluDialog, ManyFieldsFitOnTheScreen) {
+TEST(CEditPluDlg, ManyFieldsFitOnTheScreen) {
   DataEditFixture f(3);
   for (uint16_t id = 1000; id <= 1062; ++id)
     if (!FindPluField(f.fields, id) && id != 1006 && id != 1057)
       f.fields.SetAt(id, FieldDef(id, "Field", 0, 9999, 4));
   DialogScript script({[&](Dialog& d) {
-    auto& dlg = static_cast<EditPluDialog&>(d);
+    auto& dlg = static_cast<CEditPluDlg&>(d);
     ASSERT_GT(dlg.Model().Grid().size(), 50u);
     SaveScreenshot(d, "brimvale_EditPlu_ManyFields");
     const QRect screen = d.screen()->availableGeometry();
@@ -369,11 +369,11 @@ TEST(EditPluDialog, ManyFieldsFitOnTheScreen) {
     Type(d, last, "7");
     Click(d, result::Ok);
   }});
-  EditPluDialog dlg(f.Ctx(), 20);
+  CEditPluDlg dlg(f.Ctx(), 20);
   EXPECT_EQ(dlg.Exec(), result::Ok);
 }
 
-TEST(ChangePriceDialog, StoresEachChangedPriceAsItMoves) {
+TEST(CChangePriceDlg, StoresEachChangedPriceAsItMoves) {
   DataEditFixture f(5);
   MessageRecorder messages;
   DialogScript script({[&](Dialog& d) {
@@ -409,25 +409,25 @@ TEST(ChangePriceDialog, StoresEachChangedPriceAsItMoves) {
                          Click(d, result::Ok);
                        },
                        [&](Dialog& d) {
-                         auto& sel = static_cast<SelectPluDialog&>(d);
+                         auto& sel = static_cast<CSelectPluDlg&>(d);
                          sel.List().NumberBox()->setText("55");
                          Click(d, result::Ok);
                        }});
   f.fields.SetAt(1010, FieldDef(1010, "Unit Price", 0, 99999, 5, 2));
   {
-    ChangePriceDialog dlg(f.Ctx(), 20);
+    CChangePriceDlg dlg(f.Ctx(), 20);
     EXPECT_EQ(dlg.Exec(), result::Cancel);
   }
   EXPECT_EQ(f.Plu(20)->GetUnitPrice(), 150u);
   EXPECT_EQ(f.Plu(30)->GetUnitPrice(), 103u);
-  ChangePriceDialog again(f.Ctx(), 30);
+  CChangePriceDlg again(f.Ctx(), 30);
   EXPECT_EQ(again.Exec(), result::Ok);
   EXPECT_EQ(f.Plu(50)->GetUnitPrice(), 99u);
 }
 
 // A price stored outside the field's range (a price import) is shown whole
 // and lets the user move on and confirm; only a typed price is checked.
-TEST(ChangePriceDialog, OnlyATypedPriceIsChecked) {
+TEST(CChangePriceDlg, OnlyATypedPriceIsChecked) {
   DataEditFixture f(5);
   f.fields.SetAt(1010, FieldDef(1010, "Unit Price", 0, 99999, 5, 2));
   auto* t = dynamic_cast<CPluDefTb*>(f.doc->Table(21));
@@ -454,7 +454,7 @@ TEST(ChangePriceDialog, OnlyATypedPriceIsChecked) {
     Type(d, 1076, "12345.67");
     Click(d, result::Ok);
   }});
-  ChangePriceDialog dlg(f.Ctx(), 30);
+  CChangePriceDlg dlg(f.Ctx(), 30);
   EXPECT_EQ(dlg.Exec(), result::Ok);
   EXPECT_EQ(f.Plu(30)->GetUnitPrice(), 1234567u);
   EXPECT_EQ(messages.ids().size(), 1u);
@@ -464,7 +464,7 @@ TEST(SelectDialogs, SelectPluAndRangeOpenConfirmAndCancel) {
   DataEditFixture f(30);
   {
     DialogScript script({[&](Dialog& d) {
-                           auto& sel = static_cast<SelectPluDialog&>(d);
+                           auto& sel = static_cast<CSelectPluDlg&>(d);
                            EXPECT_EQ(sel.List().NumberBox()->text(), "125");
                            EXPECT_EQ(sel.List().Model().GetSelectedPlu()->GetPluNo(), 130u);
                            SaveScreenshot(d, "brimvale_SelectPlu");
@@ -476,7 +476,7 @@ TEST(SelectDialogs, SelectPluAndRangeOpenConfirmAndCancel) {
   }
   // Delete Range on the page: To 0 is refused like From 0; "Select..."
   // fills an end from Select PLU.
-  PluPage page(f.Ctx());
+  CDorrickZentaView page(f.Ctx());
   page.List().SelectNumber(40);
   MessageRecorder messages;  // 62062 answered Cancel the first time
   DialogScript script({[&](Dialog& d) {
@@ -492,7 +492,7 @@ TEST(SelectDialogs, SelectPluAndRangeOpenConfirmAndCancel) {
                          Click(d, result::Ok);
                        },
                        [&](Dialog& d) {
-                         static_cast<SelectPluDialog&>(d).List().NumberBox()->setText("65");
+                         static_cast<CSelectPluDlg&>(d).List().NumberBox()->setText("65");
                          Click(d, result::Ok);
                        }});
   page.OnDeleteRange();
@@ -500,9 +500,9 @@ TEST(SelectDialogs, SelectPluAndRangeOpenConfirmAndCancel) {
   EXPECT_EQ(messages.ids().back(), kMsgDeletePlus);
 }
 
-TEST(PluPage, DeleteRangeDeletesOnlyTheRange) {
+TEST(CDorrickZentaView, DeleteRangeDeletesOnlyTheRange) {
   DataEditFixture f(30);
-  PluPage page(f.Ctx());
+  CDorrickZentaView page(f.Ctx());
   page.List().SelectNumber(40);
   MessageRecorder messages({result::Ok});
   DialogScript script({[&](Dialog& d) {
@@ -517,9 +517,9 @@ TEST(PluPage, DeleteRangeDeletesOnlyTheRange) {
   EXPECT_EQ(page.List().List()->model()->rowCount(), 27);
 }
 
-TEST(PluPage, CopyCutAndPastePlu) {
+TEST(CDorrickZentaView, CopyCutAndPastePlu) {
   DataEditFixture f(10);
-  PluPage page(f.Ctx());
+  CDorrickZentaView page(f.Ctx());
   page.List().SelectNumber(30);
   page.OnEditCopy();
   const auto block = framework::ui::Clipboard::GetPrivate(framework::Program::DataManager, "CZentaPluRec", 2000);

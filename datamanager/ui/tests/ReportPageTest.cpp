@@ -24,8 +24,8 @@
 #include "datamanager/ProdReport.h"
 #include "datamanager/tests/DocFixture.h"
 #include "datamanager/ui/DmEditContext.h"
-#include "datamanager/ui/PluListControl.h"
-#include "datamanager/ui/ReportView.h"
+#include "datamanager/ui/PluListCtrl.h"
+#include "datamanager/ui/PrintView.h"
 #include "datamanager/ui/SelectDialogs.h"
 #include "framework/ui/testsupport/Responders.h"
 #include "framework/ui/testsupport/Screenshot.h"
@@ -125,7 +125,7 @@ struct ReportFixture {
 struct Pdf {
   QString info, text;
 };
-Pdf PrintedPdf(ReportView& view) {
+Pdf PrintedPdf(CPrintView& view) {
   QTemporaryDir tmp;
   const QString path = tmp.filePath("report.pdf");
   EXPECT_TRUE(view.PrintToPdf(path));
@@ -254,7 +254,7 @@ TEST(ReportPages, SelectButtonsNarrowTheRange) {
   page->SetEditContext(ctx);
   fui::Dialog::SetResponder([](fui::Dialog& d) {
     EXPECT_EQ(d.windowTitle(), "Select PLU");
-    static_cast<SelectPluDialog&>(d).List().NumberBox()->setText("100");
+    static_cast<CSelectPluDlg&>(d).List().NumberBox()->setText("100");
     d.ControlAs<QPushButton>(fui::result::Ok)->click();
   });
   page->findChild<QPushButton*>("32820")->click();

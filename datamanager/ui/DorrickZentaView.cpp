@@ -1,4 +1,4 @@
-#include "datamanager/ui/PluPage.h"
+#include "datamanager/ui/DorrickZentaView.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -11,9 +11,9 @@
 #include "datamanager/DorrickZentaDoc.h"
 #include "datamanager/ScaleTableNames.h"
 #include "scaletables/PluRec.h"
-#include "datamanager/ui/ChangePriceDialog.h"
-#include "datamanager/ui/EditPluDialog.h"
-#include "datamanager/ui/PluListControl.h"
+#include "datamanager/ui/ChangePriceDlg.h"
+#include "datamanager/ui/EditPluDlg.h"
+#include "datamanager/ui/PluListCtrl.h"
 #include "datamanager/ui/PluSubEditors.h"
 #include "datamanager/ui/SelectDialogs.h"
 #include "framework/Program.h"
@@ -35,22 +35,22 @@ constexpr size_t kMaxPluBlock = 2 + CPluRec::kCapacity;
 CPluDefTb* PluTable(const DmEditContext& ctx) { return dynamic_cast<CPluDefTb*>(ctx.doc->Table(21)); }
 }  // namespace
 
-PluPage::PluPage(const DmEditContext& ctx, QWidget* parent)
+CDorrickZentaView::CDorrickZentaView(const DmEditContext& ctx, QWidget* parent)
     : QWidget(parent), ctx_(ctx), ui_(this),
       model_(std::make_unique<PluPageModel>(ctx.doc->Database(), ui_)),
-      list_(new PluListControl(PluTable(ctx), MaxPluNumber(ctx), PriceDecimals(ctx), this)) {
+      list_(new CPluListCtrl(PluTable(ctx), MaxPluNumber(ctx), PriceDecimals(ctx), this)) {
   auto* buttons = new QVBoxLayout;
   struct B {
     const char* text;
     int id;
-    void (PluPage::*fn)();
+    void (CDorrickZentaView::*fn)();
   } defs[] = {
-      {"&Add", 32805, &PluPage::OnAdd},
-      {"Edit", 32806, &PluPage::OnEdit},
-      {"&Delete", 32807, &PluPage::OnDelete},
-      {"Price Changes...", 121, &PluPage::OnPriceChanges},
-      {"Nutrition...", 3001, &PluPage::OnNutrition},
-      {"Ingredients...", 1111, &PluPage::OnIngredients},
+      {"&Add", 32805, &CDorrickZentaView::OnAdd},
+      {"Edit", 32806, &CDorrickZentaView::OnEdit},
+      {"&Delete", 32807, &CDorrickZentaView::OnDelete},
+      {"Price Changes...", 121, &CDorrickZentaView::OnPriceChanges},
+      {"Nutrition...", 3001, &CDorrickZentaView::OnNutrition},
+      {"Ingredients...", 1111, &CDorrickZentaView::OnIngredients},
   };
   for (const B& b : defs) {
     auto* button = new QPushButton(QString::fromLatin1(b.text), this);
@@ -65,9 +65,9 @@ PluPage::PluPage(const DmEditContext& ctx, QWidget* parent)
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(list_, 1);
   layout->addLayout(buttons);
-  connect(list_, &PluListControl::rowActivated, this, &PluPage::OnEdit);
+  connect(list_, &CPluListCtrl::rowActivated, this, &CDorrickZentaView::OnEdit);
   // Edit, Delete, Nutrition and Ingredients need a selected PLU.
-  connect(list_, &PluListControl::selectionChanged, this, [this] {
+  connect(list_, &CPluListCtrl::selectionChanged, this, [this] {
     const bool any = SelectedPlu().has_value();
     for (int id : {32806, 32807, 3001, 1111})
       if (auto* b = findChild<QPushButton*>(QString::number(id))) b->setEnabled(any);
@@ -79,19 +79,19 @@ PluPage::PluPage(const DmEditContext& ctx, QWidget* parent)
   list_->Model().FindByNumber("1");
 }
 
-PluPage::~PluPage() {
-  // The list's children go after this object is no longer a PluPage; what
+CDorrickZentaView::~CDorrickZentaView() {
+  // The list's children go after this object is no longer a CDorrickZentaView; what
   // they signal on the way must not reach its slots.
   disconnect(list_, nullptr, this, nullptr);
 }
 
-std::optional<uint32_t> PluPage::SelectedPlu() const {
+std::optional<uint32_t> CDorrickZentaView::SelectedPlu() const {
   const CPluRec* rec = list_->Model().GetSelectedPlu();
   if (!rec) return std::nullopt;
   return rec->GetPluNo();
 }
 
-void PluPage::Refresh() {
+void CDorrickZentaView::Refresh() {
   const bool nz = ctx_.NzMode();
   nutrition_->setVisible(nz);
   ingredients_->setVisible(nz);
@@ -99,19 +99,19 @@ void PluPage::Refresh() {
   list_->Refresh();
 }
 
-void PluPage::Changed() {
+void CDorrickZentaView::Changed() {
   Refresh();
   if (onViewsUpdate) onViewsUpdate();
 }
 
-void PluPage::KeepSearch() { list_->KeepSearchText(); }
+void CDorrickZentaView::KeepSearch() { list_->KeepSearchText(); }
 
-void PluPage::EditPlu(uint32_t plu) {
-  EditPluDialog dlg(ctx_, plu, this);
+void CDorrickZentaView::EditPlu(uint32_t plu) {
+  CEditPluDlg dlg(ctx_, plu, this);
   dlg.Exec();
 }
 
-void PluPage::OnAdd() {
+void CDorrickZentaView::OnAdd() {
   auto proposed = model_->ProposeAdd(SelectedPlu());
   if (!proposed) return;
   auto chosen = RunSelectPlu(ctx_, *proposed, this);
@@ -121,7 +121,7 @@ void PluPage::OnAdd() {
   Changed();
 }
 
-void PluPage::OnEdit() {
+void CDorrickZentaView::OnEdit() {
   KeepSearch();
   if (auto plu = SelectedPlu()) {
     EditPlu(*plu);
@@ -129,51 +129,51 @@ void PluPage::OnEdit() {
   }
 }
 
-void PluPage::OnDelete() {
+void CDorrickZentaView::OnDelete() {
   KeepSearch();
   if (auto plu = SelectedPlu(); plu && model_->Delete(*plu)) Changed();
 }
 
-void PluPage::OnDeleteRange() {
+void CDorrickZentaView::OnDeleteRange() {
   const uint32_t start = SelectedPlu().value_or(1);
-  SelectRangeDialog dlg(ctx_, NumberedKind::Plus, start, start, MaxPluNumber(ctx_), this);
+  CSelectPluRangeDlg dlg(ctx_, NumberedKind::Plus, start, start, MaxPluNumber(ctx_), this);
   if (dlg.Exec() != result::Ok) return;
   framework::ui::WaitCursor wait;
   if (model_->DeleteRange(dlg.From(), dlg.To())) Changed();
 }
 
-void PluPage::OnPriceChanges() {
-  ChangePriceDialog dlg(ctx_, SelectedPlu().value_or(0), this);
+void CDorrickZentaView::OnPriceChanges() {
+  CChangePriceDlg dlg(ctx_, SelectedPlu().value_or(0), this);
   dlg.onViewsUpdate = [this] { list_->Refresh(); };
   dlg.Exec();
   Changed();
 }
 
-void PluPage::OnIngredients() {
+void CDorrickZentaView::OnIngredients() {
   if (auto plu = SelectedPlu()) EditPluIngredients(ctx_, *plu, this);
 }
 
-void PluPage::OnNutrition() {
+void CDorrickZentaView::OnNutrition() {
   if (auto plu = SelectedPlu()) EditPluNzPanel(ctx_, *plu, this);
 }
 
-void PluPage::OnDeleteNutrition() { model_->DeleteNutrition(SelectedPlu()); }
+void CDorrickZentaView::OnDeleteNutrition() { model_->DeleteNutrition(SelectedPlu()); }
 
-void PluPage::OnDeleteIngredients() { model_->DeleteIngredients(SelectedPlu()); }
+void CDorrickZentaView::OnDeleteIngredients() { model_->DeleteIngredients(SelectedPlu()); }
 
-bool PluPage::CanPaste() const { return Clipboard::HasPrivate(framework::Program::DataManager, kPluRecFormat); }
+bool CDorrickZentaView::CanPaste() const { return Clipboard::HasPrivate(framework::Program::DataManager, kPluRecFormat); }
 
-bool PluPage::CanDeleteNutrition() const {
+bool CDorrickZentaView::CanDeleteNutrition() const {
   auto plu = SelectedPlu();
   return plu && model_->HasNutrition(*plu);
 }
 
-bool PluPage::CanDeleteIngredients() const {
+bool CDorrickZentaView::CanDeleteIngredients() const {
   auto plu = SelectedPlu();
   return plu && model_->HasIngredients(*plu);
 }
 
-void PluPage::OnEditCopy() {
+void CDorrickZentaView::OnEditCopy() {
   auto plu = SelectedPlu();
   if (!plu) return;
   const std::vector<uint8_t> block = model_->CopyBlock(*plu);
@@ -181,7 +181,7 @@ void PluPage::OnEditCopy() {
   Clipboard::SetPrivate(framework::Program::DataManager, kPluRecFormat, block);
 }
 
-void PluPage::OnEditCut() {
+void CDorrickZentaView::OnEditCut() {
   auto plu = SelectedPlu();
   if (!plu) return;
   const std::vector<uint8_t> block = model_->CopyBlock(*plu);
@@ -190,7 +190,7 @@ void PluPage::OnEditCut() {
   if (model_->DeleteCutPlu(*plu)) Changed();
 }
 
-void PluPage::OnEditPaste() {
+void CDorrickZentaView::OnEditPaste() {
   if (!CanPaste()) return;
   auto bytes = Clipboard::GetPrivate(framework::Program::DataManager, kPluRecFormat, kMaxPluBlock, 2);
   auto block = bytes ? ReadPluBlock(*bytes) : std::nullopt;
@@ -201,7 +201,7 @@ void PluPage::OnEditPaste() {
   }
   const auto selected = SelectedPlu();
   PastePluModel paste(block->number, selected.has_value(), model_->HighestPlu(), ui_);
-  PastePluDialog dlg(paste, this);
+  CPastePluDlg dlg(paste, this);
   if (dlg.Exec() != result::Ok) return;
   auto target = model_->PasteTarget(paste.Action(), selected, paste.Number());
   if (!target) return;
@@ -213,7 +213,7 @@ void PluPage::OnEditPaste() {
 
 // ------------------------------------------------------------- Paste PLU
 
-PastePluDialog::PastePluDialog(PastePluModel& model, QWidget* parent) : Dialog(parent), model_(model) {
+CPastePluDlg::CPastePluDlg(PastePluModel& model, QWidget* parent) : Dialog(parent), model_(model) {
   setWindowTitle(QStringLiteral("Paste PLU"));
   auto* which = new QLabel(ToQt(model_.StaticText()), this);
   SetId(*which, 1218);

@@ -1,4 +1,4 @@
-#include "datamanager/ui/DescEditorWidget.h"
+#include "datamanager/ui/DescFieldEditor.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -75,7 +75,7 @@ class PainterSink : public IDescPaintSink {
 
 }  // namespace
 
-DescEditorWidget::DescEditorWidget(DescEditor& editor, QWidget* parent)
+CDescFieldEditor::CDescFieldEditor(DescEditor& editor, QWidget* parent)
     : QWidget(parent), editor_(editor), scroll_(new QScrollBar(Qt::Vertical, this)), blink_(new QTimer(this)) {
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -83,44 +83,44 @@ DescEditorWidget::DescEditorWidget(DescEditor& editor, QWidget* parent)
   setCursor(Qt::IBeamCursor);
   scroll_->setFocusPolicy(Qt::NoFocus);
   scroll_->setRange(0, 0);
-  connect(scroll_, &QScrollBar::actionTriggered, this, &DescEditorWidget::OnScrollAction);
+  connect(scroll_, &QScrollBar::actionTriggered, this, &CDescFieldEditor::OnScrollAction);
   blink_->setInterval(500);
-  connect(blink_, &QTimer::timeout, this, &DescEditorWidget::BlinkCaret);
+  connect(blink_, &QTimer::timeout, this, &CDescFieldEditor::BlinkCaret);
   editor_.SetHost(this);
   editor_.SetClipboard(this);
   editor_.SetRect(TextArea());
 }
 
-DescEditorWidget::~DescEditorWidget() {
+CDescFieldEditor::~CDescFieldEditor() {
   editor_.SetHost(nullptr);
   editor_.SetClipboard(nullptr);
 }
 
-QSize DescEditorWidget::sizeHint() const {
+QSize CDescFieldEditor::sizeHint() const {
   const DescEnv& env = editor_.Env();
   return {int(env.printWidth60) + 2 * (kFrame + kInset) + kScrollWidth + 24, 220};
 }
 
-void DescEditorWidget::FillFontCombo(QComboBox& combo) const {
+void CDescFieldEditor::FillFontCombo(QComboBox& combo) const {
   combo.clear();
   for (const std::string& name : editor_.FontNames()) combo.addItem(framework::ui::ToQt(name));
 }
 
-QSize DescEditorWidget::minimumSizeHint() const { return {200, 80}; }
+QSize CDescFieldEditor::minimumSizeHint() const { return {200, 80}; }
 
-QRect DescEditorWidget::BoxRect() const { return QRect(0, 0, width() - kScrollWidth - 1, height()); }
+QRect CDescFieldEditor::BoxRect() const { return QRect(0, 0, width() - kScrollWidth - 1, height()); }
 
-DescRect DescEditorWidget::TextArea() const {
+DescRect CDescFieldEditor::TextArea() const {
   const QRect b = BoxRect().adjusted(kFrame + kInset, kFrame + kInset, -(kFrame + kInset), -(kFrame + kInset));
   return {b.left(), b.top(), b.left() + std::max(0, b.width()), b.top() + std::max(0, b.height())};
 }
 
-void DescEditorWidget::resizeEvent(QResizeEvent*) {
+void CDescFieldEditor::resizeEvent(QResizeEvent*) {
   scroll_->setGeometry(width() - kScrollWidth, 0, kScrollWidth, height());
   editor_.SetRect(TextArea());
 }
 
-void DescEditorWidget::paintEvent(QPaintEvent*) {
+void CDescFieldEditor::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), palette().color(QPalette::Window));
   const QRect box = BoxRect();
@@ -144,13 +144,13 @@ void DescEditorWidget::paintEvent(QPaintEvent*) {
   editor_.Paint(sink, area);
 }
 
-void DescEditorWidget::BlinkCaret() {
+void CDescFieldEditor::BlinkCaret() {
   caretShown_ = !caretShown_;
   const DescRect& c = editor_.CaretRect();
   if (c.right > 0) update(QRect(c.left - 1, c.top, c.Width() + 2, c.Height() + 1));
 }
 
-void DescEditorWidget::keyPressEvent(QKeyEvent* e) {
+void CDescFieldEditor::keyPressEvent(QKeyEvent* e) {
   const bool shift = e->modifiers() & Qt::ShiftModifier;
   const bool ctrl = e->modifiers() & Qt::ControlModifier;
   struct Map {
@@ -204,48 +204,48 @@ void DescEditorWidget::keyPressEvent(QKeyEvent* e) {
   e->accept();
 }
 
-bool DescEditorWidget::focusNextPrevChild(bool next) {
+bool CDescFieldEditor::focusNextPrevChild(bool next) {
   // Tab reaches the engine (which asks the host to move on) while the
   // editor has the focus.
   if (hasFocus()) return false;
   return QWidget::focusNextPrevChild(next);
 }
 
-void DescEditorWidget::mousePressEvent(QMouseEvent* e) {
+void CDescFieldEditor::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
   setFocus(Qt::MouseFocusReason);
   editor_.MouseDown(int(e->position().x()), int(e->position().y()));
   caretShown_ = true;
 }
 
-void DescEditorWidget::mouseMoveEvent(QMouseEvent* e) {
+void CDescFieldEditor::mouseMoveEvent(QMouseEvent* e) {
   if (e->buttons() & Qt::LeftButton) editor_.MouseMove(int(e->position().x()), int(e->position().y()));
 }
 
-void DescEditorWidget::mouseReleaseEvent(QMouseEvent* e) {
+void CDescFieldEditor::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton) editor_.MouseUp(int(e->position().x()), int(e->position().y()));
 }
 
-void DescEditorWidget::wheelEvent(QWheelEvent* e) {
+void CDescFieldEditor::wheelEvent(QWheelEvent* e) {
   const int steps = e->angleDelta().y() / 120;
   for (int i = 0; i < std::abs(steps); ++i) editor_.OnScroll(steps > 0 ? kSbLineUp : kSbLineDown);
   e->accept();
 }
 
-void DescEditorWidget::focusInEvent(QFocusEvent* e) {
+void CDescFieldEditor::focusInEvent(QFocusEvent* e) {
   QWidget::focusInEvent(e);
   editor_.OnSetFocus();
   caretShown_ = true;
   blink_->start();
 }
 
-void DescEditorWidget::focusOutEvent(QFocusEvent* e) {
+void CDescFieldEditor::focusOutEvent(QFocusEvent* e) {
   QWidget::focusOutEvent(e);
   blink_->stop();
   editor_.OnKillFocus();
 }
 
-void DescEditorWidget::OnScrollAction(int action) {
+void CDescFieldEditor::OnScrollAction(int action) {
   if (syncing_) return;
   int code = -1;
   switch (action) {
@@ -265,13 +265,13 @@ void DescEditorWidget::OnScrollAction(int action) {
   syncing_ = false;
 }
 
-void DescEditorWidget::Invalidate(const DescRect& r) {
+void CDescFieldEditor::Invalidate(const DescRect& r) {
   update(QRect(r.left - 1, r.top - 1, r.Width() + 2, r.Height() + 2));
 }
 
-void DescEditorWidget::LayoutChanged() { emit layoutChanged(); }
+void CDescFieldEditor::LayoutChanged() { emit layoutChanged(); }
 
-void DescEditorWidget::ScrollRangeChanged(int max, int pos) {
+void CDescFieldEditor::ScrollRangeChanged(int max, int pos) {
   syncing_ = true;
   scroll_->setRange(0, std::max(0, max));
   scroll_->setPageStep(std::max(1, editor_.TextRect().Height()));
@@ -281,20 +281,20 @@ void DescEditorWidget::ScrollRangeChanged(int max, int pos) {
   update();
 }
 
-void DescEditorWidget::ShowInsertState(std::string_view text) {
+void CDescFieldEditor::ShowInsertState(std::string_view text) {
   emit insertStateChanged(QString::fromLatin1(text.data(), qsizetype(text.size())));
 }
 
-void DescEditorWidget::ShowLabelWidth(int width) { emit labelWidthShown(width); }
+void CDescFieldEditor::ShowLabelWidth(int width) { emit labelWidthShown(width); }
 
-void DescEditorWidget::FontIndexChanged(int index) { emit fontIndexChanged(index); }
+void CDescFieldEditor::FontIndexChanged(int index) { emit fontIndexChanged(index); }
 
-void DescEditorWidget::ShowMessage(uint32_t id) {
+void CDescFieldEditor::ShowMessage(uint32_t id) {
   framework::ui::MessageBox::ShowFormatted(id, framework::ui::ToQt(DmFormat(id)), framework::ui::MessageBox::Ok,
                                            framework::ui::MessageBox::Warning, this);
 }
 
-void DescEditorWidget::NextControl(bool previous) {
+void CDescFieldEditor::NextControl(bool previous) {
   QWidget* w = previous ? previousInFocusChain() : nextInFocusChain();
   // Skip what cannot take the focus (labels, the scroll bar).
   for (int guard = 0; w && w != this && guard < 200; ++guard) {
@@ -304,11 +304,11 @@ void DescEditorWidget::NextControl(bool previous) {
   if (w && w != this) w->setFocus(previous ? Qt::BacktabFocusReason : Qt::TabFocusReason);
 }
 
-void DescEditorWidget::Escape() {
+void CDescFieldEditor::Escape() {
   if (QWidget* w = window(); w != this) QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
 }
 
-bool DescEditorWidget::Put(const DescClipBlocks& blocks) {
+bool CDescFieldEditor::Put(const DescClipBlocks& blocks) {
   std::string_view plain(reinterpret_cast<const char*>(blocks.plainText.data()), blocks.plainText.size());
   if (!plain.empty() && plain.back() == '\0') plain.remove_suffix(1);
   framework::ui::Clipboard::SetPrivateWithText(framework::Program::DataManager, kDescFieldFormat,
@@ -317,7 +317,7 @@ bool DescEditorWidget::Put(const DescClipBlocks& blocks) {
   return true;
 }
 
-IDescClipboard::Offer DescEditorWidget::Take() {
+IDescClipboard::Offer CDescFieldEditor::Take() {
   Offer offer;
   using framework::ui::Clipboard;
   if (Clipboard::HasPrivate(framework::Program::DataManager, kDescFieldFormat)) {

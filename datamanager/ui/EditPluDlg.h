@@ -26,7 +26,7 @@ class QScrollArea;
 
 namespace datamanager::ui {
 
-class DescEditorWidget;
+class CDescFieldEditor;
 
 // The numeric edit of one PLU field: it takes only the digits and its
 // decimal separator (':' for a time with decimals, else '.'), up to the
@@ -64,13 +64,13 @@ class CPluCombo : public QComboBox {
   const CLabProp& def_;
 };
 
-class EditPluDialog : public framework::ui::Dialog {
+class CEditPluDlg : public framework::ui::Dialog {
   Q_OBJECT
  public:
-  EditPluDialog(const DmEditContext& ctx, uint32_t plu, QWidget* parent = nullptr);
-  ~EditPluDialog() override;
+  CEditPluDlg(const DmEditContext& ctx, uint32_t plu, QWidget* parent = nullptr);
+  ~CEditPluDlg() override;
   EditPluModel& Model() { return *model_; }
-  DescEditorWidget& EditorWidget() { return *editor_; }
+  CDescFieldEditor& EditorWidget() { return *editor_; }
 
  protected:
   void OnInitDialog() override;
@@ -97,7 +97,7 @@ class EditPluDialog : public framework::ui::Dialog {
   QtDmEditUi ui_;
   std::unique_ptr<EditPluModel> model_;
   uint32_t initial_;
-  DescEditorWidget* editor_;
+  CDescFieldEditor* editor_;
   QLineEdit* number_;
   QLabel* title_;
   QLabel* maxLength_;

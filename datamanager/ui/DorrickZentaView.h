@@ -19,15 +19,15 @@ class QPushButton;
 
 namespace datamanager::ui {
 
-class PluListControl;
+class CPluListCtrl;
 
-class PluPage : public QWidget {
+class CDorrickZentaView : public QWidget {
   Q_OBJECT
  public:
-  PluPage(const DmEditContext& ctx, QWidget* parent = nullptr);
-  ~PluPage() override;
+  CDorrickZentaView(const DmEditContext& ctx, QWidget* parent = nullptr);
+  ~CDorrickZentaView() override;
 
-  PluListControl& List() { return *list_; }
+  CPluListCtrl& List() { return *list_; }
   PluPageModel& Model() { return *model_; }
   std::optional<uint32_t> SelectedPlu() const;
   // Re-reads the table and shows or hides the NZ buttons (the document
@@ -64,16 +64,16 @@ class PluPage : public QWidget {
   DmEditContext ctx_;
   QtDmEditUi ui_;
   std::unique_ptr<PluPageModel> model_;
-  PluListControl* list_;
+  CPluListCtrl* list_;
   QPushButton* nutrition_;
   QPushButton* ingredients_;
 };
 
 // Paste PLU: how a PLU from the clipboard goes into the database.
-class PastePluDialog : public framework::ui::Dialog {
+class CPastePluDlg : public framework::ui::Dialog {
   Q_OBJECT
  public:
-  PastePluDialog(PastePluModel& model, QWidget* parent = nullptr);
+  CPastePluDlg(PastePluModel& model, QWidget* parent = nullptr);
 
  private:
   PastePluModel& model_;

@@ -48,10 +48,10 @@ inline constexpr const char* kKeyClipboardFormat = "CZentaKey";
 // Choosing a PLU for a key (the Select PLU dialog); nothing when cancelled.
 using PluChooser = std::function<std::optional<uint32_t>(uint32_t current)>;
 
-class KbdView : public framework::ui::ScrollView, public framework::ui::Printable {
+class CZentaKbdView : public framework::ui::ScrollView, public framework::ui::Printable {
   Q_OBJECT
  public:
-  KbdView(CDorrickZentaDoc& doc, DmFrame& frame, QWidget* parent = nullptr);
+  CZentaKbdView(CDorrickZentaDoc& doc, DmFrame& frame, QWidget* parent = nullptr);
 
   ZentaKbdModel& Model() { return model_; }
   const ZentaKbdModel& Model() const { return model_; }
@@ -130,7 +130,7 @@ class KbdPage : public QWidget {
   Q_OBJECT
  public:
   KbdPage(CDorrickZentaDoc& doc, DmFrame& frame, QWidget* parent = nullptr);
-  KbdView& View() { return *view_; }
+  CZentaKbdView& View() { return *view_; }
   QWidget& Bar() { return *bar_; }
   // The bar's buttons follow the view's state.
   void UpdateBar();
@@ -139,7 +139,7 @@ class KbdPage : public QWidget {
   void SetEditContext(const DmEditContext& ctx);
 
  private:
-  KbdView* view_;
+  CZentaKbdView* view_;
   QWidget* bar_;
   QPushButton *save_, *print_, *edit_, *delete_;
   QButtonGroup* display_;

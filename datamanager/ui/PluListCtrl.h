@@ -38,12 +38,12 @@ class PluTableModel : public QAbstractTableModel {
   int rows_ = 0;
 };
 
-class PluListControl : public QWidget, private PluListHost {
+class CPluListCtrl : public QWidget, private PluListHost {
   Q_OBJECT
  public:
   // table may be null (no open database); priceDecimals of field 1010.
-  PluListControl(CPluDefTb* table, uint32_t maxPlu, int priceDecimals, QWidget* parent = nullptr);
-  ~PluListControl() override;
+  CPluListCtrl(CPluDefTb* table, uint32_t maxPlu, int priceDecimals, QWidget* parent = nullptr);
+  ~CPluListCtrl() override;
 
   PluListModel& Model() { return list_; }
   QLineEdit* NumberBox() const { return number_; }

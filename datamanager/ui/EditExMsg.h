@@ -20,17 +20,17 @@ class QLineEdit;
 
 namespace datamanager::ui {
 
-class DescEditorWidget;
+class CDescFieldEditor;
 
-class EditExMsgDialog : public framework::ui::Dialog {
+class CEditExMsg : public framework::ui::Dialog {
   Q_OBJECT
  public:
-  EditExMsgDialog(const DmEditContext& ctx, CMessageTb& table, uint32_t number, bool storage, bool nzIngredients,
+  CEditExMsg(const DmEditContext& ctx, CMessageTb& table, uint32_t number, bool storage, bool nzIngredients,
                   QWidget* parent = nullptr);
-  ~EditExMsgDialog() override;
+  ~CEditExMsg() override;
   DescEditor& Editor() { return editor_; }
   EditExMsgModel& Model() { return model_; }
-  DescEditorWidget& EditorWidget() { return *editorWidget_; }
+  CDescFieldEditor& EditorWidget() { return *editorWidget_; }
 
  protected:
   void OnInitDialog() override;
@@ -43,7 +43,7 @@ class EditExMsgDialog : public framework::ui::Dialog {
   QtDmEditUi ui_;
   DescEditor editor_;
   EditExMsgModel model_;
-  DescEditorWidget* editorWidget_;
+  CDescFieldEditor* editorWidget_;
   QLineEdit* number_;
   QLineEdit* name_;
   QComboBox* fonts_;

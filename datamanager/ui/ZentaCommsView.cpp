@@ -17,9 +17,9 @@ namespace datamanager::ui {
 
 namespace {
 
-class CommsPage : public DmPage {
+class CZentaCommsView : public DmPage {
  public:
-  CommsPage(const DmPageContext& context, QWidget* parent) : DmPage(context, parent) {
+  CZentaCommsView(const DmPageContext& context, QWidget* parent) : DmPage(context, parent) {
     setObjectName("102");
     auto* outer = new QVBoxLayout(this);
     grid_ = new QGridLayout;
@@ -87,7 +87,7 @@ class CommsPage : public DmPage {
 }  // namespace
 
 DmPage* MakeCommsPage(const DmPageContext& context, QWidget* parent) {
-  return new CommsPage(context, parent);
+  return new CZentaCommsView(context, parent);
 }
 
 }  // namespace datamanager::ui

@@ -1,4 +1,4 @@
-#include "datamanager/ui/InstallWizard.h"
+#include "datamanager/ui/InstallWiz.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -47,7 +47,7 @@ QString ComName(int index) { return QStringLiteral("COM%1").arg(index + 1); }
 
 }  // namespace
 
-InstallWizard::InstallWizard(DmFrameModel& frame, CDorrickZentaDoc& doc, QWidget* parent)
+CInstallWiz::CInstallWiz(DmFrameModel& frame, CDorrickZentaDoc& doc, QWidget* parent)
     : Dialog(parent),
       frame_(frame),
       model_(
@@ -56,7 +56,7 @@ InstallWizard::InstallWizard(DmFrameModel& frame, CDorrickZentaDoc& doc, QWidget
             fu::MessageBox::ShowId(id, fu::MessageBox::Ok, fu::MessageBox::Warning, {}, this);
           }) {
   setWindowTitle(QStringLiteral("Welcome to Brimvale"));
-  setObjectName("InstallWizard");
+  setObjectName("CInstallWiz");
   auto* top = new QVBoxLayout(this);
   auto* caption = new QLabel(QStringLiteral("Brimvale Setup Wizard"));
   QFont cf = caption->font();
@@ -138,11 +138,11 @@ InstallWizard::InstallWizard(DmFrameModel& frame, CDorrickZentaDoc& doc, QWidget
   connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
 }
 
-QWidget* InstallWizard::PageWidget(int page) const { return stack_->widget(page - 1); }
+QWidget* CInstallWiz::PageWidget(int page) const { return stack_->widget(page - 1); }
 
-void InstallWizard::OnInitDialog() { ShowPage(); }
+void CInstallWiz::OnInitDialog() { ShowPage(); }
 
-void InstallWizard::OnOK() {
+void CInstallWiz::OnOK() {
   // Enter presses Next on the pages before the last.
   if (!model_.Finish()) {
     Next();
@@ -151,7 +151,7 @@ void InstallWizard::OnOK() {
   EndDialog(kFinishId);
 }
 
-void InstallWizard::ShowPage() {
+void CInstallWiz::ShowPage() {
   const int page = model_.Page();
   stack_->setCurrentIndex(page - 1);
   const int b = model_.Buttons();
@@ -167,7 +167,7 @@ void InstallWizard::ShowPage() {
   }
 }
 
-void InstallWizard::DeviceEdited() {
+void CInstallWiz::DeviceEdited() {
   const QString device = device_->text().trimmed();
   if (device.isEmpty()) return;
   const QString com = ComName(model_.PortIndex());
@@ -176,18 +176,18 @@ void InstallWizard::DeviceEdited() {
   settings.setValue(QStringLiteral("Ports/") + com, device);
 }
 
-void InstallWizard::Next() {
+void CInstallWiz::Next() {
   if (model_.Page() == 3) DeviceEdited();
   if (model_.Next()) ShowPage();
 }
 
-void InstallWizard::Back() {
+void CInstallWiz::Back() {
   if (model_.Back()) ShowPage();
 }
 
 bool RunInstallWizard(QWidget* parent, DmFrameModel& frame, CDorrickZentaDoc& doc) {
-  InstallWizard wizard(frame, doc, parent);
-  return wizard.Exec() == InstallWizard::kFinishId;
+  CInstallWiz wizard(frame, doc, parent);
+  return wizard.Exec() == CInstallWiz::kFinishId;
 }
 
 }  // namespace datamanager::ui

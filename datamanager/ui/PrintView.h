@@ -44,10 +44,10 @@ double ToOleDate(const QDateTime& t);
 QDateTime FromOleDate(double d);
 
 // "Date Range" (template 247): the two dates of a production report.
-class DateRangeDlg : public framework::ui::Dialog {
+class CDateRangeDlg : public framework::ui::Dialog {
   Q_OBJECT
  public:
-  DateRangeDlg(QDateTime from, QDateTime to, QWidget* parent = nullptr);
+  CDateRangeDlg(QDateTime from, QDateTime to, QWidget* parent = nullptr);
   QDateTime From() const { return from_; }
   QDateTime To() const { return to_; }
 
@@ -82,10 +82,10 @@ class QtReportUi : public ReportUi {
   QWidget* parent_;
 };
 
-class ReportView : public framework::ui::ScrollView, public framework::ui::Printable {
+class CPrintView : public framework::ui::ScrollView, public framework::ui::Printable {
   Q_OBJECT
  public:
-  ReportView(CDorrickZentaDoc& doc, DmFrame& frame, const PluFieldMap* pluFields,
+  CPrintView(CDorrickZentaDoc& doc, DmFrame& frame, const PluFieldMap* pluFields,
              const PluFieldMap* productionFields, int kind, QWidget* parent = nullptr);
 
   ReportViewModel& Model() { return model_; }
@@ -139,14 +139,14 @@ class ReportPage : public QWidget {
  public:
   ReportPage(CDorrickZentaDoc& doc, DmFrame& frame, const PluFieldMap* pluFields,
              const PluFieldMap* productionFields, int kind, QWidget* parent = nullptr);
-  ReportView& View() { return *view_; }
+  CPrintView& View() { return *view_; }
   QWidget& Bar() { return *bar_; }
   void UpdateBar();
   // The two Select... open Select PLU (or Select Extra Message) on ctx.
   void SetEditContext(const DmEditContext& ctx);
 
  private:
-  ReportView* view_;
+  CPrintView* view_;
   QWidget* bar_;
   QLabel *from_, *to_;
   QPushButton *selectFrom_, *selectTo_, *prev_, *next_, *print_, *export_, *dateRange_;

@@ -1,4 +1,4 @@
-#include "datamanager/ui/EditExMsgDialog.h"
+#include "datamanager/ui/EditExMsg.h"
 
 #include <QDialogButtonBox>
 #include <QComboBox>
@@ -12,7 +12,7 @@
 
 #include "datamanager/DorrickZentaDoc.h"
 #include "datamanager/MessageRec.h"
-#include "datamanager/ui/DescEditorWidget.h"
+#include "datamanager/ui/DescFieldEditor.h"
 #include "framework/StringTable.h"
 #include "framework/ui/EditLimit.h"
 #include "framework/ui/TabOrder.h"
@@ -33,12 +33,12 @@ std::vector<int> LabelSizeWidths(const CScaleSettings& settings) {
   return {widths.begin(), widths.end()};
 }
 
-EditExMsgDialog::EditExMsgDialog(const DmEditContext& ctx, CMessageTb& table, uint32_t number, bool storage,
+CEditExMsg::CEditExMsg(const DmEditContext& ctx, CMessageTb& table, uint32_t number, bool storage,
                                  bool nzIngredients, QWidget* parent)
     : Dialog(parent), ctx_(ctx), ui_(this), editor_(ctx.Env(), nullptr, ctx.insert),
       model_(table, number, storage, nzIngredients, ui_) {
   setWindowTitle(ToQt(model_.Caption()));
-  editorWidget_ = new DescEditorWidget(editor_, this);
+  editorWidget_ = new CDescFieldEditor(editor_, this);
   SetId(*editorWidget_, 110);
   number_ = new QLineEdit(this);
   SetId(*number_, 1177);
@@ -110,26 +110,26 @@ EditExMsgDialog::EditExMsgDialog(const DmEditContext& ctx, CMessageTb& table, ui
   });
   widths_->installEventFilter(this);
   if (widths_->lineEdit()) widths_->lineEdit()->installEventFilter(this);
-  connect(editorWidget_, &DescEditorWidget::layoutChanged, this, &EditExMsgDialog::ShowDescLength);
-  connect(editorWidget_, &DescEditorWidget::insertStateChanged, ins, &QLabel::setText);
-  connect(editorWidget_, &DescEditorWidget::fontIndexChanged, this, [this](int i) {
+  connect(editorWidget_, &CDescFieldEditor::layoutChanged, this, &CEditExMsg::ShowDescLength);
+  connect(editorWidget_, &CDescFieldEditor::insertStateChanged, ins, &QLabel::setText);
+  connect(editorWidget_, &CDescFieldEditor::fontIndexChanged, this, [this](int i) {
     if (i >= 0 && i < fonts_->count()) fonts_->setCurrentIndex(i);
   });
-  connect(editorWidget_, &DescEditorWidget::labelWidthShown, this,
+  connect(editorWidget_, &CDescFieldEditor::labelWidthShown, this,
           [this](int w) { widths_->setEditText(QString::number(w)); });
 }
 
-EditExMsgDialog::~EditExMsgDialog() {
+CEditExMsg::~CEditExMsg() {
   // The editor widget is the engine's host: it goes before the engine.
   delete editorWidget_;
 }
 
-void EditExMsgDialog::ShowDescLength() {
+void CEditExMsg::ShowDescLength() {
   const int len = editor_.GetTextHeight() * 15;
   length_->setText(ToQt(framework::SafeFormat("Description Length = %d.%02.2dmm", {long(len / 100), long(len % 100)})));
 }
 
-void EditExMsgDialog::OnInitDialog() {
+void CEditExMsg::OnInitDialog() {
   // The limit is for typing: a number wider than it (a PLU number of five
   // digits as the ingredients' number) is shown whole.
   number_->setText(ToQt(model_.numberText));
@@ -144,14 +144,14 @@ void EditExMsgDialog::OnInitDialog() {
   editorWidget_->setFocus();
 }
 
-bool EditExMsgDialog::eventFilter(QObject* watched, QEvent* event) {
+bool CEditExMsg::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
       static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason && isVisible())
     editor_.SetLabelWidthText(FromQt(widths_->currentText()));
   return Dialog::eventFilter(watched, event);
 }
 
-void EditExMsgDialog::OnOK() {
+void CEditExMsg::OnOK() {
   model_.numberText = FromQt(number_->text());
   model_.name = FromQt(name_->text());
   if (!model_.OnOK()) {
@@ -167,7 +167,7 @@ std::optional<uint32_t> EditMessageRecord(const DmEditContext& ctx, NumberedKind
   auto* table = dynamic_cast<CMessageTb*>(ctx.doc->Table(uint16_t(kind)));
   if (!table) return std::nullopt;
   const bool storage = kind == NumberedKind::StorageInstructions;
-  EditExMsgDialog dlg(ctx, *table, number, storage, false, parent);
+  CEditExMsg dlg(ctx, *table, number, storage, false, parent);
   auto* rec = isNew ? nullptr : dynamic_cast<CMessageRec*>(table->GetRecord(number));
   if (rec) {
     dlg.Model().name = rec->GetName();
@@ -199,7 +199,7 @@ bool EditPluIngredients(const DmEditContext& ctx, uint32_t plu, QWidget* parent)
   if (!table) return false;
   const auto* pluRec = dynamic_cast<const CPluRec*>(ctx.doc->Table(21)->GetRecord(plu));
   const uint16_t width = pluRec && pluRec->GetLabelWidth() ? pluRec->GetLabelWidth() : 60;
-  EditExMsgDialog dlg(ctx, *table, plu, false, ctx.NzMode(), parent);
+  CEditExMsg dlg(ctx, *table, plu, false, ctx.NzMode(), parent);
   dlg.Model().name = pluRec ? pluRec->GetName() : std::string();
   if (const auto* rec = dynamic_cast<const CMessageRec*>(table->GetRecord(plu))) {
     const std::string_view text = rec->GetText();

@@ -19,13 +19,13 @@ class DmFrameModel;
 
 namespace datamanager::ui {
 
-class InstallWizard : public framework::ui::Dialog {
+class CInstallWiz : public framework::ui::Dialog {
   Q_OBJECT
  public:
   // The wizard buttons' ids.
   static constexpr int kBackId = 12323, kNextId = 12324, kFinishId = 12325;
 
-  InstallWizard(DmFrameModel& frame, CDorrickZentaDoc& doc, QWidget* parent = nullptr);
+  CInstallWiz(DmFrameModel& frame, CDorrickZentaDoc& doc, QWidget* parent = nullptr);
 
   InstallWizardModel& Model() { return model_; }
   int CurrentPage() const { return model_.Page(); }

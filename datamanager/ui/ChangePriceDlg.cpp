@@ -1,4 +1,4 @@
-#include "datamanager/ui/ChangePriceDialog.h"
+#include "datamanager/ui/ChangePriceDlg.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -20,7 +20,7 @@ using framework::ui::FromQt;
 using framework::ui::ToQt;
 namespace result = framework::ui::result;
 
-ChangePriceDialog::ChangePriceDialog(const DmEditContext& ctx, uint32_t plu, QWidget* parent)
+CChangePriceDlg::CChangePriceDlg(const DmEditContext& ctx, uint32_t plu, QWidget* parent)
     : Dialog(parent), ctx_(ctx), ui_(this) {
   setWindowTitle(QStringLiteral("Change Price"));
   auto* table = dynamic_cast<CPluDefTb*>(ctx.doc->Table(21));
@@ -68,12 +68,12 @@ ChangePriceDialog::ChangePriceDialog(const DmEditContext& ctx, uint32_t plu, QWi
 
   connect(prev_, &QPushButton::clicked, this, [this] { Step(&ChangePriceModel::Prev); });
   connect(next_, &QPushButton::clicked, this, [this] { Step(&ChangePriceModel::Next); });
-  connect(select, &QPushButton::clicked, this, &ChangePriceDialog::OnSelect);
+  connect(select, &QPushButton::clicked, this, &CChangePriceDlg::OnSelect);
 }
 
-ChangePriceDialog::~ChangePriceDialog() = default;
+CChangePriceDlg::~CChangePriceDlg() = default;
 
-void ChangePriceDialog::ShowPlu() {
+void CChangePriceDlg::ShowPlu() {
   number_->setText(ToQt(model_->NumberText()));
   name_->setText(ToQt(model_->NameText()));
   price_->setText(ToQt(model_->PriceText()));
@@ -81,13 +81,13 @@ void ChangePriceDialog::ShowPlu() {
   prev_->setEnabled(model_->PrevEnabled());
 }
 
-void ChangePriceDialog::OnInitDialog() {
+void CChangePriceDlg::OnInitDialog() {
   ShowPlu();
   price_->setFocus();
   price_->selectAll();
 }
 
-bool ChangePriceDialog::Step(bool (ChangePriceModel::*move)()) {
+bool CChangePriceDlg::Step(bool (ChangePriceModel::*move)()) {
   model_->SetPriceText(FromQt(price_->text()));
   const bool ok = (model_.get()->*move)();
   ShowPlu();
@@ -96,7 +96,7 @@ bool ChangePriceDialog::Step(bool (ChangePriceModel::*move)()) {
   return ok;
 }
 
-void ChangePriceDialog::OnSelect() {
+void CChangePriceDlg::OnSelect() {
   model_->SetPriceText(FromQt(price_->text()));
   if (!model_->Apply()) {
     ShowPlu();
@@ -109,7 +109,7 @@ void ChangePriceDialog::OnSelect() {
   price_->selectAll();
 }
 
-void ChangePriceDialog::OnOK() {
+void CChangePriceDlg::OnOK() {
   model_->SetPriceText(FromQt(price_->text()));
   if (model_->OnOK()) {
     EndDialog(result::Ok);

@@ -17,12 +17,12 @@ class QPushButton;
 
 namespace datamanager::ui {
 
-class ChangePriceDialog : public framework::ui::Dialog {
+class CChangePriceDlg : public framework::ui::Dialog {
   Q_OBJECT
  public:
   // plu: the PLU selected in the opener's list (0 when none).
-  ChangePriceDialog(const DmEditContext& ctx, uint32_t plu, QWidget* parent = nullptr);
-  ~ChangePriceDialog() override;
+  CChangePriceDlg(const DmEditContext& ctx, uint32_t plu, QWidget* parent = nullptr);
+  ~CChangePriceDlg() override;
   ChangePriceModel& Model() { return *model_; }
   // Told after every stored step (the opener refreshes its views).
   std::function<void()> onViewsUpdate;

@@ -1,4 +1,4 @@
-#include "datamanager/ui/KbdView.h"
+#include "datamanager/ui/ZentaKbdView.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -75,17 +75,17 @@ int VirtualKey(const QKeyEvent& e) {
 }
 }  // namespace
 
-KbdView::KbdView(CDorrickZentaDoc& doc, DmFrame& frame, QWidget* parent)
+CZentaKbdView::CZentaKbdView(CDorrickZentaDoc& doc, DmFrame& frame, QWidget* parent)
     : ScrollView(parent), doc_(doc), frame_(frame) {
-  setObjectName("KbdView");
+  setObjectName("CZentaKbdView");
   setMinimumSize(320, 200);
   RegisterCommands();
   UpdateScrollSizes();
 }
 
-recorddb::CObjDBTable* KbdView::KeyTable() const { return doc_.Table(kKeyTableId); }
+recorddb::CObjDBTable* CZentaKbdView::KeyTable() const { return doc_.Table(kKeyTableId); }
 
-void KbdView::RegisterCommands() {
+void CZentaKbdView::RegisterCommands() {
   OnCommand(kbdcmd::EditKey, [this] { OnEditKey(); });
   OnCommand(kbdcmd::SetDefault, [this] { OnSetDefault(); });
   OnCommand(kbdcmd::DeleteKey, [this] { OnDeleteKey(); });
@@ -113,21 +113,21 @@ void KbdView::RegisterCommands() {
   OnCommand(fui::id::FilePrintPreview, [this] { OnFilePrintPreview(); });
 }
 
-void KbdView::OnInitialUpdate() {
+void CZentaKbdView::OnInitialUpdate() {
   model_.SetSelected(0);
   model_.SetViewMode(ZentaKbdModel::kUpperPresets);
   emit initialUpdate();
   OnUpdate(nullptr, 0, nullptr);
 }
 
-void KbdView::OnUpdate(fui::View*, int hint, const void*) {
+void CZentaKbdView::OnUpdate(fui::View*, int hint, const void*) {
   model_.OnUpdate(hint, KeyTable(), frame_.Settings());
   model_.LoadTypeLegends(frame_.FindPluField(kPresetKeyField));
   UpdateScrollSizes();
   Changed();
 }
 
-KbdMapping KbdView::MappingNow() const {
+KbdMapping CZentaKbdView::MappingNow() const {
   KbdMapping m;
   m.pixelsPerInchX = uint32_t(std::max(1, logicalDpiX()));
   m.pixelsPerInchY = uint32_t(std::max(1, logicalDpiY()));
@@ -135,7 +135,7 @@ KbdMapping KbdView::MappingNow() const {
   return m;
 }
 
-fui::Mapping KbdView::ScreenMapping() const {
+fui::Mapping CZentaKbdView::ScreenMapping() const {
   const KbdMapping k = MappingNow();
   fui::Mapping m(fui::Mapping::Anisotropic, logicalDpiX(), logicalDpiY());
   m.SetWindowExt(QSize(1440, 1440));
@@ -143,18 +143,18 @@ fui::Mapping KbdView::ScreenMapping() const {
   return m;
 }
 
-void KbdView::UpdateScrollSizes() {
+void CZentaKbdView::UpdateScrollSizes() {
   const TwipRect& s = model_.Geometry().sheet;
   const QSize total(s.Width(), s.Height());
   SetScrollSizes(fui::Mapping::Anisotropic, total, total / 5, total / 20);
 }
 
-TwipPoint KbdView::ToLogical(QPoint client) const {
+TwipPoint CZentaKbdView::ToLogical(QPoint client) const {
   const QPoint p = ClientToLogical(client);
   return {p.x(), p.y()};
 }
 
-QRect KbdView::CellClientRect(int cell) const {
+QRect CZentaKbdView::CellClientRect(int cell) const {
   const int row = cell == KbdGeometry::kExtraCell ? 5 : cell / 13;
   const int col = cell == KbdGeometry::kExtraCell ? 0 : cell % 13;
   const CKeyDataRec* upper = model_.GetKey(1, row, col);
@@ -163,7 +163,7 @@ QRect KbdView::CellClientRect(int cell) const {
       .normalized();
 }
 
-void KbdView::OnDraw(QPainter& painter) {
+void CZentaKbdView::OnDraw(QPainter& painter) {
   PainterTwipSink sink(painter);
   KbdDrawOptions opt;
   const QPoint tl = ClientToLogical(QPoint(0, 0));
@@ -181,7 +181,7 @@ void KbdView::OnDraw(QPainter& painter) {
   KbdPainter(model_, sink, opt).Draw();
 }
 
-void KbdView::DrawPrintedSheet(QPainter& painter, QRect pageRect, int dpiX, int dpiY, bool) {
+void CZentaKbdView::DrawPrintedSheet(QPainter& painter, QRect pageRect, int dpiX, int dpiY, bool) {
   const bool turned = pageRect.width() < pageRect.height();
   painter.setTransform(QTransform(dpiX / 1440.0, 0, 0, -dpiY / 1440.0, pageRect.left(), pageRect.top()));
   PainterTwipSink sink(painter);
@@ -194,37 +194,37 @@ void KbdView::DrawPrintedSheet(QPainter& painter, QRect pageRect, int dpiX, int 
   KbdPainter(model_, sink, opt).Draw();
 }
 
-bool KbdView::OnPreparePrinting(fui::PrintInfo& info) {
+bool CZentaKbdView::OnPreparePrinting(fui::PrintInfo& info) {
   info.minPage = info.maxPage = 1;
   previewing_ = info.preview;
   return model_.HasKeys();
 }
 
-void KbdView::OnPrint(QPainter& painter, fui::PrintInfo& info) {
+void CZentaKbdView::OnPrint(QPainter& painter, fui::PrintInfo& info) {
   DrawPrintedSheet(painter, info.pageRect, info.dpiX, info.dpiY, info.preview);
 }
 
-void KbdView::OnFilePrint() { fui::PrintJob::Print(*this, this, QStringLiteral("Keysheet")); }
+void CZentaKbdView::OnFilePrint() { fui::PrintJob::Print(*this, this, QStringLiteral("Keysheet")); }
 
-void KbdView::OnFilePrintPreview() {
+void CZentaKbdView::OnFilePrintPreview() {
   if (barsHider_) barsHider_(true);
   fui::PrintJob::Preview(*this, this);
   previewing_ = false;
   if (barsHider_) barsHider_(false);
 }
 
-void KbdView::Changed() {
+void CZentaKbdView::Changed() {
   viewport()->update();
   emit stateChanged();
 }
 
 // --- commands -----------------------------------------------------------------------
 
-void KbdView::OnEditKey() {
+void CZentaKbdView::OnEditKey() {
   std::optional<KeyEditCopy> copy = model_.BeginEdit();
   if (!copy) return;
   KeyTemplateContext ctx{doc_.Table(21), &frame_};
-  KeyTemplateDlg dlg(copy->upper, copy->lower, false, ctx, copy->previewWidth, copy->previewHeight,
+  CKeyTemplateDlg dlg(copy->upper, copy->lower, false, ctx, copy->previewWidth, copy->previewHeight,
                      &frame_.Settings(), this);
   dlg.SetPluChooser(pluChooser_);
   if (dlg.Exec() != fui::result::Ok) return;
@@ -232,18 +232,18 @@ void KbdView::OnEditKey() {
   Changed();
 }
 
-void KbdView::OnSetDefault() {
+void CZentaKbdView::OnSetDefault() {
   std::optional<KeyEditCopy> copy = model_.BeginSetDefault();
   if (!copy) return;
   KeyTemplateContext ctx{doc_.Table(21), &frame_};
-  KeyTemplateDlg dlg(copy->upper, copy->lower, true, ctx, copy->previewWidth, copy->previewHeight,
+  CKeyTemplateDlg dlg(copy->upper, copy->lower, true, ctx, copy->previewWidth, copy->previewHeight,
                      &frame_.Settings(), this);
   if (dlg.Exec() != fui::result::Ok) return;
   model_.ApplyDefault(dlg.Model().Key(1));
   Changed();
 }
 
-void KbdView::OnDeleteKey() {
+void CZentaKbdView::OnDeleteKey() {
   if (!model_.HasKeys() || model_.Selected() >= ZentaKbdModel::kCells) return;
   if (fui::MessageBox::ShowId(kMsgDeleteKey, fui::MessageBox::YesNo, fui::MessageBox::Question, {}, this) !=
       fui::result::Yes)
@@ -252,26 +252,26 @@ void KbdView::OnDeleteKey() {
   Changed();
 }
 
-void KbdView::OnEditCopy() {
+void CZentaKbdView::OnEditCopy() {
   std::optional<KeyClipboardBlock> block = model_.CopyBlock();
   if (!block) return;
   fui::Clipboard::SetPrivate(kProgram, kKeyClipboardFormat, *block);
   emit stateChanged();
 }
 
-void KbdView::OnEditCut() {
+void CZentaKbdView::OnEditCut() {
   if (!model_.CopyBlock()) return;
   OnEditCopy();
   OnDeleteKey();
 }
 
-void KbdView::OnUpdateEditPaste(fui::CommandUi& ui) { ui.Enable(CanPaste()); }
+void CZentaKbdView::OnUpdateEditPaste(fui::CommandUi& ui) { ui.Enable(CanPaste()); }
 
-bool KbdView::CanPaste() const {
+bool CZentaKbdView::CanPaste() const {
   return model_.CanPaste() && fui::Clipboard::HasPrivate(kProgram, kKeyClipboardFormat);
 }
 
-void KbdView::OnEditPaste() {
+void CZentaKbdView::OnEditPaste() {
   if (!model_.CanPaste()) return;
   // Only a block of exactly one key cell is taken.
   std::optional<std::vector<uint8_t>> bytes =
@@ -280,42 +280,42 @@ void KbdView::OnEditPaste() {
   Changed();
 }
 
-void KbdView::SaveKeys() {
+void CZentaKbdView::SaveKeys() {
   recorddb::CObjDBTable* table = KeyTable();
   if (!table || !model_.HasKeys()) return;
   model_.SaveKeys(*table);
   Changed();
 }
 
-void KbdView::ClearChanges() {
+void CZentaKbdView::ClearChanges() {
   model_.ClearChanges(KeyTable(), frame_.Settings());
   model_.LoadTypeLegends(frame_.FindPluField(kPresetKeyField));
   Changed();
 }
 
-void KbdView::SetViewMode(uint32_t mode) {
+void CZentaKbdView::SetViewMode(uint32_t mode) {
   model_.SetViewMode(mode);
   Changed();
 }
 
-void KbdView::OnZoom(uint32_t zoom) {
+void CZentaKbdView::OnZoom(uint32_t zoom) {
   model_.SetZoom(zoom);
   UpdateScrollSizes();
   Changed();
 }
 
-void KbdView::OnZoomComboChange(int index) {
+void CZentaKbdView::OnZoomComboChange(int index) {
   if (!model_.ZoomFromComboIndex(index)) return;
   UpdateScrollSizes();
   Changed();
 }
 
-void KbdView::OnZoomCustom() {
-  ZoomPercentDlg dlg(model_.Zoom(), this);
+void CZentaKbdView::OnZoomCustom() {
+  CZoomPercentDlg dlg(model_.Zoom(), this);
   if (dlg.Exec() == fui::result::Ok) OnZoom(dlg.Zoom());
 }
 
-bool KbdView::QuerySave() {
+bool CZentaKbdView::QuerySave() {
   recorddb::CObjDBTable* table = KeyTable();
   const bool answer = model_.QuerySave(
       [this] {
@@ -336,7 +336,7 @@ bool KbdView::QuerySave() {
 
 // --- keys and mouse ---------------------------------------------------------------------
 
-bool KbdView::event(QEvent* e) {
+bool CZentaKbdView::event(QEvent* e) {
   // Tab moves the selection on the sheet, not the focus.
   if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
@@ -348,7 +348,7 @@ bool KbdView::event(QEvent* e) {
   return ScrollView::event(e);
 }
 
-void KbdView::keyPressEvent(QKeyEvent* e) {
+void CZentaKbdView::keyPressEvent(QKeyEvent* e) {
   const int vk = VirtualKey(*e);
   if (vk == 0 || !model_.HasKeys()) {
     ScrollView::keyPressEvent(e);
@@ -363,7 +363,7 @@ void KbdView::keyPressEvent(QKeyEvent* e) {
   e->accept();
 }
 
-void KbdView::mousePressEvent(QMouseEvent* e) {
+void CZentaKbdView::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton || !model_.HasKeys() ||
       !model_.PressAt(ToLogical(e->position().toPoint()))) {
     ScrollView::mousePressEvent(e);
@@ -374,7 +374,7 @@ void KbdView::mousePressEvent(QMouseEvent* e) {
   emit stateChanged();
 }
 
-void KbdView::mouseMoveEvent(QMouseEvent* e) {
+void CZentaKbdView::mouseMoveEvent(QMouseEvent* e) {
   if (model_.Dragging()) {
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     switch (model_.DragCursor(ToLogical(e->position().toPoint()), ctrl)) {
@@ -392,7 +392,7 @@ void KbdView::mouseMoveEvent(QMouseEvent* e) {
   ScrollView::mouseMoveEvent(e);
 }
 
-void KbdView::mouseReleaseEvent(QMouseEvent* e) {
+void CZentaKbdView::mouseReleaseEvent(QMouseEvent* e) {
   if (!model_.Dragging() || e->button() != Qt::LeftButton) {
     ScrollView::mouseReleaseEvent(e);
     return;
@@ -403,7 +403,7 @@ void KbdView::mouseReleaseEvent(QMouseEvent* e) {
   Changed();
 }
 
-void KbdView::mouseDoubleClickEvent(QMouseEvent* e) {
+void CZentaKbdView::mouseDoubleClickEvent(QMouseEvent* e) {
   int row = 0, col = 0;
   if (e->button() == Qt::LeftButton && model_.HasKeys() &&
       model_.Geometry().HitTest(ToLogical(e->position().toPoint()), row, col)) {
@@ -418,7 +418,7 @@ void KbdView::mouseDoubleClickEvent(QMouseEvent* e) {
 
 KbdPage::KbdPage(CDorrickZentaDoc& doc, DmFrame& frame, QWidget* parent) : QWidget(parent) {
   setObjectName("KbdPage");
-  view_ = new KbdView(doc, frame, this);
+  view_ = new CZentaKbdView(doc, frame, this);
   bar_ = new QWidget(this);
   bar_->setObjectName("227");
   auto* barLayout = new QHBoxLayout(bar_);
@@ -464,10 +464,10 @@ KbdPage::KbdPage(CDorrickZentaDoc& doc, DmFrame& frame, QWidget* parent) : QWidg
   layout->setSpacing(0);
   layout->addWidget(bar_);
   layout->addWidget(view_, 1);
-  connect(view_, &KbdView::stateChanged, this, &KbdPage::UpdateBar);
+  connect(view_, &CZentaKbdView::stateChanged, this, &KbdPage::UpdateBar);
   // The first showing puts the zoom box on its first entry; later zoom
   // changes from the menu or the custom dialog leave the box as it is.
-  connect(view_, &KbdView::initialUpdate, this, [this] { zoom_->setCurrentIndex(0); });
+  connect(view_, &CZentaKbdView::initialUpdate, this, [this] { zoom_->setCurrentIndex(0); });
   view_->SetBarsHider([this](bool hide) { bar_->setVisible(!hide); });
   UpdateBar();
 }

@@ -18,12 +18,12 @@ class QTimer;
 
 namespace datamanager::ui {
 
-class DescEditorWidget : public QWidget, private IDescEditorHost, private IDescClipboard {
+class CDescFieldEditor : public QWidget, private IDescEditorHost, private IDescClipboard {
   Q_OBJECT
  public:
   // The editor must outlive the widget; the widget becomes its host.
-  explicit DescEditorWidget(DescEditor& editor, QWidget* parent = nullptr);
-  ~DescEditorWidget() override;
+  explicit CDescFieldEditor(DescEditor& editor, QWidget* parent = nullptr);
+  ~CDescFieldEditor() override;
 
   DescEditor& Editor() { return editor_; }
   // The caret's blink phase (tests call it in place of waiting).

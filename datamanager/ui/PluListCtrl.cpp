@@ -1,4 +1,4 @@
-#include "datamanager/ui/PluListControl.h"
+#include "datamanager/ui/PluListCtrl.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -47,7 +47,7 @@ QVariant PluTableModel::headerData(int section, Qt::Orientation o, int role) con
   return QString::fromLatin1(kHeads[section % 3]);
 }
 
-PluListControl::PluListControl(CPluDefTb* table, uint32_t maxPlu, int priceDecimals, QWidget* parent)
+CPluListCtrl::CPluListCtrl(CPluDefTb* table, uint32_t maxPlu, int priceDecimals, QWidget* parent)
     : QWidget(parent),
       list_(table, maxPlu, priceDecimals, this),
       maxPlu_(maxPlu),
@@ -157,22 +157,22 @@ PluListControl::PluListControl(CPluDefTb* table, uint32_t maxPlu, int priceDecim
   Refresh();
 }
 
-PluListControl::~PluListControl() { list_.SetHost(nullptr); }
+CPluListCtrl::~CPluListCtrl() { list_.SetHost(nullptr); }
 
-void PluListControl::SetTableSource(std::function<CPluDefTb*()> source) {
+void CPluListCtrl::SetTableSource(std::function<CPluDefTb*()> source) {
   source_ = std::move(source);
   TakeCurrentTable();
 }
 
-bool PluListControl::TableCurrent() const { return !source_ || source_() == list_.Table(); }
+bool CPluListCtrl::TableCurrent() const { return !source_ || source_() == list_.Table(); }
 
-void PluListControl::TakeCurrentTable() {
+void CPluListCtrl::TakeCurrentTable() {
   if (TableCurrent()) return;
   list_.SetTable(source_(), maxPlu_);
   table_->Reset();
 }
 
-void PluListControl::Refresh() {
+void CPluListCtrl::Refresh() {
   TakeCurrentTable();
   if (!list_.Table()) {
     table_->Reset();
@@ -182,20 +182,20 @@ void PluListControl::Refresh() {
   Redraw();
 }
 
-void PluListControl::SelectNumber(uint32_t plu) {
+void CPluListCtrl::SelectNumber(uint32_t plu) {
   list_.SelectByNumber(plu);
   list_.Refresh();
   Redraw();
 }
 
-uint32_t PluListControl::TypedNumber() const { return PluListModel::ParseNumber(FromQt(number_->text())); }
+uint32_t CPluListCtrl::TypedNumber() const { return PluListModel::ParseNumber(FromQt(number_->text())); }
 
-void PluListControl::KeepSearchText() {
+void CPluListCtrl::KeepSearchText() {
   list_.AddSearchHistory(FromQt(search_->currentText()));
   SyncHistory();
 }
 
-void PluListControl::SyncHistory() {
+void CPluListCtrl::SyncHistory() {
   syncing_ = true;
   const QString text = search_->currentText();
   search_->clear();
@@ -205,13 +205,13 @@ void PluListControl::SyncHistory() {
   syncing_ = false;
 }
 
-void PluListControl::ShowNumber(const std::string& text) {
+void CPluListCtrl::ShowNumber(const std::string& text) {
   showing_ = true;
   number_->setText(ToQt(text));
   showing_ = false;
 }
 
-void PluListControl::ShowName(const std::string& text) {
+void CPluListCtrl::ShowName(const std::string& text) {
   showing_ = true;
   syncing_ = true;
   search_->setEditText(ToQt(text));
@@ -219,7 +219,7 @@ void PluListControl::ShowName(const std::string& text) {
   showing_ = false;
 }
 
-void PluListControl::Redraw() {
+void CPluListCtrl::Redraw() {
   syncing_ = true;
   if (table_->rowCount() != int(list_.RowCount())) table_->Reset();
   else emit table_->dataChanged(table_->index(0, 0), table_->index(std::max(0, table_->rowCount() - 1), 2));
@@ -228,7 +228,7 @@ void PluListControl::Redraw() {
   emit selectionChanged();
 }
 
-void PluListControl::ShowSelection() {
+void CPluListCtrl::ShowSelection() {
   syncing_ = true;
   const size_t sel = list_.SelectedRow();
   if (sel == PluListModel::kNone) {
@@ -241,7 +241,7 @@ void PluListControl::ShowSelection() {
   syncing_ = false;
 }
 
-bool PluListControl::eventFilter(QObject* watched, QEvent* event) {
+bool CPluListCtrl::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::FocusIn) TakeCurrentTable();
   if (event->type() == QEvent::KeyPress && (watched == number_ || watched == view_)) {
     auto* key = static_cast<QKeyEvent*>(event);

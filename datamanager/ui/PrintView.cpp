@@ -1,4 +1,4 @@
-#include "datamanager/ui/ReportView.h"
+#include "datamanager/ui/PrintView.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -51,7 +51,7 @@ QDateTime FromOleDate(double d) {
 
 // --- Date Range ---------------------------------------------------------------------------------
 
-DateRangeDlg::DateRangeDlg(QDateTime from, QDateTime to, QWidget* parent)
+CDateRangeDlg::CDateRangeDlg(QDateTime from, QDateTime to, QWidget* parent)
     : Dialog(parent), from_(std::move(from)), to_(std::move(to)) {
   setWindowTitle(QStringLiteral("Date Range"));
   fromEdit_ = new QDateTimeEdit(this);
@@ -80,12 +80,12 @@ DateRangeDlg::DateRangeDlg(QDateTime from, QDateTime to, QWidget* parent)
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void DateRangeDlg::OnInitDialog() {
+void CDateRangeDlg::OnInitDialog() {
   fromEdit_->setDateTime(from_);
   toEdit_->setDateTime(to_);
 }
 
-void DateRangeDlg::OnOK() {
+void CDateRangeDlg::OnOK() {
   from_ = fromEdit_->dateTime();
   to_ = toEdit_->dateTime();
   EndDialog(fui::result::Ok);
@@ -110,7 +110,7 @@ std::optional<uint32_t> QtReportUi::SelectExtraMessage(uint32_t current) {
 
 std::optional<std::pair<framework::OleDateTime, framework::OleDateTime>> QtReportUi::AskDateRange(
     framework::OleDateTime from, framework::OleDateTime to) {
-  DateRangeDlg dlg(FromOleDate(from.date), FromOleDate(to.date), parent_);
+  CDateRangeDlg dlg(FromOleDate(from.date), FromOleDate(to.date), parent_);
   if (dlg.Exec() != fui::result::Ok) return std::nullopt;
   return std::pair{framework::OleDateTime{0, ToOleDate(dlg.From())}, framework::OleDateTime{0, ToOleDate(dlg.To())}};
 }
@@ -138,7 +138,7 @@ void QtReportUi::EndWait() { QApplication::restoreOverrideCursor(); }
 
 // --- the view ---------------------------------------------------------------------------------------
 
-ReportSources ReportView::Sources(CDorrickZentaDoc& doc, DmFrame& frame, const PluFieldMap* pluFields,
+ReportSources CPrintView::Sources(CDorrickZentaDoc& doc, DmFrame& frame, const PluFieldMap* pluFields,
                                   const PluFieldMap* productionFields, ReportUi* ui) {
   ReportSources s;
   s.db = &doc.Database();
@@ -155,16 +155,16 @@ ReportSources ReportView::Sources(CDorrickZentaDoc& doc, DmFrame& frame, const P
   return s;
 }
 
-ReportView::ReportView(CDorrickZentaDoc& doc, DmFrame& frame, const PluFieldMap* pluFields,
+CPrintView::CPrintView(CDorrickZentaDoc& doc, DmFrame& frame, const PluFieldMap* pluFields,
                        const PluFieldMap* productionFields, int kind, QWidget* parent)
     : ScrollView(parent), ui_(this), model_(Sources(doc, frame, pluFields, productionFields, &ui_), kind) {
-  setObjectName(QStringLiteral("ReportView%1").arg(kind));
+  setObjectName(QStringLiteral("CPrintView%1").arg(kind));
   setMinimumSize(320, 240);
   RegisterCommands();
   SetScrollSizesFromPage();
 }
 
-void ReportView::RegisterCommands() {
+void CPrintView::RegisterCommands() {
   using fui::CommandUi;
   OnCommand(reportcmd::NextPage, [this] { NextPage(); });
   CommandTarget::OnUpdate(reportcmd::NextPage, [this](CommandUi& u) { u.Enable(model_.CanNext()); });
@@ -194,36 +194,36 @@ void ReportView::RegisterCommands() {
   CommandTarget::OnUpdate(fui::id::FilePrintPreview, [this](CommandUi& u) { u.Enable(model_.HasReport()); });
 }
 
-TwipSize ReportView::GetPageSize() {
+TwipSize CPrintView::GetPageSize() {
   if (QPrinterInfo::defaultPrinter().isNull()) return kNoPrinterPage;
   const QRectF mm = fui::PrintJob::SharedPrinter().pageLayout().paintRect(QPageLayout::Millimeter);
   const TwipSize size = PageSizeFromMillimetres(mm.width(), mm.height());
   return size.cx > 0 && size.cy > 0 ? size : kNoPrinterPage;
 }
 
-void ReportView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
+void CPrintView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
 
-void ReportView::OnUpdate(fui::View*, int, const void*) {
+void CPrintView::OnUpdate(fui::View*, int, const void*) {
   model_.SetPageSize(GetPageSize());
   model_.OnUpdate();
   SetScrollSizesFromPage();
   Changed();
 }
 
-fui::Mapping ReportView::ScreenMapping() const {
+fui::Mapping CPrintView::ScreenMapping() const {
   fui::Mapping m(fui::Mapping::Anisotropic, logicalDpiX(), logicalDpiY());
   m.SetWindowExt(QSize(1440, 1440));
   m.SetViewportExt(QSize(std::max(1, logicalDpiX()), -std::max(1, logicalDpiY())));
   return m;
 }
 
-void ReportView::SetScrollSizesFromPage() {
+void CPrintView::SetScrollSizesFromPage() {
   const TwipSize s = model_.PageSize();
   const QSize total(s.cx, s.cy);
   SetScrollSizes(fui::Mapping::Anisotropic, total, total / 5, total / 20);
 }
 
-void ReportView::OnDraw(QPainter& painter) {
+void CPrintView::OnDraw(QPainter& painter) {
   painter.save();
   painter.resetTransform();
   painter.fillRect(viewport()->rect(), palette().color(QPalette::Base));
@@ -232,42 +232,42 @@ void ReportView::OnDraw(QPainter& painter) {
   model_.DrawPage(sink, model_.ShownPage(), false);
 }
 
-void ReportView::Changed() {
+void CPrintView::Changed() {
   viewport()->update();
   emit stateChanged();
 }
 
-void ReportView::NextPage() {
+void CPrintView::NextPage() {
   model_.NextPage();
   Changed();
 }
-void ReportView::PrevPage() {
+void CPrintView::PrevPage() {
   model_.PrevPage();
   Changed();
 }
-void ReportView::SelectFrom() {
+void CPrintView::SelectFrom() {
   if (model_.SelectFrom()) Changed();
 }
-void ReportView::SelectTo() {
+void CPrintView::SelectTo() {
   if (model_.SelectTo()) Changed();
 }
-void ReportView::SelectDateRange() {
+void CPrintView::SelectDateRange() {
   if (model_.SelectDateRange()) Changed();
 }
-void ReportView::SetFullDescription(bool on) {
+void CPrintView::SetFullDescription(bool on) {
   model_.SetFullDescription(on);
   Changed();
 }
-ExportResult ReportView::Export() { return model_.Export(); }
+ExportResult CPrintView::Export() { return model_.Export(); }
 
-bool ReportView::OnPreparePrinting(fui::PrintInfo& info) {
+bool CPrintView::OnPreparePrinting(fui::PrintInfo& info) {
   if (!model_.HasReport()) return false;
   info.minPage = 1;
   info.maxPage = std::max<int>(1, model_.PageCount());
   return true;
 }
 
-void ReportView::OnPrint(QPainter& painter, fui::PrintInfo& info) {
+void CPrintView::OnPrint(QPainter& painter, fui::PrintInfo& info) {
   const int page = info.currentPage - 1;
   if (page < 0 || page >= model_.PageCount()) {
     info.continuePrinting = false;
@@ -279,22 +279,22 @@ void ReportView::OnPrint(QPainter& painter, fui::PrintInfo& info) {
   model_.DrawPage(sink, page, true);
 }
 
-void ReportView::OnFilePrint() {
+void CPrintView::OnFilePrint() {
   if (model_.HasReport()) fui::PrintJob::Print(*this, this, fui::ToQt(model_.Report()->GetTitle()));
 }
 
-void ReportView::OnFilePrintPreview() {
+void CPrintView::OnFilePrintPreview() {
   if (!model_.HasReport()) return;
   if (barsHider_) barsHider_(true);
   fui::PrintJob::Preview(*this, this);
   OnEndPrintPreview();
 }
 
-void ReportView::OnEndPrintPreview() {
+void CPrintView::OnEndPrintPreview() {
   if (barsHider_) barsHider_(false);
 }
 
-bool ReportView::PrintToPdf(const QString& path) {
+bool CPrintView::PrintToPdf(const QString& path) {
   return model_.HasReport() && fui::PrintJob::PrintToPdf(*this, path, fui::ToQt(model_.Report()->GetTitle()));
 }
 
@@ -304,7 +304,7 @@ ReportPage::ReportPage(CDorrickZentaDoc& doc, DmFrame& frame, const PluFieldMap*
                        const PluFieldMap* productionFields, int kind, QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("ReportPage%1").arg(kind));
-  view_ = new ReportView(doc, frame, pluFields, productionFields, kind, this);
+  view_ = new CPrintView(doc, frame, pluFields, productionFields, kind, this);
   bar_ = new QWidget(this);
   bar_->setObjectName("228");
   auto* bl = new QHBoxLayout(bar_);
@@ -354,7 +354,7 @@ ReportPage::ReportPage(CDorrickZentaDoc& doc, DmFrame& frame, const PluFieldMap*
   layout->setSpacing(0);
   layout->addWidget(bar_);
   layout->addWidget(view_, 1);
-  connect(view_, &ReportView::stateChanged, this, &ReportPage::UpdateBar);
+  connect(view_, &CPrintView::stateChanged, this, &ReportPage::UpdateBar);
   view_->SetBarsHider([this](bool hide) { bar_->setVisible(!hide); });
   UpdateBar();
 }

@@ -1,4 +1,4 @@
-#include "datamanager/ui/EditPluDialog.h"
+#include "datamanager/ui/EditPluDlg.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -22,8 +22,8 @@
 
 #include "datamanager/DorrickZentaDoc.h"
 #include "datamanager/PluFields.h"
-#include "datamanager/ui/DescEditorWidget.h"
-#include "datamanager/ui/EditExMsgDialog.h"
+#include "datamanager/ui/DescFieldEditor.h"
+#include "datamanager/ui/EditExMsg.h"
 #include "datamanager/ui/NutritionDialogs.h"
 #include "datamanager/ui/PluSubEditors.h"
 #include "datamanager/ui/SelectDialogs.h"
@@ -60,13 +60,13 @@ void CPluCombo::focusOutEvent(QFocusEvent* event) {
   if (event->reason() != Qt::PopupFocusReason && onStore) onStore(*this);
 }
 
-EditPluDialog::EditPluDialog(const DmEditContext& ctx, uint32_t plu, QWidget* parent)
+CEditPluDlg::CEditPluDlg(const DmEditContext& ctx, uint32_t plu, QWidget* parent)
     : Dialog(parent), ctx_(ctx), ui_(this), initial_(plu) {
   setWindowTitle(QStringLiteral("Edit PLU"));
   model_ = std::make_unique<EditPluModel>(ctx.doc->Database(), *ctx.fields, *ctx.settings, ui_, ctx.Env(),
                                           ctx.insert);
   model_->LoadPlu(plu);
-  editor_ = new DescEditorWidget(model_->Editor(), this);
+  editor_ = new CDescFieldEditor(model_->Editor(), this);
   SetId(*editor_, 110);
 
   // The number row.
@@ -101,8 +101,8 @@ EditPluDialog::EditPluDialog(const DmEditContext& ctx, uint32_t plu, QWidget* pa
     SetId(*nutrition, 1077);
     top->addWidget(ingredients);
     top->addWidget(nutrition);
-    connect(ingredients, &QPushButton::clicked, this, &EditPluDialog::OnIngredients);
-    connect(nutrition, &QPushButton::clicked, this, &EditPluDialog::OnNutrition);
+    connect(ingredients, &QPushButton::clicked, this, &CEditPluDlg::OnIngredients);
+    connect(nutrition, &QPushButton::clicked, this, &CEditPluDlg::OnNutrition);
   }
   for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
 
@@ -171,7 +171,7 @@ EditPluDialog::EditPluDialog(const DmEditContext& ctx, uint32_t plu, QWidget* pa
 
   connect(prev_, &QPushButton::clicked, this, [this] { Move(&EditPluModel::Prev); });
   connect(next_, &QPushButton::clicked, this, [this] { Move(&EditPluModel::Next); });
-  connect(newPlu, &QPushButton::clicked, this, &EditPluDialog::NewPlu);
+  connect(newPlu, &QPushButton::clicked, this, &CEditPluDlg::NewPlu);
   connect(fonts_, &QComboBox::activated, this, [this](int index) {
     model_->Editor().SetFontIndex(index);
     editor_->setFocus();
@@ -183,12 +183,12 @@ EditPluDialog::EditPluDialog(const DmEditContext& ctx, uint32_t plu, QWidget* pa
   });
   widths_->installEventFilter(this);
   if (widths_->lineEdit()) widths_->lineEdit()->installEventFilter(this);
-  connect(editor_, &DescEditorWidget::layoutChanged, this, &EditPluDialog::ShowDescLength);
-  connect(editor_, &DescEditorWidget::insertStateChanged, insState_, &QLabel::setText);
-  connect(editor_, &DescEditorWidget::fontIndexChanged, this, [this](int i) {
+  connect(editor_, &CDescFieldEditor::layoutChanged, this, &CEditPluDlg::ShowDescLength);
+  connect(editor_, &CDescFieldEditor::insertStateChanged, insState_, &QLabel::setText);
+  connect(editor_, &CDescFieldEditor::fontIndexChanged, this, [this](int i) {
     if (i >= 0 && i < fonts_->count()) fonts_->setCurrentIndex(i);
   });
-  connect(editor_, &DescEditorWidget::labelWidthShown, this, [this](int w) {
+  connect(editor_, &CDescFieldEditor::labelWidthShown, this, [this](int w) {
     widths_->setEditText(QString::number(w));
   });
   model_->onSalesModeChanged = [this](int index) {
@@ -198,12 +198,12 @@ EditPluDialog::EditPluDialog(const DmEditContext& ctx, uint32_t plu, QWidget* pa
   };
 }
 
-EditPluDialog::~EditPluDialog() {
+CEditPluDlg::~CEditPluDlg() {
   // The editor widget is the engine's host: it goes before the model.
   delete editor_;
 }
 
-void EditPluDialog::BuildFieldGrid() {
+void CEditPluDlg::BuildFieldGrid() {
   auto* box = static_cast<QGroupBox*>(fieldsScroll_->widget());
   auto* grid = static_cast<QGridLayout*>(box->layout());
   const int charW = fontMetrics().horizontalAdvance(QLatin1Char('0'));
@@ -249,7 +249,7 @@ void EditPluDialog::BuildFieldGrid() {
   box->setVisible(!model_->Grid().empty());
 }
 
-void EditPluDialog::FitFieldsToScreen() {
+void CEditPluDlg::FitFieldsToScreen() {
   // Room kept for the window's title bar and frame.
   constexpr int kWindowFrameAllowance = 60;
   const bool any = !model_->Grid().empty();
@@ -270,9 +270,9 @@ void EditPluDialog::FitFieldsToScreen() {
   if (want.height() > room) resize(sizeHint());
 }
 
-std::string EditPluDialog::NumberText() const { return FromQt(number_->text()); }
+std::string CEditPluDlg::NumberText() const { return FromQt(number_->text()); }
 
-void EditPluDialog::ShowPlu() {
+void CEditPluDlg::ShowPlu() {
   number_->setText(QString::number(model_->PluNumber()));
   title_->setText(ToQt(model_->NumberTitle()));
   prev_->setEnabled(model_->PrevEnabled());
@@ -292,9 +292,9 @@ void EditPluDialog::ShowPlu() {
   editor_->update();
 }
 
-void EditPluDialog::ShowDescLength() { descLength_->setText(ToQt(model_->DescLengthText())); }
+void CEditPluDlg::ShowDescLength() { descLength_->setText(ToQt(model_->DescLengthText())); }
 
-void EditPluDialog::OnInitDialog() {
+void CEditPluDlg::OnInitDialog() {
   // The label widths of the label sizes, each once.
   std::set<int> widths;
   for (int i = 0; i < CScaleSettings::kLabelSizes; ++i) {
@@ -306,7 +306,7 @@ void EditPluDialog::OnInitDialog() {
   editor_->setFocus();
 }
 
-bool EditPluDialog::StoreNumEdit(CNumEdit& edit) {
+bool CEditPluDlg::StoreNumEdit(CNumEdit& edit) {
   if (storing_) return true;
   storing_ = true;
   const CLabProp& def = edit.Field();
@@ -322,7 +322,7 @@ bool EditPluDialog::StoreNumEdit(CNumEdit& edit) {
   return ok;
 }
 
-bool EditPluDialog::StoreFocused() {
+bool CEditPluDlg::StoreFocused() {
   QWidget* focus = QApplication::focusWidget();
   if (std::find(fieldControls_.begin(), fieldControls_.end(), focus) == fieldControls_.end()) return true;
   if (auto* edit = qobject_cast<CNumEdit*>(focus)) return StoreNumEdit(*edit);
@@ -330,7 +330,7 @@ bool EditPluDialog::StoreFocused() {
   return true;
 }
 
-bool EditPluDialog::eventFilter(QObject* watched, QEvent* event) {
+bool CEditPluDlg::eventFilter(QObject* watched, QEvent* event) {
   if (watched == widths_ || (widths_->lineEdit() && watched == widths_->lineEdit())) {
     if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
       model_->Editor().SetLabelWidthText(FromQt(widths_->currentText()));
@@ -338,7 +338,7 @@ bool EditPluDialog::eventFilter(QObject* watched, QEvent* event) {
   return Dialog::eventFilter(watched, event);
 }
 
-void EditPluDialog::Browse(uint16_t fieldId) {
+void CEditPluDlg::Browse(uint16_t fieldId) {
   const CLabProp* def = model_->Field(fieldId);
   if (!def) return;
   NumberedKind kind = NumberedKind::ExtraMessages;
@@ -354,7 +354,7 @@ void EditPluDialog::Browse(uint16_t fieldId) {
   ShowPlu();
 }
 
-void EditPluDialog::Move(bool (EditPluModel::*move)(std::string_view)) {
+void CEditPluDlg::Move(bool (EditPluModel::*move)(std::string_view)) {
   if (!StoreFocused()) return;
   if (!(model_.get()->*move)(NumberText())) {
     number_->setFocus();
@@ -364,7 +364,7 @@ void EditPluDialog::Move(bool (EditPluModel::*move)(std::string_view)) {
   editor_->setFocus();
 }
 
-void EditPluDialog::NewPlu() {
+void CEditPluDlg::NewPlu() {
   if (!StoreFocused()) return;
   auto start = model_->NewPluStart(NumberText());
   if (!start) {
@@ -376,11 +376,11 @@ void EditPluDialog::NewPlu() {
   editor_->setFocus();
 }
 
-void EditPluDialog::OnIngredients() { EditPluIngredients(ctx_, model_->PluNumber(), this); }
+void CEditPluDlg::OnIngredients() { EditPluIngredients(ctx_, model_->PluNumber(), this); }
 
-void EditPluDialog::OnNutrition() { EditPluNzPanel(ctx_, model_->PluNumber(), this); }
+void CEditPluDlg::OnNutrition() { EditPluNzPanel(ctx_, model_->PluNumber(), this); }
 
-void EditPluDialog::OnOK() {
+void CEditPluDlg::OnOK() {
   if (!StoreFocused()) return;
   if (model_->OnOK(NumberText())) {
     EndDialog(result::Ok);
