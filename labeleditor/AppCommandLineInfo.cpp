@@ -1,4 +1,4 @@
-#include "labeleditor/AppCommandLine.h"
+#include "labeleditor/AppCommandLineInfo.h"
 
 namespace labeleditor {
 
@@ -6,7 +6,7 @@ namespace {
 bool IsSetupSwitch(const std::string& a) { return a == "D" || a == "d"; }
 }  // namespace
 
-void AppCommandLine::ParseParam(const std::string& a) {
+void CAppCommandLineInfo::ParseParam(const std::string& a) {
   if (a.empty()) return;
   // "D" alone, "/D" or "-d": the setup switch (the data manager reads it the same way).
   if (IsSetupSwitch(a)) {
@@ -23,8 +23,8 @@ void AppCommandLine::ParseParam(const std::string& a) {
   if (fileToOpen.empty()) fileToOpen = a;
 }
 
-AppCommandLine AppCommandLine::Parse(const std::vector<std::string>& args) {
-  AppCommandLine cl;
+CAppCommandLineInfo CAppCommandLineInfo::Parse(const std::vector<std::string>& args) {
+  CAppCommandLineInfo cl;
   for (const auto& a : args) cl.ParseParam(a);
   return cl;
 }

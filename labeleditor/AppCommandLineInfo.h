@@ -7,11 +7,11 @@
 
 namespace labeleditor {
 
-struct AppCommandLine {
+struct CAppCommandLineInfo {
   bool setupFlag = false;
   std::string fileToOpen;
 
-  static AppCommandLine Parse(const std::vector<std::string>& args);
+  static CAppCommandLineInfo Parse(const std::vector<std::string>& args);
   // Takes one argument: the setup switch, a switch left to the toolkit, or
   // the database to open (the first such argument only).
   void ParseParam(const std::string& param);

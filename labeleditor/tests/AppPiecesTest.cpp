@@ -1,7 +1,7 @@
 // The command line and the toolbox's field kinds.
 #include <gtest/gtest.h>
 
-#include "labeleditor/AppCommandLine.h"
+#include "labeleditor/AppCommandLineInfo.h"
 #include "labeleditor/ToolboxKinds.h"
 #include "labelmodel/tests/LabelFixture.h"
 
@@ -26,7 +26,7 @@ TEST(AppCommandLineTest, SetupSwitchAndFile) {
       {{}, false, ""},
   };
   for (const auto& c : cases) {
-    const auto cl = AppCommandLine::Parse(c.args);
+    const auto cl = CAppCommandLineInfo::Parse(c.args);
     EXPECT_EQ(cl.setupFlag, c.flag) << ::testing::PrintToString(c.args);
     EXPECT_EQ(cl.fileToOpen, c.file) << ::testing::PrintToString(c.args);
   }

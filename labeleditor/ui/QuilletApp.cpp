@@ -1,7 +1,7 @@
 #include "labeleditor/ui/QuilletApp.h"
 
 #include "framework/ui/MessageBox.h"
-#include "labeleditor/AppCommandLine.h"
+#include "labeleditor/AppCommandLineInfo.h"
 #include "labeleditor/ui/LabelMainFrame.h"
 #include "labeleditor/ui/ProgramStrings.h"
 #include "labeleditor/ui/ZentaLabelDoc.h"
@@ -21,7 +21,7 @@ bool CQuilletApp::InitInstance(const QStringList& args, const std::filesystem::p
                                const std::filesystem::path& tempBase) {
   std::vector<std::string> list;
   for (const QString& a : args) list.push_back(a.toStdString());
-  const AppCommandLine cl = AppCommandLine::Parse(list);
+  const CAppCommandLineInfo cl = CAppCommandLineInfo::Parse(list);
 
   frame_ = std::make_unique<CMainFrame>(startDir, tempBase);
   frame_->SetApplicationTarget(this);
