@@ -31,23 +31,7 @@ inline uint8_t Nibble(const uint8_t* f, int digits, int k) {
 bool GetBcdLenient(std::span<const uint8_t> in, size_t offset, int digits, uint32_t& value) {
   value = 0;
   if (digits <= 0 || digits > 9 || !FieldFits(in.size(), offset, BcdBytes(digits))) return false;
-  const uint8_t* f = in.data() + offset;
-  const uint8_t* end = f + BcdBytes(digits);
-  // An odd count leaves the first byte's high nibble out; then two digits a
-  // byte, read by table, up to the first nibble above 9.
-  if (digits % 2) {
-    const uint8_t d = *f++ & 0x0F;
-    if (d > 9) return true;
-    value = d;
-  }
-  for (; f < end; ++f) {
-    const uint8_t pair = detail::kBcd.value[*f];
-    if (pair == 0xFF) {
-      if ((*f >> 4) <= 9) value = value * 10 + (*f >> 4);
-      break;
-    }
-    value = value * 100 + pair;
-  }
+  value = detail::GetBcdLenientAt(in.data() + offset, digits);
   return true;
 }
 

@@ -51,6 +51,42 @@ struct BcdTables {
   uint16_t toBcd4[10000];  // four digits as two BCD bytes, high byte first
 };
 extern const BcdTables kBcd;
+
+// The BCD cores without their checks: callers have made sure the n bytes
+// of the field lie inside the buffer.
+inline void PutBcdAt(uint8_t* f, uint32_t v, size_t n, bool odd) {
+  size_t b = n;
+  // Four digits at a time keeps the chain of divisions short.
+  for (; b >= 2; b -= 2) {
+    const uint16_t pair = kBcd.toBcd4[v % 10000];
+    f[b - 2] = uint8_t(pair >> 8);
+    f[b - 1] = uint8_t(pair);
+    v /= 10000;
+  }
+  if (b == 1) f[0] = kBcd.toBcd[v % 100];
+  if (odd) f[0] &= 0x0F;
+}
+
+// An odd count leaves the first byte's high nibble out; then two digits a
+// byte, read by table, up to the first nibble above 9.
+inline uint32_t GetBcdLenientAt(const uint8_t* f, int digits) {
+  const uint8_t* end = f + BcdBytes(digits);
+  uint32_t value = 0;
+  if (digits % 2) {
+    const uint8_t d = *f++ & 0x0F;
+    if (d > 9) return 0;
+    value = d;
+  }
+  for (; f < end; ++f) {
+    const uint8_t pair = kBcd.value[*f];
+    if (pair == 0xFF) {
+      if ((*f >> 4) <= 9) value = value * 10 + (*f >> 4);
+      break;
+    }
+    value = value * 100 + pair;
+  }
+  return value;
+}
 }  // namespace detail
 
 // Writes the low n digits of value right-aligned (an odd n leaves the first
@@ -59,18 +95,7 @@ inline bool PutBcd(std::span<uint8_t> out, size_t offset, uint32_t value, int di
   if (digits <= 0) return false;
   const size_t n = BcdBytes(digits);
   if (!FieldFits(out.size(), offset, n)) return false;
-  uint8_t* f = out.data() + offset;
-  uint32_t v = value;
-  size_t b = n;
-  // Four digits at a time keeps the chain of divisions short.
-  for (; b >= 2; b -= 2) {
-    const uint16_t pair = detail::kBcd.toBcd4[v % 10000];
-    f[b - 2] = uint8_t(pair >> 8);
-    f[b - 1] = uint8_t(pair);
-    v /= 10000;
-  }
-  if (b == 1) f[0] = detail::kBcd.toBcd[v % 100];
-  if (digits % 2) f[0] &= 0x0F;
+  detail::PutBcdAt(out.data() + offset, value, n, digits % 2);
   return true;
 }
 

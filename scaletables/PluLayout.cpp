@@ -186,39 +186,6 @@ inline uint32_t Load(const uint8_t* p, size_t width) {
   return v;
 }
 
-// PutBcd without its checks (WalkIsSafe made them).
-inline void PutBcdAt(uint8_t* f, uint32_t v, size_t n, bool odd) {
-  size_t b = n;
-  for (; b >= 2; b -= 2) {
-    const uint16_t pair = detail::kBcd.toBcd4[v % 10000];
-    f[b - 2] = uint8_t(pair >> 8);
-    f[b - 1] = uint8_t(pair);
-    v /= 10000;
-  }
-  if (b == 1) f[0] = detail::kBcd.toBcd[v % 100];
-  if (odd) f[0] &= 0x0F;
-}
-
-// GetBcdLenient without its checks.
-inline uint32_t GetBcdLenientAt(const uint8_t* f, int digits) {
-  const uint8_t* end = f + BcdBytes(digits);
-  uint32_t value = 0;
-  if (digits % 2) {
-    const uint8_t d = *f++ & 0x0F;
-    if (d > 9) return 0;
-    value = d;
-  }
-  for (; f < end; ++f) {
-    const uint8_t pair = detail::kBcd.value[*f];
-    if (pair == 0xFF) {
-      if ((*f >> 4) <= 9) value = value * 10 + (*f >> 4);
-      break;
-    }
-    value = value * 100 + pair;
-  }
-  return value;
-}
-
 template <size_t L, size_t I>
 inline void PackField(const uint8_t* d, const PluCodecContext& ctx, uint32_t pluNo, uint8_t* o) {
   constexpr F f = kFieldLists[L].fields[I];
@@ -240,7 +207,7 @@ inline void PackField(const uint8_t* d, const PluCodecContext& ctx, uint32_t plu
   } else {
     v = ctx.hasIngredients && ctx.hasIngredients(pluNo) ? pluNo : 0;
   }
-  PutBcdAt(o + f.scaleOffset, v, BcdBytes(f.digits), f.digits % 2);
+  detail::PutBcdAt(o + f.scaleOffset, v, BcdBytes(f.digits), f.digits % 2);
 }
 
 template <size_t L, size_t I>
@@ -258,7 +225,7 @@ inline void UnpackField(const uint8_t* in, CPluRec& rec) {
     }
     rec.SetPosCode(std::string_view(digits, f.readDigits));
   } else {
-    uint32_t v = GetBcdLenientAt(in + f.scaleOffset, f.readDigits);
+    uint32_t v = detail::GetBcdLenientAt(in + f.scaleOffset, f.readDigits);
     if constexpr (f.source == F::NzReference) v = v != 0 ? 1 : 0;
     uint8_t* d = rec.Data().data() + f.recordOffset;
     for (size_t b = 0; b < f.recordWidth; ++b) d[b] = uint8_t(v >> (8 * b));
