@@ -91,6 +91,14 @@ CZentaLabelDoc* ShopDocument(CMainFrame& frame, const StartFolder& start) {
   return doc;
 }
 
+// Shows the frame at a size that holds the list and an editing window, then
+// runs its start as the program does.
+void ShowAndStart(CMainFrame& frame) {
+  frame.resize(1000, 760);
+  frame.show();
+  frame.Start();
+}
+
 // Closing a document ends its windows before the labels, maps and database
 // they point at, in every order a user reaches (under ASan a use after free
 // fails the test).
@@ -102,9 +110,7 @@ TEST(DocumentWindows, FileCloseEndsEveryWindowOfTheDocumentFirst) {
     StartFolder start;
     MessageRecorder messages({result::No, result::No, result::No});
     CMainFrame frame(start.dir.path, start.temp());
-    frame.resize(1000, 760);
-    frame.show();
-    frame.Start();
+    ShowAndStart(frame);
     CZentaLabelDoc* doc = ShopDocument(frame, start);
     ASSERT_NE(doc, nullptr);
     CEditChildWnd* edit = frame.OpenEditWindow(*doc, 0);
@@ -177,9 +183,7 @@ TEST(DocumentWindows, AnUndecodableReceivedRecordLeavesTheOpenWindowOnItsLabel) 
   StartFolder start;
   MessageRecorder messages({result::No});
   CMainFrame frame(start.dir.path, start.temp());
-  frame.resize(1000, 760);
-  frame.show();
-  frame.Start();
+  ShowAndStart(frame);
   CZentaLabelDoc* doc = ShopDocument(frame, start);
   ASSERT_NE(doc, nullptr);
   CEditChildWnd* edit = frame.OpenEditWindow(*doc, 0);
@@ -218,9 +222,7 @@ TEST(DocumentWindows, ANewLabelRenumberedInItsDialogOpensOnceOnItsSlot) {
   StartFolder start;
   MessageRecorder messages({result::No});
   CMainFrame frame(start.dir.path, start.temp());
-  frame.resize(1000, 760);
-  frame.show();
-  frame.Start();
+  ShowAndStart(frame);
   CZentaLabelDoc* doc = frame.NewDocument();
   ASSERT_NE(doc, nullptr);
   {
@@ -251,9 +253,7 @@ TEST(DocumentWindows, ANewLabelRenumberedInItsDialogOpensOnceOnItsSlot) {
 TEST(DocumentWindows, ClearBackgroundBitmapDeletesTheStoredBitmap) {
   StartFolder start;
   CMainFrame frame(start.dir.path, start.temp());
-  frame.resize(1000, 760);
-  frame.show();
-  frame.Start();
+  ShowAndStart(frame);
   CZentaLabelDoc* doc = ShopDocument(frame, start);
   ASSERT_NE(doc, nullptr);
   std::vector<uint8_t> dots(64 / 8 * 32, 0xA5);
@@ -288,9 +288,7 @@ TEST(DocumentWindows, ClearBackgroundBitmapDeletesTheStoredBitmap) {
 TEST(DocumentWindows, FileErrorsOfSaveAndOpenAreShown) {
   StartFolder start;
   CMainFrame frame(start.dir.path, start.temp());
-  frame.resize(1000, 760);
-  frame.show();
-  frame.Start();
+  ShowAndStart(frame);
   CZentaLabelDoc* doc = frame.NewDocument();
   ASSERT_NE(doc, nullptr);
   fx::FakeUi fakeUi;
@@ -401,9 +399,7 @@ TEST(DocumentWindows, LabelPropertiesFromTheListLayOpenWindowsOutAgain) {
   StartFolder start;
   MessageRecorder messages({result::No, result::No});
   CMainFrame frame(start.dir.path, start.temp());
-  frame.resize(1000, 760);
-  frame.show();
-  frame.Start();
+  ShowAndStart(frame);
   CZentaLabelDoc* doc = ShopDocument(frame, start);
   ASSERT_NE(doc, nullptr);
   CEditChildWnd* edit = frame.OpenEditWindow(*doc, 0);
@@ -441,9 +437,7 @@ TEST(DocumentWindows, TheBackgroundBitmapIsVisibleInTheEditingWindow) {
   StartFolder start;
   MessageRecorder messages({result::No, result::No});
   CMainFrame frame(start.dir.path, start.temp());
-  frame.resize(1000, 760);
-  frame.show();
-  frame.Start();
+  ShowAndStart(frame);
   CZentaLabelDoc* doc = ShopDocument(frame, start);
   ASSERT_NE(doc, nullptr);
   labelmodel::CTovLabel* label = doc->Model().GetLabel(0);
@@ -482,9 +476,7 @@ TEST(DocumentWindows, TheListRowFollowsFieldsAddedInTheEditingWindow) {
   StartFolder start;
   MessageRecorder messages({result::No, result::No});
   CMainFrame frame(start.dir.path, start.temp());
-  frame.resize(1000, 760);
-  frame.show();
-  frame.Start();
+  ShowAndStart(frame);
   CZentaLabelDoc* doc = ShopDocument(frame, start);
   ASSERT_NE(doc, nullptr);
   CMainListView* list = ListViewOf(frame);
