@@ -15,7 +15,7 @@
 namespace framework {
 
 struct IntegerForm {
-  std::string_view blanks;  // characters skipped before the number
+  std::string_view blanks{};  // characters skipped before the number
   bool plus = false;        // a '+' may stand before the digits
   bool minus = false;       // a '-' may stand before the digits
   int base = 10;            // 2 to 36; letters of either case above 9

@@ -456,7 +456,9 @@ TEST(EditPluModel, GridAndValueChecks) {
     f.ui.shown.clear();
     bool ok = m.StoreNumEdit(*m.Field(c.id), c.text, shown);
     EXPECT_EQ(ok, c.ok) << c.text;
-    if (*c.shown) EXPECT_EQ(shown, c.shown) << c.text;
+    if (*c.shown) {
+      EXPECT_EQ(shown, c.shown) << c.text;
+    }
     if (c.message) {
       ASSERT_FALSE(f.ui.shown.empty()) << c.text;
       EXPECT_EQ(f.ui.shown.front(), c.message) << c.text;

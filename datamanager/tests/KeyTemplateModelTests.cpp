@@ -172,7 +172,9 @@ TEST(KeyTemplate, OkChecksDataByType) {
     EXPECT_EQ(r.close, c.close) << c.type << " " << c.data;
     EXPECT_EQ(r.message, c.message) << c.type << " " << c.data;
     EXPECT_EQ(asked, c.asks) << c.type << " " << c.data;
-    if (!r.close) EXPECT_EQ(r.focusLevel, 1);
+    if (!r.close) {
+      EXPECT_EQ(r.focusLevel, 1);
+    }
   }
   // No to the question keeps the dialog open.
   auto m = f.Make(1, 1, 0);

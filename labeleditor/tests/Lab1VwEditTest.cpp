@@ -452,9 +452,10 @@ TEST_F(EditViewChanges, EveryStoredChangeMarksTheDocumentModified) {
     const auto order = std::vector<CPrintObj*>{label.m_PrintObjs[0].get(), label.m_PrintObjs[1].get()};
     EXPECT_TRUE(view.OnCommand(c.command));
     EXPECT_EQ(host.modified - before, c.changes ? 1 : 0);
-    if (c.command == kCmdToFront || c.command == kCmdToBack)
+    if (c.command == kCmdToFront || c.command == kCmdToBack) {
       EXPECT_EQ(order != (std::vector<CPrintObj*>{label.m_PrintObjs[0].get(), label.m_PrintObjs[1].get()}),
                 c.changes);
+    }
   }
   EXPECT_EQ(label.m_SubLabelNames[0], "Deli");
   ASSERT_FALSE(label.m_FieldTitles.empty());

@@ -196,8 +196,9 @@ TEST(MainFrameSettingsTest, ABadScalesSetupIsReportedAndNeverOverwrittenAtClose)
     f.settings.Start();
     ASSERT_FALSE(f.ui.ids.empty());
     EXPECT_EQ(f.ui.ids[0], c.message);
-    if (c.message == 61233)
+    if (c.message == 61233) {
       EXPECT_EQ(f.ui.texts[0], "Error reading file. [" + (f.dir.path / "labfmt.def").string() + "]");
+    }
     EXPECT_FALSE(f.settings.IsSetupLoaded());
     EXPECT_TRUE(f.settings.Definition().m_ItemTypes.empty());
     f.settings.Close();

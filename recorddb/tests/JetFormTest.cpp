@@ -820,7 +820,9 @@ TEST_P(JetFormTest, ScaleTablesOfTheRecordDatabaseReadBackFieldByField) {
         covered[i] = true;
     ASSERT_EQ(r->m_UsedSize, want.size()) << t->GetName();
     for (size_t i = 0; i < want.size(); ++i)
-      if (!covered[i]) ASSERT_EQ(r->GetData()[i], want[i]) << t->GetName() << " byte " << i;
+      if (!covered[i]) {
+        ASSERT_EQ(r->GetData()[i], want[i]) << t->GetName() << " byte " << i;
+      }
   }
 }
 

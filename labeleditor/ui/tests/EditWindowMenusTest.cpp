@@ -608,8 +608,9 @@ TEST(EditWindowMenus, OpensAtASizeThatShowsTheLabelWithinTheFrame) {
     const QRect area = w.frame->mdiArea()->viewport()->rect();
     EXPECT_TRUE(area.contains(w.edit->geometry())) << "inside the frame";
     for (auto* button : w.edit->Toolbox()->findChildren<QToolButton*>())
-      if (button->objectName().toInt() >= CEditChildWnd::kCursorId)
+      if (button->objectName().toInt() >= CEditChildWnd::kCursorId) {
         EXPECT_TRUE(button->isVisible()) << "tool " << button->text().toStdString();
+      }
     const QSize shown = w.view->viewport()->size();
     const QSize total = w.view->totalSize();
     if (c.whole) {
@@ -732,9 +733,10 @@ TEST(QuilletWindows, RunMsPaintOpensTheChosenBitmapWithTheSettingsProgram) {
                               : std::nullopt});
     EXPECT_TRUE(Choose(*frame.menuBar(), {"File", "Run MS-Paint"}));
     EXPECT_EQ(files.requests().size(), 1u);
-    if (!files.requests().empty())
+    if (!files.requests().empty()) {
       EXPECT_EQ(files.requests().front().fileName.toStdString(), ((dir.path / "ScalesData") / "").string())
           << "opens in the scales-data folder";
+    }
   };
   {
     // Cancelled: nothing starts and nothing is said.

@@ -442,7 +442,9 @@ TEST(CommsProgressDlg, TemplatesTitlesAndTheProductionTotalsHint) {
     EXPECT_EQ(dlg.windowTitle(), c.title);
     auto* hint = dlg.findChild<QLabel*>(QString::number(CCommsProgressDlg::kProductionHint));
     EXPECT_EQ(hint != nullptr && hint->isVisible(), c.hint);
-    if (c.hint) EXPECT_EQ(hint->text(), c.hintText);
+    if (c.hint) {
+      EXPECT_EQ(hint->text(), c.hintText);
+    }
     if (c.templateId == 275) {
       EXPECT_TRUE(dlg.findChild<QLabel*>(QString::number(CCommsProgressDlg::kStep2))->text().contains("RS-232C"));
     }

@@ -517,7 +517,9 @@ TEST(NumberEntryDlg, RangeAndDeleteAll) {
     const int r = dlg.Exec();
     EXPECT_EQ(r == result::Ok, c.accepted);
     EXPECT_EQ(stayed, !c.accepted);
-    if (c.accepted) EXPECT_EQ(dlg.number(), c.number);
+    if (c.accepted) {
+      EXPECT_EQ(dlg.number(), c.number);
+    }
   }
 }
 
